@@ -1,0 +1,22 @@
+// Path building of the property store, shared with the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common::internal {
+
+// Purely textual clean-up of a path: folds repeated slashes, drops "."
+// elements, lets ".." remove the element before it (at the root it is
+// dropped; leading ".." of a relative path are kept). Never empty.
+std::string cleanPath(std::string_view path);
+
+// True when the name is one path component: no "/" or NUL, not "." or "..".
+// The empty name is allowed; its level is left out of the path.
+bool isPathComponent(std::string_view name);
+
+std::string getPluginConfigPath(const std::string& plugin);
+std::string getPluginAppPropertyPath(const std::string& plugin, const std::string& app);
+std::string getPropertyPath(const std::string& plugin, const std::string& app, const std::string& property);
+
+}  // namespace common::internal

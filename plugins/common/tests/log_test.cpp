@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "capture.h"
+#include "common/log.h"
+#include "common/output.h"
+
+namespace {
+
+TEST(LogWarn, WritesOneDiagnosticLineWithTheMessageUnchanged) {
+    EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn("disk 100% %s"); }), " !     disk 100% %s\n");
+    EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn("two\nlines"); }), " !     two\nlines\n");
+    EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn(""); }), " !     \n");
+}
+
+TEST(LogFailDeathTest, WritesTheLineAndExitsWithStatusOne) {
+    EXPECT_EXIT(common::LogFail("it broke"), ::testing::ExitedWithCode(1), "^ !     it broke\n$");
+}
+
+void onAlarm(int) {}
+
+// Signals that interrupt a long write make the kernel return short counts
+// and EINTR; every byte must still arrive once and in order.
+TEST(WriteAll, ContinuesAfterPartialAndInterruptedWrites) {
+    std::string text(8 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char>(i % 253);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+
+    struct sigaction action {};
+    action.sa_handler = onAlarm;  // no SA_RESTART: writes come back early
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
+    const itimerval every{{0, 200}, {0, 200}};
+    ASSERT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
+
+    // The reader thread must not take the signal, or the writer sees none.
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarmOnly, nullptr);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(fds[0], buffer, sizeof buffer)) != 0) {
+            if (n > 0) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    });
+    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+
+    common::WriteAll(fds[1], text);
+    const itimerval stop{};
+    setitimer(ITIMER_REAL, &stop, nullptr);
+    close(fds[1]);
+    reader.join();
+    close(fds[0]);
+    sigaction(SIGALRM, &previous, nullptr);
+    EXPECT_TRUE(received == text) << "received " << received.size() << " of " << text.size() << " bytes";
+}
+
+// A failure that is not a broken pipe ends the write without looping; the
+// alarm kills a writer that keeps retrying.
+void writeToFailingDescriptors() {
+    alarm(5);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    common::WriteAll(full, "lost");  // ENOSPC
+    close(full);
+    common::WriteAll(-1, "lost");  // EBADF
+    _exit(0);
+}
+
+TEST(WriteAllDeathTest, IgnoresFailuresOtherThanABrokenPipe) {
+    EXPECT_EXIT(writeToFailingDescriptors(), ::testing::ExitedWithCode(0), "");
+}
+
+void writeToBrokenPipe(bool block) {
+    if (block) {
+        sigset_t pipeOnly;
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        sigprocmask(SIG_BLOCK, &pipeOnly, nullptr);
+    } else {
+        signal(SIGPIPE, SIG_IGN);
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        _exit(3);
+    }
+    close(fds[0]);
+    common::WriteAll(fds[1], "value");
+    _exit(0);  // must not be reached
+}
+
+TEST(WriteAllDeathTest, BrokenPipeKillsBySigpipeWhateverWasInherited) {
+    EXPECT_EXIT(writeToBrokenPipe(false), ::testing::KilledBySignal(SIGPIPE), "");
+    EXPECT_EXIT(writeToBrokenPipe(true), ::testing::KilledBySignal(SIGPIPE), "");
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The nginx properties of the platform: for each property of the catalogue
+// an app accessor (the app's stored value), a global accessor (the
+// platform-wide value or its default) and a computed accessor (the app's
+// value when it is non-empty, else the global one).
+#pragma once
+
+#include <string>
+
+namespace nginx_vhosts {
+
+#define NGINX_PROPERTY(name, Suffix)                 \
+    std::string App##Suffix(const std::string& app); \
+    std::string Computed##Suffix(const std::string& app);
+#include "nginx-vhosts/properties.def"
+
+// Log-path defaults are formed from the app name; the others take none.
+#define NGINX_PROPERTY(name, Suffix) std::string Global##Suffix();
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) std::string Global##Suffix(const std::string& app);
+#include "nginx-vhosts/properties.def"
+
+}  // namespace nginx_vhosts

@@ -1,0 +1,14 @@
+// One lookup per mode: the property name chooses the catalogue row, whose
+// accessor for the mode gives the value. A name outside the catalogue gives
+// the empty value without reading anything.
+#pragma once
+
+#include <string>
+
+namespace inspector {
+
+std::string appValue(const std::string& app, const std::string& property);
+std::string globalValue(const std::string& app, const std::string& property);
+std::string computedValue(const std::string& app, const std::string& property);
+
+}  // namespace inspector

@@ -1,0 +1,44 @@
+// The command line of property-inspector: three long options and
+// positional arguments, in any order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inspector {
+
+struct CommandLine {
+    std::string app;  // empty unless --app is given; never validated
+    bool global = false;
+    bool computed = false;
+    std::vector<std::string> positional;  // in the order given
+};
+
+enum class ParseStatus { ok, error, help };
+
+struct ParseResult {
+    ParseStatus status = ParseStatus::ok;
+    CommandLine commandLine;
+    std::string message;  // for an error: the one-line message, no line end
+};
+
+enum class Mode { app, global, computed };
+
+// Parses the arguments that follow the program's name, stopping at the first
+// error or request for help.
+ParseResult parseArguments(int count, const char* const* arguments);
+
+// Computed wins over global, global over app.
+Mode chooseMode(const CommandLine& commandLine);
+
+// The first positional argument, or the empty text.
+std::string propertyName(const CommandLine& commandLine);
+
+// The usage text, every line ending in a line feed.
+std::string usageText();
+
+// The line that a request for help writes to standard output.
+constexpr std::string_view helpRequestedLine = "flags: help requested\n";
+
+}  // namespace inspector

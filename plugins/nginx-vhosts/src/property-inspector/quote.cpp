@@ -1,0 +1,141 @@
+#include "quote.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace inspector {
+namespace {
+
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+constexpr CodePointRange printableRanges[] = {
+#include "printable_ranges.inc"
+};
+
+bool isPrintable(char32_t codePoint) {
+    const auto* after =
+        std::upper_bound(std::begin(printableRanges), std::end(printableRanges), codePoint,
+                         [](char32_t value, const CodePointRange& range) { return value < range.first; });
+    return after != std::begin(printableRanges) && codePoint <= std::prev(after)->last;
+}
+
+struct Character {
+    char32_t codePoint;
+    std::size_t length;  // bytes taken from the text
+    bool valid;
+};
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
+
+// Decodes the UTF-8 character at the start of a non-empty text; rejects
+// overlong forms, surrogates, values above U+10FFFF and cut sequences.
+Character decodeFirst(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80U) {
+        return {lead, 1, true};
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80U;  // bounds of the second byte
+    unsigned char high = 0xBFU;
+    char32_t value = 0;
+    if (lead >= 0xC2U && lead <= 0xDFU) {
+        length = 2;
+        value = lead & 0x1FU;
+    } else if (lead >= 0xE0U && lead <= 0xEFU) {
+        length = 3;
+        value = lead & 0x0FU;
+        low = lead == 0xE0U ? 0xA0U : 0x80U;
+        high = lead == 0xEDU ? 0x9FU : 0xBFU;
+    } else if (lead >= 0xF0U && lead <= 0xF4U) {
+        length = 4;
+        value = lead & 0x07U;
+        low = lead == 0xF0U ? 0x90U : 0x80U;
+        high = lead == 0xF4U ? 0x8FU : 0xBFU;
+    } else {
+        return {lead, 1, false};
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return {lead, 1, false};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isContinuation(byte(i))) {
+            return {lead, 1, false};
+        }
+        value = (value << 6U) | (byte(i) & 0x3FU);
+    }
+    return {value, length, true};
+}
+
+void appendHex(std::string& out, char prefix, std::uint32_t value, int digits) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    out.push_back('\\');
+    out.push_back(prefix);
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out.push_back(hexDigits[(value >> static_cast<unsigned>(shift)) & 0xFU]);
+    }
+}
+
+char namedEscape(char32_t codePoint) {
+    switch (codePoint) {
+        case U'\a': return 'a';
+        case U'\b': return 'b';
+        case U'\f': return 'f';
+        case U'\n': return 'n';
+        case U'\r': return 'r';
+        case U'\t': return 't';
+        case U'\v': return 'v';
+        default: return '\0';
+    }
+}
+
+void appendEscaped(std::string& out, std::string_view bytes, const Character& character, char quote) {
+    const char32_t cp = character.codePoint;
+    if (!character.valid) {
+        appendHex(out, 'x', cp, 2);
+    } else if (cp == static_cast<char32_t>(quote) || cp == U'\\') {
+        out.push_back('\\');
+        out.push_back(static_cast<char>(cp));
+    } else if (isPrintable(cp)) {
+        out.append(bytes.substr(0, character.length));
+    } else if (const char name = namedEscape(cp); name != '\0') {
+        out.push_back('\\');
+        out.push_back(name);
+    } else if (cp < 0x20U || cp == 0x7FU) {
+        appendHex(out, 'x', cp, 2);
+    } else if (cp < 0x10000U) {
+        appendHex(out, 'u', cp, 4);
+    } else {
+        appendHex(out, 'U', cp, 8);
+    }
+}
+
+}  // namespace
+
+std::string quoteText(std::string_view text) {
+    std::string quoted = "\"";
+    while (!text.empty()) {
+        const Character character = decodeFirst(text);
+        appendEscaped(quoted, text, character, '"');
+        text.remove_prefix(character.length);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::size_t firstCharacterLength(std::string_view text) { return text.empty() ? 0 : decodeFirst(text).length; }
+
+std::string quoteCharacter(std::string_view character) {
+    std::string quoted = "'";
+    if (!character.empty()) {
+        appendEscaped(quoted, character, decodeFirst(character), '\'');
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+}  // namespace inspector

@@ -1,0 +1,135 @@
+#include "run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+};
+
+Pipe openPipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    return {fds[0], fds[1]};
+}
+
+// In the child: put the sink in place of fd. Only async-signal-safe calls.
+void installSink(Sink sink, const Pipe& pipe, int fd) {
+    switch (sink) {
+        case Sink::capture:
+        case Sink::brokenPipe: dup2(pipe.write, fd); break;
+        case Sink::devFull: {
+            const int full = open("/dev/full", O_WRONLY);
+            dup2(full, fd);
+            close(full);
+            break;
+        }
+        case Sink::closed: close(fd); break;
+    }
+}
+
+void drain(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* targets[2] = {&out, &err};
+    int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
+    char buffer[65536];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                targets[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool Outcome::exited(int code) const { return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == code; }
+
+bool Outcome::killedBy(int signal) const { return WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal; }
+
+std::string Outcome::describe() const {
+    std::string how = WIFEXITED(waitStatus)     ? "exit status " + std::to_string(WEXITSTATUS(waitStatus))
+                      : WIFSIGNALED(waitStatus) ? "signal " + std::to_string(WTERMSIG(waitStatus))
+                                                : "unknown end";
+    return how + "; stdout [" + out + "]; stderr [" + err + "]";
+}
+
+Outcome run(const RunSpec& spec) {
+    const Pipe outPipe = openPipe();
+    const Pipe errPipe = openPipe();
+    // A broken pipe has no reader from the start.
+    if (spec.out == Sink::brokenPipe) {
+        close(outPipe.read);
+    }
+    if (spec.err == Sink::brokenPipe) {
+        close(errPipe.read);
+    }
+
+    std::vector<char*> argv;
+    for (const std::string& arg : spec.argv) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : spec.env) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        installSink(spec.out, outPipe, STDOUT_FILENO);
+        installSink(spec.err, errPipe, STDERR_FILENO);
+        sigset_t mask;
+        sigemptyset(&mask);
+        if (spec.sigpipe == SigpipeSetup::blocked) {
+            sigaddset(&mask, SIGPIPE);
+        }
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
+        signal(SIGPIPE, spec.sigpipe == SigpipeSetup::ignored ? SIG_IGN : SIG_DFL);
+        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(spec.program.empty() ? argv[0] : spec.program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe.write);
+    close(errPipe.write);
+    Outcome outcome;
+    drain(spec.out == Sink::brokenPipe ? -1 : outPipe.read, spec.err == Sink::brokenPipe ? -1 : errPipe.read,
+          outcome.out, outcome.err);
+    while (waitpid(child, &outcome.waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    return outcome;
+}
+
+}  // namespace test_support

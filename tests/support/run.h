@@ -1,0 +1,42 @@
+// Runs a program as a child process and collects what it wrote and how it
+// ended, byte for byte.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Where a child's standard output or standard error goes.
+enum class Sink {
+    capture,     // a pipe that the test reads
+    brokenPipe,  // a pipe whose reading end is already closed
+    devFull,     // /dev/full: every write fails with ENOSPC
+    closed,      // the descriptor is not open at all
+};
+
+enum class SigpipeSetup { inherited, ignored, blocked };
+
+struct RunSpec {
+    std::vector<std::string> argv;  // argv[0] is the program to execute unless program is set
+    std::string program;            // the file to execute; empty: argv[0]
+    std::vector<std::string> env;   // the whole environment, "NAME=value"
+    std::string cwd;                // empty: the test's own
+    Sink out = Sink::capture;
+    Sink err = Sink::capture;
+    SigpipeSetup sigpipe = SigpipeSetup::inherited;
+};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int waitStatus = 0;  // as from waitpid
+
+    bool exited(int code) const;
+    bool killedBy(int signal) const;
+    std::string describe() const;  // for failure messages
+};
+
+Outcome run(const RunSpec& spec);
+
+}  // namespace test_support
