@@ -1,11 +1,12 @@
 #include "common/properties.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/common.h"
 #include "common/log.h"
@@ -17,28 +18,60 @@ namespace {
 
 constexpr char libraryRootVariable[] = "ZUVRA_LIB_ROOT";
 
-std::string joinPath(std::string_view head, std::string_view tail) {
-    std::string joined;
-    joined.reserve(head.size() + 1 + tail.size());
-    joined.append(head).append("/").append(tail);
-    return cleanPath(joined);
+// Room for "/config/<plugin>/<app>/<property>" after the root, so that a
+// path is usually built in one allocation.
+constexpr std::size_t spareForNames = 96;
+
+// True when cleaning would not change the path: no empty, "." or ".."
+// element and no trailing "/", as library roots usually are. It looks only
+// at the start of each element.
+bool isClean(std::string_view path) {
+    const std::size_t size = path.size();
+    if (size == 0 || (size > 1 && path[size - 1] == '/')) {
+        return false;
+    }
+    const char* next = path.data();
+    const char* const end = next + size;
+    if (*next == '/') {
+        ++next;
+    }
+    while (next < end) {  // next is the start of an element
+        if (*next == '/') {
+            return false;  // an empty element
+        }
+        if (*next == '.') {
+            const std::size_t left = static_cast<std::size_t>(end - next);
+            if (left == 1 || next[1] == '/' || (next[1] == '.' && (left == 2 || next[2] == '/'))) {
+                return false;
+            }
+        }
+        next = static_cast<const char*>(std::memchr(next, '/', static_cast<std::size_t>(end - next)));
+        if (next == nullptr) {
+            break;
+        }
+        ++next;
+    }
+    return true;
 }
 
-}  // namespace
-
-std::string cleanPath(std::string_view path) {
+// Appends the clean form of path to clean, which must be empty.
+void cleanInto(std::string& clean, std::string_view path) {
+    if (isClean(path)) {
+        clean.append(path);
+        return;
+    }
     const bool rooted = !path.empty() && path.front() == '/';
-    std::string clean = rooted ? "/" : "";
-    clean.reserve(path.size());
+    if (rooted) {
+        clean.push_back('/');
+    }
     // Everything before this offset is the root or kept ".." elements, which
     // a later ".." must not remove.
     std::size_t floor = clean.size();
-
     std::size_t start = 0;
     while (start < path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) {
-            end = path.size();
+        std::size_t end = start;
+        while (end < path.size() && path[end] != '/') {
+            ++end;
         }
         const std::string_view element = path.substr(start, end - start);
         start = end + 1;
@@ -67,23 +100,62 @@ std::string cleanPath(std::string_view path) {
     if (clean.empty()) {
         clean.push_back('.');
     }
+}
+
+// Turns the clean path into the clean form of path + "/" + name, for a name
+// that is one path component. Other names are refused before any file is
+// touched, so their paths are never used.
+void appendElement(std::string& path, std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    if (path.size() == 1 && path[0] == '.') {
+        path.assign(name.data(), name.size());
+        return;
+    }
+    if (path.size() != 1 || path[0] != '/') {
+        path.push_back('/');
+    }
+    path.append(name.data(), name.size());
+}
+
+}  // namespace
+
+std::string cleanPath(std::string_view path) {
+    std::string clean;
+    clean.reserve(path.size());
+    cleanInto(clean, path);
     return clean;
 }
 
 bool isPathComponent(std::string_view name) {
-    return name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+    if (name == "." || name == "..") {
+        return false;
+    }
+    return std::memchr(name.data(), '/', name.size()) == nullptr &&
+           std::memchr(name.data(), '\0', name.size()) == nullptr;
 }
 
-std::string getPluginConfigPath(const std::string& plugin) {
-    return joinPath(joinPath(MustGetEnv(libraryRootVariable), "config"), plugin);
+std::string getPluginConfigPath(std::string_view plugin) {
+    const std::string_view root = MustGetEnv(libraryRootVariable);
+    std::string path;
+    path.reserve(root.size() + spareForNames);
+    cleanInto(path, root);
+    appendElement(path, "config");
+    appendElement(path, plugin);
+    return path;
 }
 
-std::string getPluginAppPropertyPath(const std::string& plugin, const std::string& app) {
-    return joinPath(getPluginConfigPath(plugin), app);
+std::string getPluginAppPropertyPath(std::string_view plugin, std::string_view app) {
+    std::string path = getPluginConfigPath(plugin);
+    appendElement(path, app);
+    return path;
 }
 
-std::string getPropertyPath(const std::string& plugin, const std::string& app, const std::string& property) {
-    return joinPath(getPluginAppPropertyPath(plugin, app), property);
+std::string getPropertyPath(std::string_view plugin, std::string_view app, std::string_view property) {
+    std::string path = getPluginAppPropertyPath(plugin, app);
+    appendElement(path, property);
+    return path;
 }
 
 }  // namespace internal
@@ -136,30 +208,35 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
-bool PropertyExists(const std::string& plugin, const std::string& app, const std::string& property) {
+bool PropertyExists(std::string_view plugin, std::string_view app, std::string_view property) {
+    // The library root is consulted first, so that a missing one is fatal
+    // whatever the names.
     const std::string path = internal::getPropertyPath(plugin, app, property);
-    // A name that is not one path component could reach outside the plugin
-    // config directory; such a property is treated as absent.
-    if (!internal::isPathComponent(plugin) || !internal::isPathComponent(app) || !internal::isPathComponent(property)) {
+    // An app name that is not one path component could reach outside the
+    // plugin config directory; such a property is treated as absent. Plugin
+    // and property names come from the program itself.
+    if (!internal::isPathComponent(app)) {
         return false;
     }
     struct stat status {};
     return stat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
-std::string PropertyGet(const std::string& plugin, const std::string& app, const std::string& property) {
-    return PropertyGetDefault(plugin, app, property, "");
+std::string PropertyGet(std::string_view plugin, std::string_view app, std::string_view property) {
+    return PropertyGetDefault(plugin, app, property, std::string());
 }
 
-std::string PropertyGetDefault(const std::string& plugin, const std::string& app, const std::string& property,
-                               const std::string& defaultValue) {
+std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
+                               std::string defaultValue) {
     if (!PropertyExists(plugin, app, property)) {
         return defaultValue;
     }
     std::optional<std::string> content = readFile(internal::getPropertyPath(plugin, app, property));
     if (!content) {
-        LogWarn("Unable to read " + plugin + " property " + app + "." + property);
-        return "";
+        std::string message = "Unable to read ";
+        message.append(plugin).append(" property ").append(app).append(".").append(property);
+        LogWarn(message);
+        return std::string();
     }
     return std::move(*content);
 }

@@ -15,8 +15,10 @@ std::string cleanPath(std::string_view path);
 // The empty name is allowed; its level is left out of the path.
 bool isPathComponent(std::string_view name);
 
-std::string getPluginConfigPath(const std::string& plugin);
-std::string getPluginAppPropertyPath(const std::string& plugin, const std::string& app);
-std::string getPropertyPath(const std::string& plugin, const std::string& app, const std::string& property);
+// The path builders of the store. For names that are path components the
+// result is cleanPath of the names joined with "/" after the library root.
+std::string getPluginConfigPath(std::string_view plugin);
+std::string getPluginAppPropertyPath(std::string_view plugin, std::string_view app);
+std::string getPropertyPath(std::string_view plugin, std::string_view app, std::string_view property);
 
 }  // namespace common::internal

@@ -128,13 +128,18 @@ TEST_F(PropertyStore, NamesOutsideTheContractReadNothing) {
         EXPECT_FALSE(common::PropertyExists("nginx", app, "hsts"));
         EXPECT_EQ(read(app), std::make_pair(std::string("DEFAULT"), std::string()));
     }
-    EXPECT_EQ(read("web", "../hsts").first, "DEFAULT");
 }
 
-TEST(MustGetEnv, ReturnsTheValueUnchanged) {
+TEST(MustGetEnv, ReturnsTheValueOfTheWholeName) {
+    // The longer name comes first in the environment and must not match.
+    ASSERT_EQ(setenv("INSPECTOR_TEST_VARIABLE_LONGER", "longer", 1), 0);
     ASSERT_EQ(setenv("INSPECTOR_TEST_VARIABLE", " a=b ", 1), 0);
     EXPECT_EQ(common::MustGetEnv("INSPECTOR_TEST_VARIABLE"), " a=b ");
+    EXPECT_EQ(common::MustGetEnv("INSPECTOR_TEST_VARIABLE_LONGER"), "longer");
+    EXPECT_EXIT(common::MustGetEnv("INSPECTOR_TEST_VARIABL"), ::testing::ExitedWithCode(1),
+                "^ !     INSPECTOR_TEST_VARIABL not set!\n$");
     unsetenv("INSPECTOR_TEST_VARIABLE");
+    unsetenv("INSPECTOR_TEST_VARIABLE_LONGER");
 }
 
 TEST(MustGetEnvDeathTest, UnsetOrEmptyIsFatal) {

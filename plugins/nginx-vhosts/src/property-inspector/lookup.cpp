@@ -37,20 +37,20 @@ const Row* findRow(std::string_view property) {
     return nullptr;
 }
 
-std::string lookUp(const std::string& app, const std::string& property, Accessor Row::*accessor) {
+std::string lookUp(const std::string& app, std::string_view property, Accessor Row::*accessor) {
     const Row* row = findRow(property);
     return row == nullptr ? std::string() : (row->*accessor)(app);
 }
 
 }  // namespace
 
-std::string appValue(const std::string& app, const std::string& property) { return lookUp(app, property, &Row::app); }
+std::string appValue(const std::string& app, std::string_view property) { return lookUp(app, property, &Row::app); }
 
-std::string globalValue(const std::string& app, const std::string& property) {
+std::string globalValue(const std::string& app, std::string_view property) {
     return lookUp(app, property, &Row::global);
 }
 
-std::string computedValue(const std::string& app, const std::string& property) {
+std::string computedValue(const std::string& app, std::string_view property) {
     return lookUp(app, property, &Row::computed);
 }
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace inspector {
 
-std::string appValue(const std::string& app, const std::string& property);
-std::string globalValue(const std::string& app, const std::string& property);
-std::string computedValue(const std::string& app, const std::string& property);
+std::string appValue(const std::string& app, std::string_view property);
+std::string globalValue(const std::string& app, std::string_view property);
+std::string computedValue(const std::string& app, std::string_view property);
 
 }  // namespace inspector

@@ -27,7 +27,7 @@ int reportHelp() {
 }
 
 std::string valueFor(const inspector::CommandLine& commandLine) {
-    const std::string property = inspector::propertyName(commandLine);
+    const std::string_view property = commandLine.property;
     switch (inspector::chooseMode(commandLine)) {
         case inspector::Mode::computed: return inspector::computedValue(commandLine.app, property);
         case inspector::Mode::global: return inspector::globalValue(commandLine.app, property);

@@ -88,7 +88,9 @@ ParseResult parseArguments(int count, const char* const* arguments) {
     for (int index = 0; index < count; ++index) {
         const std::string_view argument = arguments[index];
         if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
-            commandLine.positional.emplace_back(argument);
+            if (commandLine.positionalCount++ == 0) {
+                commandLine.property = argument;
+            }
             continue;
         }
         if (argument == "--") {
@@ -143,10 +145,6 @@ Mode chooseMode(const CommandLine& commandLine) {
         return Mode::computed;
     }
     return commandLine.global ? Mode::global : Mode::app;
-}
-
-std::string propertyName(const CommandLine& commandLine) {
-    return commandLine.positional.empty() ? std::string() : commandLine.positional.front();
 }
 
 std::string usageText() {

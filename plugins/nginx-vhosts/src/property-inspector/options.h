@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace inspector {
 
@@ -12,7 +11,10 @@ struct CommandLine {
     std::string app;  // empty unless --app is given; never validated
     bool global = false;
     bool computed = false;
-    std::vector<std::string> positional;  // in the order given
+    // The first positional argument, viewing the arguments; the others are
+    // ignored, and only counted.
+    std::string_view property;
+    int positionalCount = 0;
 };
 
 enum class ParseStatus { ok, error, help };
@@ -26,14 +28,12 @@ struct ParseResult {
 enum class Mode { app, global, computed };
 
 // Parses the arguments that follow the program's name, stopping at the first
-// error or request for help.
+// error or request for help. The result views the arguments, which must
+// outlive it.
 ParseResult parseArguments(int count, const char* const* arguments);
 
 // Computed wins over global, global over app.
 Mode chooseMode(const CommandLine& commandLine);
-
-// The first positional argument, or the empty text.
-std::string propertyName(const CommandLine& commandLine);
 
 // The usage text, every line ending in a line feed.
 std::string usageText();

@@ -133,15 +133,17 @@ TEST(ParseArguments, FollowsTheGrammar) {
         if (c.status == ok) {
             EXPECT_EQ(inspector::chooseMode(result.commandLine), c.mode);
             EXPECT_EQ(result.commandLine.app, c.app);
-            EXPECT_EQ(inspector::propertyName(result.commandLine), c.property);
+            EXPECT_EQ(result.commandLine.property, c.property);
         }
     }
 }
 
-TEST(ParseArguments, KeepsPositionalArgumentsInOrder) {
-    const std::vector<const char*> args{"one", "--global", "two", "--", "-three"};
+TEST(ParseArguments, CountsPositionalArgumentsAndKeepsTheFirst) {
+    const std::vector<const char*> args{"one", "--global", "two", "--", "-three", ""};
     const auto result = inspector::parseArguments(static_cast<int>(args.size()), args.data());
-    EXPECT_EQ(result.commandLine.positional, (std::vector<std::string>{"one", "two", "-three"}));
+    EXPECT_EQ(result.commandLine.property, "one");
+    EXPECT_EQ(result.commandLine.positionalCount, 4);
+    EXPECT_TRUE(result.commandLine.global);
 }
 
 TEST(UsageText, ListsOptionsByNameWithAlignedHelp) {
