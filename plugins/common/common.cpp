@@ -1,7 +1,7 @@
 #include "common/common.h"
 
-#include <string>
 #include <unistd.h>
+#include <string>
 
 #include "common/log.h"
 

@@ -1,12 +1,15 @@
 #include "common/properties.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "common/common.h"
 #include "common/log.h"
@@ -162,23 +165,50 @@ std::string getPropertyPath(std::string_view plugin, std::string_view app, std::
 
 namespace {
 
-// Reads the whole file, however large, and whatever size it reports.
+// Page faults are what a large value costs most: ask for huge pages for
+// the part of the buffer that can have them, before it is first touched.
+constexpr std::size_t hugePage = std::size_t{2} << 20U;
+
+void adviseHugePages(char* buffer, std::size_t size) {
+    if (size < 2 * hugePage) {
+        return;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(hugePage - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint; failure is harmless
+    }
+}
+
+// The buffer grows by this much at a time up to the reported size, so that
+// the zeroing that resize does stays in the cache for the read that follows.
+constexpr std::size_t readWindow = std::size_t{1} << 20U;
+
+// Reads the whole file into one buffer, however large, and whatever size it
+// reports: bytes past the reported size are read too.
 std::optional<std::string> readFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return std::nullopt;
     }
     std::string content;
+    std::size_t expected = 0;
     struct stat status {};
     if (fstat(fd, &status) == 0 && status.st_size > 0) {
-        content.resize(static_cast<std::size_t>(status.st_size));
+        expected = static_cast<std::size_t>(status.st_size);
+        content.reserve(expected);
+        adviseHugePages(content.data(), expected);
     }
     std::size_t filled = 0;
     bool failed = false;
-    std::array<char, 65536> overflow;  // past the reported size
+    std::array<char, 65536> overflow;  // for what comes past the reported size
     while (true) {
-        const bool inBuffer = filled < content.size();
-        char* target = inBuffer ? content.data() + filled : overflow.data();
+        const bool inBuffer = filled < expected;
+        if (inBuffer && filled == content.size()) {
+            content.resize(std::min(expected, filled + readWindow));
+        }
+        char* const target = inBuffer ? content.data() + filled : overflow.data();
         const std::size_t room = inBuffer ? content.size() - filled : overflow.size();
         const ssize_t got = read(fd, target, room);
         if (got == 0) {
@@ -191,18 +221,18 @@ std::optional<std::string> readFile(const std::string& path) {
             failed = true;
             break;
         }
-        if (inBuffer) {
-            filled += static_cast<std::size_t>(got);
-        } else {
-            content.append(overflow.data(), static_cast<std::size_t>(got));
-            filled = content.size();
+        const auto count = static_cast<std::size_t>(got);
+        if (!inBuffer) {
+            content.resize(filled);
+            content.append(target, count);
         }
+        filled += count;
     }
     close(fd);
     if (failed) {
         return std::nullopt;
     }
-    content.resize(filled);  // the file shrank since fstat
+    content.resize(filled);  // the file may have shrunk since fstat
     return content;
 }
 

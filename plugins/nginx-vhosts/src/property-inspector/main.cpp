@@ -1,5 +1,6 @@
 // property-inspector: prints one nginx property of the platform, for an app,
 // platform-wide, or as it applies to the app.
+#include <fcntl.h>
 #include <unistd.h>
 #include <string>
 
@@ -26,6 +27,23 @@ int reportHelp() {
     return exitUsage;
 }
 
+// A large value leaves in one write, and through a pipe of the default
+// 64 KiB that write crawls: writer and reader take turns for every 64 KiB.
+// Let the pipe hold up to 1 MiB (the unprivileged limit) instead. It only
+// ever grows the pipe; where fd 1 is no pipe, or the limit says no, nothing
+// changes.
+constexpr std::size_t largeValue = std::size_t{1} << 20U;
+
+void widenOutputPipe(std::size_t valueSize) {
+    if (valueSize < largeValue) {
+        return;
+    }
+    const int current = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+    if (current > 0 && static_cast<std::size_t>(current) < largeValue) {
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(largeValue));
+    }
+}
+
 std::string valueFor(const inspector::CommandLine& commandLine) {
     const std::string_view property = commandLine.property;
     switch (inspector::chooseMode(commandLine)) {
@@ -47,6 +65,8 @@ int main(int argc, char** argv) {
         case inspector::ParseStatus::help: return reportHelp();
         case inspector::ParseStatus::ok: break;
     }
-    common::WriteAll(STDOUT_FILENO, valueFor(parsed.commandLine));
+    const std::string value = valueFor(parsed.commandLine);
+    widenOutputPipe(value.size());
+    common::WriteAll(STDOUT_FILENO, value);
     return exitValueWritten;
 }
