@@ -20,8 +20,10 @@ namespace {
     sigemptyset(&pipeOnly);
     sigaddset(&pipeOnly, SIGPIPE);
     sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
-    raise(SIGPIPE);
-    _exit(128 + SIGPIPE);  // not reached: the default action terminates
+    // Nothing is left to report a failure to: the exit below is the fallback.
+    (void)raise(SIGPIPE);
+    // cppcheck-suppress unreachableCode ; raise returns when delivery fails
+    _exit(128 + SIGPIPE);
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ void adviseHugePages(char* buffer, std::size_t size) {
     const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
     const std::uintptr_t last = (start + size) & ~(hugePage - 1);
     if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint; failure is harmless
+        // A hint: a failure only costs speed.
+        (void)madvise(buffer + (first - start), last - first, MADV_HUGEPAGE);
     }
 }
 

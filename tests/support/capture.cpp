@@ -23,7 +23,7 @@ std::string captureFd(int fd, const std::function<void()>& action) {
     while ((n = std::fread(buffer, 1, sizeof buffer, sink)) > 0) {
         captured.append(buffer, n);
     }
-    std::fclose(sink);
+    (void)std::fclose(sink);  // a temporary file, read already
     return captured;
 }
 

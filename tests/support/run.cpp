@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -91,16 +92,15 @@ Outcome run(const RunSpec& spec) {
         close(errPipe.read);
     }
 
-    std::vector<char*> argv;
-    for (const std::string& arg : spec.argv) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : spec.env) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    }
-    envp.push_back(nullptr);
+    // execve takes char* const[]; it does not write through them.
+    const auto pointers = [](const std::vector<std::string>& texts) {
+        std::vector<char*> out(texts.size() + 1, nullptr);
+        std::transform(texts.begin(), texts.end(), out.begin(),
+                       [](const std::string& text) { return const_cast<char*>(text.c_str()); });
+        return out;
+    };
+    std::vector<char*> argv = pointers(spec.argv);
+    std::vector<char*> envp = pointers(spec.env);
 
     const pid_t child = fork();
     if (child < 0) {
@@ -115,7 +115,7 @@ Outcome run(const RunSpec& spec) {
             sigaddset(&mask, SIGPIPE);
         }
         sigprocmask(SIG_SETMASK, &mask, nullptr);
-        signal(SIGPIPE, spec.sigpipe == SigpipeSetup::ignored ? SIG_IGN : SIG_DFL);
+        (void)signal(SIGPIPE, spec.sigpipe == SigpipeSetup::ignored ? SIG_IGN : SIG_DFL);
         if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) {
             _exit(126);
         }

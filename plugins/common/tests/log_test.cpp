@@ -29,7 +29,7 @@ void onAlarm(int) {}
 // Signals that interrupt a long write make the kernel return short counts
 // and EINTR; every byte must still arrive once and in order.
 TEST(WriteAll, ContinuesAfterPartialAndInterruptedWrites) {
-    std::string text(8 * 1024 * 1024, '\0');
+    std::string text(std::size_t{8} << 20U, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
         text[i] = static_cast<char>(i % 253);
     }
@@ -92,7 +92,7 @@ void writeToBrokenPipe(bool block) {
         sigaddset(&pipeOnly, SIGPIPE);
         sigprocmask(SIG_BLOCK, &pipeOnly, nullptr);
     } else {
-        signal(SIGPIPE, SIG_IGN);
+        (void)signal(SIGPIPE, SIG_IGN);
     }
     int fds[2];
     if (pipe(fds) != 0) {

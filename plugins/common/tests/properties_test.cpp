@@ -14,7 +14,7 @@ namespace {
 using test_support::captureFd;
 using test_support::TempTree;
 
-const std::string warning = " !     Unable to read nginx property web.hsts\n";
+constexpr char warning[] = " !     Unable to read nginx property web.hsts\n";
 
 class PropertyStore : public ::testing::Test {
 protected:
@@ -85,7 +85,7 @@ TEST_F(PropertyStore, ReadsPresentFilesAndDefaultsAbsentOnes) {
             value = common::PropertyGetDefault("nginx", "web", "hsts", "DEFAULT");
         });
         EXPECT_EQ(value, c.value);
-        EXPECT_EQ(err, c.warns ? warning : "");
+        EXPECT_EQ(err, c.warns ? std::string(warning) : std::string());
         EXPECT_EQ(exists, c.exists);
         EXPECT_EQ(common::PropertyGet("nginx", "web", "hsts"), c.exists ? c.value : "");
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "capture.h"
@@ -97,8 +98,9 @@ TEST_F(Catalogue, EveryRowFallsBackFromAppToPlatformToDefault) {
         const std::string appFile = tree.path(propertyFile("web", row.name));
         const std::string globalFile = tree.path(propertyFile("--global", row.name));
         const auto store = [&](const char* app, const char* global) {
-            std::remove(appFile.c_str());
-            std::remove(globalFile.c_str());
+            std::error_code absentIsFine;
+            std::filesystem::remove(appFile, absentIsFine);
+            std::filesystem::remove(globalFile, absentIsFine);
             if (app != nullptr) {
                 tree.file(propertyFile("web", row.name), app);
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,30 +34,36 @@ std::string pages(std::string_view format, int factor) {
     return "`" + example + "` with 4 KiB pages; " + what;
 }
 
-const Entry catalogue[] = {
+// Made on demand rather than as a static table, since its texts are built.
+std::vector<Entry> catalogue() {
+    return {
 #define NGINX_PROPERTY_NONE(name, Suffix) {name, "none", "empty"},
-#define NGINX_PROPERTY_LITERAL(name, Suffix, text) {name, "literal", std::string("`") + text + "`"},
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) {name, "derived", "`" + describe(format, "LOGROOT", "APP") + "`"},
+#define NGINX_PROPERTY_LITERAL(name, Suffix, text) {name, "literal", std::string("`") + (text) + "`"},
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) \
+    {name, "derived", "`" + describe(format, "LOGROOT", "APP") + "`"},
 #define NGINX_PROPERTY_PAGES(name, Suffix, format, factor) {name, "derived", pages(format, factor)},
 #include "nginx-vhosts/properties.def"
-};
+    };
+}
 
-void printMarkdown() {
+// Whole output in one piece; a short write is an error for a build tool.
+bool print(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+bool printMarkdown() {
     std::string table = "| Property | Kind | Platform-wide default |\n|---|---|---|\n";
-    for (const Entry& entry : catalogue) {
+    for (const Entry& entry : catalogue()) {
         table.append("| `").append(entry.name).append("` | ").append(entry.kind).append(" | ");
         table.append(entry.defaultText).append(" |\n");
     }
-    std::fwrite(table.data(), 1, table.size(), stdout);
+    return print(table);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "markdown") {
-        printMarkdown();
-        return 0;
+        return printMarkdown() && std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::fputs("usage: catalogue-doc markdown\n", stderr);
+    (void)std::fputs("usage: catalogue-doc markdown\n", stderr);
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "lookup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "nginx-vhosts/nginx_vhosts.h"
@@ -29,12 +31,9 @@ constexpr Row catalogue[] = {
 
 // Whole-string, case-sensitive comparison; nothing is trimmed.
 const Row* findRow(std::string_view property) {
-    for (const Row& row : catalogue) {
-        if (row.name == property) {
-            return &row;
-        }
-    }
-    return nullptr;
+    const Row* row = std::find_if(std::begin(catalogue), std::end(catalogue),
+                                  [property](const Row& candidate) { return candidate.name == property; });
+    return row == std::end(catalogue) ? nullptr : row;
 }
 
 std::string lookUp(const std::string& app, std::string_view property, Accessor Row::*accessor) {

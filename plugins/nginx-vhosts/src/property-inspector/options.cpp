@@ -26,12 +26,9 @@ constexpr std::array<OptionSpec, 3> optionTable{{
 }};
 
 const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& option : optionTable) {
-        if (option.name == name) {
-            return &option;
-        }
-    }
-    return nullptr;
+    const auto* option = std::find_if(optionTable.begin(), optionTable.end(),
+                                      [name](const OptionSpec& candidate) { return candidate.name == name; });
+    return option == optionTable.end() ? nullptr : option;
 }
 
 // The accepted spellings of a boolean value; anything else is refused.

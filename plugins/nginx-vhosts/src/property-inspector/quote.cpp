@@ -9,6 +9,7 @@ namespace {
 
 struct CodePointRange {
     char32_t first;
+    // cppcheck-suppress unusedStructMember ; read in isPrintable, through an iterator
     char32_t last;
 };
 
@@ -95,18 +96,17 @@ char namedEscape(char32_t codePoint) {
 
 void appendEscaped(std::string& out, std::string_view bytes, const Character& character, char quote) {
     const char32_t cp = character.codePoint;
-    if (!character.valid) {
-        appendHex(out, 'x', cp, 2);
-    } else if (cp == static_cast<char32_t>(quote) || cp == U'\\') {
+    const char name = character.valid ? namedEscape(cp) : '\0';
+    if (character.valid && (cp == static_cast<char32_t>(quote) || cp == U'\\')) {
         out.push_back('\\');
         out.push_back(static_cast<char>(cp));
-    } else if (isPrintable(cp)) {
+    } else if (character.valid && isPrintable(cp)) {
         out.append(bytes.substr(0, character.length));
-    } else if (const char name = namedEscape(cp); name != '\0') {
+    } else if (name != '\0') {
         out.push_back('\\');
         out.push_back(name);
-    } else if (cp < 0x20U || cp == 0x7FU) {
-        appendHex(out, 'x', cp, 2);
+    } else if (!character.valid || cp < 0x20U || cp == 0x7FU) {
+        appendHex(out, 'x', cp, 2);  // for an invalid sequence, its first byte
     } else if (cp < 0x10000U) {
         appendHex(out, 'u', cp, 4);
     } else {

@@ -22,15 +22,15 @@ using test_support::SigpipeSetup;
 using test_support::Sink;
 using test_support::TempTree;
 
-const std::string inspectorPath = PROPERTY_INSPECTOR_PATH;
+constexpr char inspectorPath[] = PROPERTY_INSPECTOR_PATH;
 
-const std::string usage =
+constexpr char usage[] =
     "Usage of ps:inspect:\n"
     "      --app string   app: the app to inspect\n"
     "      --computed     computed: inspect computed property\n"
     "      --global       global: inspect global property\n";
 
-const std::string notSet = " !     ZUVRA_LIB_ROOT not set!\n";
+constexpr char notSet[] = " !     ZUVRA_LIB_ROOT not set!\n";
 
 std::string warningFor(const std::string& app, const std::string& property) {
     return " !     Unable to read nginx property " + app + "." + property + "\n";
@@ -143,7 +143,7 @@ TEST_F(Inspector, ModesAndTheirFallbacks) {
 }
 
 TEST_F(Inspector, ValuesComeBackWhole) {
-    std::string big(6 * 1024 * 1024 + 5, '\0');
+    std::string big((std::size_t{64} << 20U) + 5, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>(i % 251);
     }
@@ -406,17 +406,11 @@ TEST_F(Inspector, OpenRestyProbeChoosesTheLogRoot) {
         }
         const auto inNamespace = [&](const std::vector<std::string>& args) {
             RunSpec spec;
-            spec.argv = {"/usr/bin/unshare",
-                         "-m",
-                         "--",
-                         "/bin/sh",
-                         "-c",
-                         "mount -t overlay overlay -o \"lowerdir=/usr/bin,upperdir=$1,workdir=$2\" /usr/bin && "
-                         "shift 2 && exec \"$@\"",
-                         "sh",
-                         overlay.path("upper"),
-                         overlay.path("work"),
-                         inspectorPath};
+            const std::string script =
+                "mount -t overlay overlay -o \"lowerdir=/usr/bin,upperdir=$1,workdir=$2\" /usr/bin && "
+                "shift 2 && exec \"$@\"";
+            spec.argv = {"/usr/bin/unshare", "-m", "--", "/bin/sh", "-c", script, "sh", overlay.path("upper"),
+                         overlay.path("work"), inspectorPath};
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
             spec.env = env();
             return spec;
