@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Fails unless the part of FILE between the BEGIN and END marker lines is
 # exactly what GENERATOR prints with ARGS.
 execute_process(COMMAND ${GENERATOR} ${ARGS} OUTPUT_VARIABLE generated RESULT_VARIABLE status)

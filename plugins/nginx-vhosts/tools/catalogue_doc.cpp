@@ -1,20 +1,34 @@
 // Prints the property catalogue as documentation, so that no hand-written
-// list of properties can drift from the code. Usage: catalogue-doc markdown
+// list of properties can drift from the code.
+//
+//   catalogue-doc markdown   the README's property table
+//   catalogue-doc man        the PROPERTIES section of the manual page (roff)
+//   catalogue-doc names      the property names, one per line
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
+enum class Kind { none, literal, logPath, pages };
+
 struct Entry {
     std::string_view name;
-    std::string_view kind;
-    std::string defaultText;  // as the documentation shows it
+    Kind kind;
+    std::string_view text;  // the literal default, or the format of a derived one
+    int factor;             // of the page size, for Kind::pages
 };
 
-// A %s or %d placeholder shown as the words it stands for.
-std::string describe(std::string_view format, std::string_view first, std::string_view second) {
+constexpr Entry catalogue[] = {
+#define NGINX_PROPERTY_NONE(name, Suffix) {name, Kind::none, "", 0},
+#define NGINX_PROPERTY_LITERAL(name, Suffix, text) {name, Kind::literal, text, 0},
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) {name, Kind::logPath, format, 0},
+#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor) {name, Kind::pages, format, factor},
+#include "nginx-vhosts/properties.def"
+};
+
+// The format with its %s or %d placeholders replaced by the words given.
+std::string fill(std::string_view format, std::string_view first, std::string_view second) {
     std::string out;
     int used = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -28,42 +42,101 @@ std::string describe(std::string_view format, std::string_view first, std::strin
     return out;
 }
 
-std::string pages(std::string_view format, int factor) {
-    const std::string example = describe(format, std::to_string(4 * factor), "");
-    const std::string what = factor == 1 ? "the page size in KiB" : "twice the page size in KiB";
-    return "`" + example + "` with 4 KiB pages; " + what;
+std::string_view kindWord(Kind kind) {
+    switch (kind) {
+        case Kind::none: return "none";
+        case Kind::literal: return "literal";
+        case Kind::logPath:
+        case Kind::pages: break;
+    }
+    return "derived";
 }
 
-// Made on demand rather than as a static table, since its texts are built.
-std::vector<Entry> catalogue() {
-    return {
-#define NGINX_PROPERTY_NONE(name, Suffix) {name, "none", "empty"},
-#define NGINX_PROPERTY_LITERAL(name, Suffix, text) {name, "literal", std::string("`") + (text) + "`"},
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) \
-    {name, "derived", "`" + describe(format, "LOGROOT", "APP") + "`"},
-#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor) {name, "derived", pages(format, factor)},
-#include "nginx-vhosts/properties.def"
-    };
+std::string pageExample(const Entry& entry) { return fill(entry.text, std::to_string(4 * entry.factor), ""); }
+
+std::string_view pageMeaning(const Entry& entry) {
+    return entry.factor == 1 ? "the page size in KiB" : "twice the page size in KiB";
+}
+
+std::string markdown() {
+    std::string out = "| Property | Kind | Platform-wide default |\n|---|---|---|\n";
+    for (const Entry& entry : catalogue) {
+        out.append("| `").append(entry.name).append("` | ").append(kindWord(entry.kind)).append(" | ");
+        switch (entry.kind) {
+            case Kind::none: out.append("empty"); break;
+            case Kind::literal: out.append("`").append(entry.text).append("`"); break;
+            case Kind::logPath: out.append("`").append(fill(entry.text, "LOGROOT", "APP")).append("`"); break;
+            case Kind::pages:
+                out.append("`").append(pageExample(entry)).append("` with 4 KiB pages; ").append(pageMeaning(entry));
+                break;
+        }
+        out.append(" |\n");
+    }
+    return out;
+}
+
+// Text for roff: a literal hyphen-minus is \-, a backslash \e.
+std::string roff(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '-') {
+            out.append("\\-");
+        } else if (c == '\\') {
+            out.append("\\e");
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string man() {
+    std::string out;
+    for (const Entry& entry : catalogue) {
+        out.append(".TP\n.B ").append(roff(entry.name)).append("\n");
+        switch (entry.kind) {
+            case Kind::none: out.append("Default: empty.\n"); break;
+            case Kind::literal: out.append("Default: \\fB").append(roff(entry.text)).append("\\fR.\n"); break;
+            case Kind::logPath:
+                out.append("Default: \\fB").append(fill(roff(entry.text), "\\fILOGROOT\\fB", "\\fIAPP\\fB"));
+                out.append("\\fR.\n");
+                break;
+            case Kind::pages:
+                out.append("Default: \\fB").append(roff(pageExample(entry))).append("\\fR with 4 KiB pages: ");
+                out.append(pageMeaning(entry)).append(".\n");
+                break;
+        }
+    }
+    return out;
+}
+
+std::string names() {
+    std::string out;
+    for (const Entry& entry : catalogue) {
+        out.append(entry.name).push_back('\n');
+    }
+    return out;
 }
 
 // Whole output in one piece; a short write is an error for a build tool.
-bool print(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
-
-bool printMarkdown() {
-    std::string table = "| Property | Kind | Platform-wide default |\n|---|---|---|\n";
-    for (const Entry& entry : catalogue()) {
-        table.append("| `").append(entry.name).append("` | ").append(entry.kind).append(" | ");
-        table.append(entry.defaultText).append(" |\n");
-    }
-    return print(table);
+int print(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "markdown") {
-        return printMarkdown() && std::fflush(stdout) == 0 ? 0 : 1;
+    const std::string_view format = argc == 2 ? argv[1] : "";
+    if (format == "markdown") {
+        return print(markdown());
     }
-    (void)std::fputs("usage: catalogue-doc markdown\n", stderr);
+    if (format == "man") {
+        return print(man());
+    }
+    if (format == "names") {
+        return print(names());
+    }
+    (void)std::fputs("usage: catalogue-doc markdown|man|names\n", stderr);
     return 2;
 }

@@ -409,7 +409,7 @@ TEST_F(Inspector, OpenRestyProbeChoosesTheLogRoot) {
             const std::string script =
                 "mount -t overlay overlay -o \"lowerdir=/usr/bin,upperdir=$1,workdir=$2\" /usr/bin && "
                 "shift 2 && exec \"$@\"";
-            spec.argv = {"/usr/bin/unshare", "-m", "--", "/bin/sh", "-c", script, "sh", overlay.path("upper"),
+            spec.argv = {"/usr/bin/unshare",   "-m",         "--", "/bin/sh", "-c", script, "sh", overlay.path("upper"),
                          overlay.path("work"), inspectorPath};
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
             spec.env = env();

@@ -1,0 +1,18 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes OUTPUT: TEMPLATE with PLACEHOLDER replaced by what GENERATOR prints
+# with ARGS (joined into one line when JOIN is set) and @VERSION@ by VERSION.
+execute_process(COMMAND ${GENERATOR} ${ARGS} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} ${ARGS} failed: ${status}")
+endif()
+if(JOIN)
+  string(STRIP "${generated}" generated)
+  string(REPLACE "\n" " " generated "${generated}")
+else()
+  string(REGEX REPLACE "\n$" "" generated "${generated}")
+endif()
+file(READ ${TEMPLATE} text)
+string(REPLACE "${PLACEHOLDER}" "${generated}" text "${text}")
+string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(RENAME ${OUTPUT}.tmp ${OUTPUT})

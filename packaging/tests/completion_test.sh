@@ -1,0 +1,58 @@
+#!/bin/bash
+# Drives the bash completion as bash itself would: sets COMP_WORDS and
+# COMP_CWORD, calls the function, compares COMPREPLY.
+# Usage: completion_test.sh COMPLETION-FILE CATALOGUE-DOC
+set -u
+completion=$1
+catalogue_doc=$2
+# shellcheck source=/dev/null
+source "$completion"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/config/nginx/web" "$root/config/nginx/api" "$root/config/nginx/--global" "$root/config/nginx/a b"
+touch "$root/config/nginx/not-an-app"
+ln -s "$root/config/nginx/web" "$root/config/nginx/linked"
+export ZUVRA_LIB_ROOT=$root
+
+passed=0
+failed=0
+expect() { # description, expected words (sorted, one line), words of the command line...
+  local description=$1 expected=$2
+  shift 2
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _property_inspector
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ' -)
+  if [[ $got == "$expected" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $description: expected [$expected], got [$got]"
+  fi
+}
+
+all_names=$("$catalogue_doc" names | sort | paste -sd ' ' -)
+[[ $(wc -w <<<"$all_names") -eq 22 ]] || { echo "FAIL: the catalogue should list 22 names"; exit 1; }
+
+expect "every property name" "$all_names" property-inspector ""
+expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" property-inspector hsts-
+expect "one property" "proxy-read-timeout" property-inspector --global proxy-r
+expect "the options" "--app --computed --global" property-inspector --
+expect "an option prefix" "--computed" property-inspector --c
+expect "app names: directories, not --global" "a\\ b api linked web" property-inspector --app ""
+expect "an app prefix" "web" property-inspector --computed --app w
+expect "after --app=" "a\\ b api linked web" property-inspector --app = ""
+expect "right after --app=" "a\\ b api linked web" property-inspector --app =
+expect "after --app= with a prefix" "api" property-inspector --app = ap
+expect "a property after the app" "x-forwarded-ssl" property-inspector --app web x-forwarded-s
+unset ZUVRA_LIB_ROOT
+expect "no library root, no apps" "" property-inspector --app ""
+export ZUVRA_LIB_ROOT=$root/nowhere
+expect "a missing library root, no apps" "" property-inspector --app ""
+
+complete -p property-inspector >/dev/null 2>&1 || { echo "FAIL: no completion registered"; failed=$((failed + 1)); }
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
