@@ -40,7 +40,9 @@ void installSink(Sink sink, const Pipe& pipe, int fd) {
     }
 }
 
-void drain(int outFd, int errFd, std::string& out, std::string& err) {
+// Reads both pipes to their ends; notes the capacity of the first just before
+// closing it, when the writer has done with it.
+void drain(int outFd, int errFd, std::string& out, std::string& err, int& outPipeSize) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* targets[2] = {&out, &err};
     int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
@@ -60,6 +62,9 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
             if (n > 0) {
                 targets[i]->append(buffer, static_cast<std::size_t>(n));
             } else if (n == 0 || errno != EINTR) {
+                if (i == 0) {
+                    outPipeSize = fcntl(fds[i].fd, F_GETPIPE_SZ);
+                }
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;
@@ -84,6 +89,9 @@ std::string Outcome::describe() const {
 Outcome run(const RunSpec& spec) {
     const Pipe outPipe = openPipe();
     const Pipe errPipe = openPipe();
+    if (spec.outPipeSize > 0 && fcntl(outPipe.write, F_SETPIPE_SZ, spec.outPipeSize) < 0) {
+        throw std::runtime_error("F_SETPIPE_SZ failed");
+    }
     // A broken pipe has no reader from the start.
     if (spec.out == Sink::brokenPipe) {
         close(outPipe.read);
@@ -126,9 +134,10 @@ Outcome run(const RunSpec& spec) {
     close(errPipe.write);
     Outcome outcome;
     drain(spec.out == Sink::brokenPipe ? -1 : outPipe.read, spec.err == Sink::brokenPipe ? -1 : errPipe.read,
-          outcome.out, outcome.err);
+          outcome.out, outcome.err, outcome.outPipeSize);
     while (waitpid(child, &outcome.waitStatus, 0) < 0 && errno == EINTR) {
     }
+
     return outcome;
 }
 

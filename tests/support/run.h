@@ -25,12 +25,14 @@ struct RunSpec {
     Sink out = Sink::capture;
     Sink err = Sink::capture;
     SigpipeSetup sigpipe = SigpipeSetup::inherited;
+    int outPipeSize = 0;  // for Sink::capture: the capacity to give the pipe first; 0 leaves the default
 };
 
 struct Outcome {
     std::string out;
     std::string err;
-    int waitStatus = 0;  // as from waitpid
+    int waitStatus = 0;   // as from waitpid
+    int outPipeSize = 0;  // the capacity of the standard-output pipe once the child has ended
 
     bool exited(int code) const;
     bool killedBy(int signal) const;

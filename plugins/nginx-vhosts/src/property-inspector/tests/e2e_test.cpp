@@ -156,6 +156,34 @@ TEST_F(Inspector, ValuesComeBackWhole) {
     EXPECT_EQ(inspect({"--computed", "--app", "web", "hsts"}).out, "  \n\n");
 }
 
+// A large value widens a standard-output pipe to 1 MiB so that its one
+// write does not stall every 64 KiB; a small value leaves the pipe alone.
+TEST_F(Inspector, LargeValuesWidenTheOutputPipe) {
+    const std::string large((std::size_t{1} << 20U) + 1, 'x');
+    store("--global", "nginx-conf-sigil-path", large);
+    store("--global", "hsts", "false");
+    const struct {
+        const char* property;
+        int sizeBefore;  // 0: the default
+        int sizeAfter;
+    } cases[] = {
+        {"nginx-conf-sigil-path", 0, 1 << 20},
+        {"nginx-conf-sigil-path", 128 << 10, 1 << 20},
+        {"nginx-conf-sigil-path", 1 << 20, 1 << 20},
+        {"hsts", 0, 64 << 10},
+        {"hsts", 128 << 10, 128 << 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " in a pipe of " + std::to_string(c.sizeBefore));
+        RunSpec spec = inspectorRun({"--global", c.property}, env());
+        spec.outPipeSize = c.sizeBefore;
+        const Outcome outcome = test_support::run(spec);
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+        EXPECT_EQ(outcome.out.size(), c.property == std::string("hsts") ? 5U : large.size());
+        EXPECT_EQ(outcome.outPipeSize, c.sizeAfter);
+    }
+}
+
 TEST_F(Inspector, BrokenStoresWarnAndGoOn) {
     tree.directory(propertyFile("web", "hsts"));
     store("--global", "hsts", "false");
