@@ -224,7 +224,6 @@ std::optional<std::string> readFile(const std::string& path) {
         }
         const auto count = static_cast<std::size_t>(got);
         if (!inBuffer) {
-            content.resize(filled);
             content.append(target, count);
         }
         filled += count;

@@ -86,17 +86,17 @@ std::string Outcome::describe() const {
     return how + "; stdout [" + out + "]; stderr [" + err + "]";
 }
 
-Outcome run(const RunSpec& spec) {
+Outcome run(const Invocation& call) {
     const Pipe outPipe = openPipe();
     const Pipe errPipe = openPipe();
-    if (spec.outPipeSize > 0 && fcntl(outPipe.write, F_SETPIPE_SZ, spec.outPipeSize) < 0) {
+    if (call.outPipeSize > 0 && fcntl(outPipe.write, F_SETPIPE_SZ, call.outPipeSize) < 0) {
         throw std::runtime_error("F_SETPIPE_SZ failed");
     }
     // A broken pipe has no reader from the start.
-    if (spec.out == Sink::brokenPipe) {
+    if (call.out == Sink::brokenPipe) {
         close(outPipe.read);
     }
-    if (spec.err == Sink::brokenPipe) {
+    if (call.err == Sink::brokenPipe) {
         close(errPipe.read);
     }
 
@@ -107,33 +107,33 @@ Outcome run(const RunSpec& spec) {
                        [](const std::string& text) { return const_cast<char*>(text.c_str()); });
         return out;
     };
-    std::vector<char*> argv = pointers(spec.argv);
-    std::vector<char*> envp = pointers(spec.env);
+    std::vector<char*> argv = pointers(call.argv);
+    std::vector<char*> envp = pointers(call.env);
 
     const pid_t child = fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        installSink(spec.out, outPipe, STDOUT_FILENO);
-        installSink(spec.err, errPipe, STDERR_FILENO);
+        installSink(call.out, outPipe, STDOUT_FILENO);
+        installSink(call.err, errPipe, STDERR_FILENO);
         sigset_t mask;
         sigemptyset(&mask);
-        if (spec.sigpipe == SigpipeSetup::blocked) {
+        if (call.sigpipe == SigpipeSetup::blocked) {
             sigaddset(&mask, SIGPIPE);
         }
         sigprocmask(SIG_SETMASK, &mask, nullptr);
-        (void)signal(SIGPIPE, spec.sigpipe == SigpipeSetup::ignored ? SIG_IGN : SIG_DFL);
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) {
+        (void)signal(SIGPIPE, call.sigpipe == SigpipeSetup::ignored ? SIG_IGN : SIG_DFL);
+        if (!call.cwd.empty() && chdir(call.cwd.c_str()) != 0) {
             _exit(126);
         }
-        execve(spec.program.empty() ? argv[0] : spec.program.c_str(), argv.data(), envp.data());
+        execve(call.program.empty() ? argv[0] : call.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(outPipe.write);
     close(errPipe.write);
     Outcome outcome;
-    drain(spec.out == Sink::brokenPipe ? -1 : outPipe.read, spec.err == Sink::brokenPipe ? -1 : errPipe.read,
+    drain(call.out == Sink::brokenPipe ? -1 : outPipe.read, call.err == Sink::brokenPipe ? -1 : errPipe.read,
           outcome.out, outcome.err, outcome.outPipeSize);
     while (waitpid(child, &outcome.waitStatus, 0) < 0 && errno == EINTR) {
     }

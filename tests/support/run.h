@@ -17,7 +17,7 @@ enum class Sink {
 
 enum class SigpipeSetup { inherited, ignored, blocked };
 
-struct RunSpec {
+struct Invocation {
     std::vector<std::string> argv;  // argv[0] is the program to execute unless program is set
     std::string program;            // the file to execute; empty: argv[0]
     std::vector<std::string> env;   // the whole environment, "NAME=value"
@@ -39,6 +39,6 @@ struct Outcome {
     std::string describe() const;  // for failure messages
 };
 
-Outcome run(const RunSpec& spec);
+Outcome run(const Invocation& call);
 
 }  // namespace test_support

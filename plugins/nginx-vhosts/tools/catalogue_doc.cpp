@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "nginx-vhosts/functions.h"
+
 namespace {
 
 enum class Kind { none, literal, logPath, pages };
@@ -27,21 +29,6 @@ constexpr Entry catalogue[] = {
 #include "nginx-vhosts/properties.def"
 };
 
-// The format with its %s or %d placeholders replaced by the words given.
-std::string fill(std::string_view format, std::string_view first, std::string_view second) {
-    std::string out;
-    int used = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            out.append(used++ == 0 ? first : second);
-            ++i;
-        } else {
-            out.push_back(format[i]);
-        }
-    }
-    return out;
-}
-
 std::string_view kindWord(Kind kind) {
     switch (kind) {
         case Kind::none: return "none";
@@ -52,7 +39,9 @@ std::string_view kindWord(Kind kind) {
     return "derived";
 }
 
-std::string pageExample(const Entry& entry) { return fill(entry.text, std::to_string(4 * entry.factor), ""); }
+std::string pageExample(const Entry& entry) {
+    return nginx_vhosts::expandFormat(entry.text, {std::to_string(4 * entry.factor)});
+}
 
 std::string_view pageMeaning(const Entry& entry) {
     return entry.factor == 1 ? "the page size in KiB" : "twice the page size in KiB";
@@ -65,7 +54,9 @@ std::string markdown() {
         switch (entry.kind) {
             case Kind::none: out.append("empty"); break;
             case Kind::literal: out.append("`").append(entry.text).append("`"); break;
-            case Kind::logPath: out.append("`").append(fill(entry.text, "LOGROOT", "APP")).append("`"); break;
+            case Kind::logPath:
+                out.append("`").append(nginx_vhosts::expandFormat(entry.text, {"LOGROOT", "APP"})).append("`");
+                break;
             case Kind::pages:
                 out.append("`").append(pageExample(entry)).append("` with 4 KiB pages; ").append(pageMeaning(entry));
                 break;
@@ -98,7 +89,8 @@ std::string man() {
             case Kind::none: out.append("Default: empty.\n"); break;
             case Kind::literal: out.append("Default: \\fB").append(roff(entry.text)).append("\\fR.\n"); break;
             case Kind::logPath:
-                out.append("Default: \\fB").append(fill(roff(entry.text), "\\fILOGROOT\\fB", "\\fIAPP\\fB"));
+                out.append("Default: \\fB")
+                    .append(nginx_vhosts::expandFormat(roff(entry.text), {"\\fILOGROOT\\fB", "\\fIAPP\\fB"}));
                 out.append("\\fR.\n");
                 break;
             case Kind::pages:

@@ -12,22 +12,23 @@ constexpr std::string_view optionSetName = "ps:inspect";
 
 enum class OptionId { app, global, computed };
 
-struct OptionSpec {
+struct Option {
     OptionId id;
     std::string_view name;
     bool takesText;  // otherwise boolean
+    // cppcheck-suppress unusedStructMember ; read in usageText, through a sorted array of pointers
     std::string_view help;
 };
 
-constexpr std::array<OptionSpec, 3> optionTable{{
+constexpr std::array<Option, 3> optionTable{{
     {OptionId::app, "app", true, "app: the app to inspect"},
     {OptionId::global, "global", false, "global: inspect global property"},
     {OptionId::computed, "computed", false, "computed: inspect computed property"},
 }};
 
-const OptionSpec* findOption(std::string_view name) {
+const Option* findOption(std::string_view name) {
     const auto* option = std::find_if(optionTable.begin(), optionTable.end(),
-                                      [name](const OptionSpec& candidate) { return candidate.name == name; });
+                                      [name](const Option& candidate) { return candidate.name == name; });
     return option == optionTable.end() ? nullptr : option;
 }
 
@@ -60,7 +61,7 @@ ParseResult helpRequest() {
 }
 
 // Gives the value to the option; an error message when a boolean refuses it.
-std::string setOption(CommandLine& commandLine, const OptionSpec& option, std::string_view value) {
+std::string setOption(CommandLine& commandLine, const Option& option, std::string_view value) {
     if (option.takesText) {
         commandLine.app.assign(value);
         return {};
@@ -101,7 +102,7 @@ ParseResult parseArguments(int count, const char* const* arguments) {
             }
             const std::size_t equals = rest.find('=');
             const std::string_view name = rest.substr(0, equals);
-            const OptionSpec* option = findOption(name);
+            const Option* option = findOption(name);
             if (option == nullptr) {
                 if (name == "help") {
                     return helpRequest();
@@ -145,29 +146,26 @@ Mode chooseMode(const CommandLine& commandLine) {
 }
 
 std::string usageText() {
-    std::array<const OptionSpec*, optionTable.size()> sorted{};
-    std::transform(optionTable.begin(), optionTable.end(), sorted.begin(), [](const OptionSpec& o) { return &o; });
-    std::sort(sorted.begin(), sorted.end(), [](const OptionSpec* a, const OptionSpec* b) { return a->name < b->name; });
+    std::array<const Option*, optionTable.size()> sorted{};
+    std::transform(optionTable.begin(), optionTable.end(), sorted.begin(), [](const Option& o) { return &o; });
+    std::sort(sorted.begin(), sorted.end(), [](const Option* a, const Option* b) { return a->name < b->name; });
 
-    const auto leftPart = [](const OptionSpec& option) {
-        std::string left = "      --";
-        left.append(option.name);
-        if (option.takesText) {
-            left.append(" string");
-        }
-        return left;
-    };
+    std::array<std::string, optionTable.size()> lefts;
     std::size_t widest = 0;
-    for (const OptionSpec* option : sorted) {
-        widest = std::max(widest, leftPart(*option).size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        lefts[i] = "      --";
+        lefts[i].append(sorted[i]->name);
+        if (sorted[i]->takesText) {
+            lefts[i].append(" string");
+        }
+        widest = std::max(widest, lefts[i].size());
     }
 
     std::string usage = "Usage of ";
     usage.append(optionSetName).append(":\n");
-    for (const OptionSpec* option : sorted) {
-        std::string left = leftPart(*option);
-        left.resize(widest + 3, ' ');
-        usage.append(left).append(option->help).push_back('\n');
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        lefts[i].resize(widest + 3, ' ');
+        usage.append(lefts[i]).append(sorted[i]->help).push_back('\n');
     }
     return usage;
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
+using test_support::Invocation;
 using test_support::Outcome;
 using test_support::propertyFile;
-using test_support::RunSpec;
 using test_support::SigpipeSetup;
 using test_support::Sink;
 using test_support::TempTree;
@@ -46,12 +46,12 @@ std::string pageKiB(std::size_t factor) {
     return std::to_string(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / 1024 * factor) + "k";
 }
 
-RunSpec inspectorRun(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    RunSpec spec;
-    spec.argv.push_back(inspectorPath);
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.env = env;
-    return spec;
+Invocation inspectorRun(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    Invocation call;
+    call.argv.push_back(inspectorPath);
+    call.argv.insert(call.argv.end(), args.begin(), args.end());
+    call.env = env;
+    return call;
 }
 
 std::string joined(const std::vector<std::string>& args) {
@@ -69,8 +69,8 @@ struct Expected {
     int status;
 };
 
-void expectRun(const RunSpec& spec, const Expected& expected) {
-    const Outcome outcome = test_support::run(spec);
+void expectRun(const Invocation& call, const Expected& expected) {
+    const Outcome outcome = test_support::run(call);
     EXPECT_TRUE(outcome.exited(expected.status)) << outcome.describe();
     EXPECT_EQ(outcome.out, expected.out);
     EXPECT_EQ(outcome.err, expected.err);
@@ -175,9 +175,9 @@ TEST_F(Inspector, LargeValuesWidenTheOutputPipe) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " in a pipe of " + std::to_string(c.sizeBefore));
-        RunSpec spec = inspectorRun({"--global", c.property}, env());
-        spec.outPipeSize = c.sizeBefore;
-        const Outcome outcome = test_support::run(spec);
+        Invocation call = inspectorRun({"--global", c.property}, env());
+        call.outPipeSize = c.sizeBefore;
+        const Outcome outcome = test_support::run(call);
         EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
         EXPECT_EQ(outcome.out.size(), c.property == std::string("hsts") ? 5U : large.size());
         EXPECT_EQ(outcome.outPipeSize, c.sizeAfter);
@@ -219,15 +219,15 @@ TEST_F(Inspector, UnreadableFilesAndUnsearchableDirectoriesAsAnUnprivilegedUser)
     store("--global", "hsts", "false");
 
     const auto asNobody = [&](const std::vector<std::string>& args) {
-        RunSpec spec;
+        Invocation call;
         if (geteuid() == 0) {
-            spec.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+            call.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
         } else {
-            spec.argv = {program};
+            call.argv = {program};
         }
-        spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-        spec.env = env();
-        return spec;
+        call.argv.insert(call.argv.end(), args.begin(), args.end());
+        call.env = env();
+        return call;
     };
     const Expected cases[] = {
         {{"--app", "web", "hsts"}, "", warningFor("web", "hsts"), 0},
@@ -279,9 +279,9 @@ TEST_F(Inspector, LibraryRootFromTheEnvironment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunSpec spec = inspectorRun(c.expected.args, c.env);
-        spec.cwd = c.cwd;
-        expectRun(spec, c.expected);
+        Invocation call = inspectorRun(c.expected.args, c.env);
+        call.cwd = c.cwd;
+        expectRun(call, c.expected);
     }
 }
 
@@ -320,9 +320,9 @@ TEST_F(Inspector, HelpRequests) {
 }
 
 TEST_F(Inspector, EmptyArgumentVectorIsNoArguments) {
-    RunSpec spec;
-    spec.program = inspectorPath;
-    expectRun(spec, {{}, "", "", 0});
+    Invocation call;
+    call.program = inspectorPath;
+    expectRun(call, {{}, "", "", 0});
 }
 
 // A closed reader ends the program by SIGPIPE, also when it was started
@@ -331,28 +331,28 @@ TEST_F(Inspector, BrokenPipeKillsBySigpipe) {
     store("--global", "hsts", "false");
     for (const SigpipeSetup setup : {SigpipeSetup::inherited, SigpipeSetup::ignored, SigpipeSetup::blocked}) {
         SCOPED_TRACE(static_cast<int>(setup));
-        RunSpec value = inspectorRun({"--global", "hsts"}, env());
+        Invocation value = inspectorRun({"--global", "hsts"}, env());
         value.out = Sink::brokenPipe;
         value.sigpipe = setup;
         Outcome outcome = test_support::run(value);
         EXPECT_TRUE(outcome.killedBy(SIGPIPE)) << outcome.describe();
         EXPECT_EQ(outcome.err, "");
 
-        RunSpec error = inspectorRun({"--bogus"}, env());
+        Invocation error = inspectorRun({"--bogus"}, env());
         error.err = Sink::brokenPipe;
         error.sigpipe = setup;
         outcome = test_support::run(error);
         EXPECT_TRUE(outcome.killedBy(SIGPIPE)) << outcome.describe();
         EXPECT_EQ(outcome.out, "") << "the stdout line comes after the stderr lines";
 
-        RunSpec help = inspectorRun({"--help"}, env());
+        Invocation help = inspectorRun({"--help"}, env());
         help.out = Sink::brokenPipe;
         help.sigpipe = setup;
         outcome = test_support::run(help);
         EXPECT_TRUE(outcome.killedBy(SIGPIPE)) << outcome.describe();
         EXPECT_EQ(outcome.err, usage);
 
-        RunSpec fatal = inspectorRun({"hsts"}, {});
+        Invocation fatal = inspectorRun({"hsts"}, {});
         fatal.err = Sink::brokenPipe;
         fatal.sigpipe = setup;
         outcome = test_support::run(fatal);
@@ -362,20 +362,20 @@ TEST_F(Inspector, BrokenPipeKillsBySigpipe) {
 
 TEST_F(Inspector, OtherWriteFailuresAreIgnored) {
     tree.directory(propertyFile("web", "hsts"));
-    RunSpec full = inspectorRun({"--computed", "--app", "web", "hsts"}, env());
+    Invocation full = inspectorRun({"--computed", "--app", "web", "hsts"}, env());
     full.out = Sink::devFull;
     expectRun(full, {{}, "", warningFor("web", "hsts"), 0});
 
-    RunSpec closed = full;
+    Invocation closed = full;
     closed.out = Sink::closed;
     expectRun(closed, {{}, "", warningFor("web", "hsts"), 0});
 
-    RunSpec bothClosed = full;
+    Invocation bothClosed = full;
     bothClosed.out = Sink::closed;
     bothClosed.err = Sink::closed;
     expectRun(bothClosed, {{}, "", "", 0});
 
-    RunSpec usageToFull = inspectorRun({"--bogus"}, env());
+    Invocation usageToFull = inspectorRun({"--bogus"}, env());
     usageToFull.err = Sink::devFull;
     expectRun(usageToFull, {{}, "unknown flag: --bogus\n", "", 2});
 }
@@ -433,15 +433,15 @@ TEST_F(Inspector, OpenRestyProbeChoosesTheLogRoot) {
             overlay.link("upper/openresty", "/tmp");
         }
         const auto inNamespace = [&](const std::vector<std::string>& args) {
-            RunSpec spec;
+            Invocation call;
             const std::string script =
                 "mount -t overlay overlay -o \"lowerdir=/usr/bin,upperdir=$1,workdir=$2\" /usr/bin && "
                 "shift 2 && exec \"$@\"";
-            spec.argv = {"/usr/bin/unshare",   "-m",         "--", "/bin/sh", "-c", script, "sh", overlay.path("upper"),
+            call.argv = {"/usr/bin/unshare",   "-m",         "--", "/bin/sh", "-c", script, "sh", overlay.path("upper"),
                          overlay.path("work"), inspectorPath};
-            spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-            spec.env = env();
-            return spec;
+            call.argv.insert(call.argv.end(), args.begin(), args.end());
+            call.env = env();
+            return call;
         };
         const std::string root = c.logRoot;
         expectRun(inNamespace({"--global", "--app", "web", "access-log-path"}), {{}, root + "/web-access.log", "", 0});
