@@ -1,8 +1,10 @@
 // Lookups in all three modes over a small property store made from the
-// input (files, empty files, directories, links), checked against the rules
-// of the store: an absent property gives the default, a present one its
-// bytes, an unreadable one the empty value.
+// input (files, empty files, directories, links, FIFOs, devices), checked
+// against the rules of the store: an absent property gives the default, a
+// present one its bytes, an unreadable one (anything but a regular file
+// among them) the empty value.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,7 +44,7 @@ struct Input {
     }
 };
 
-enum class Kind { absent, file, empty, directory, dangling, link, loop, count };
+enum class Kind { absent, file, empty, directory, dangling, link, loop, fifo, device, count };
 enum class Outcome { absent, bytes, unreadable };
 
 struct Level {
@@ -82,6 +84,8 @@ void make(const std::filesystem::path& dir, const std::string& property, const L
             std::filesystem::create_symlink(dir / (property + ".loop"), path);
             std::filesystem::create_symlink(path, dir / (property + ".loop"));
             break;
+        case Kind::fifo: check(mkfifo(path.c_str(), 0644) == 0); break;
+        case Kind::device: std::filesystem::create_symlink("/dev/null", path); break;
         default: break;
     }
 }

@@ -1,7 +1,6 @@
 #include "common/common.h"
 
 #include <unistd.h>
-#include <string>
 
 #include "common/log.h"
 
@@ -29,9 +28,7 @@ const char* findVariable(std::string_view name) {
 std::string_view MustGetEnv(std::string_view name) {
     const char* value = findVariable(name);
     if (value == nullptr || *value == '\0') {
-        std::string message(name);
-        message.append(" not set!");
-        LogFail(message);
+        LogFail({name, " not set!"});
     }
     return value;
 }

@@ -1,7 +1,10 @@
 #include "common/log.h"
 
 #include <unistd.h>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "common/output.h"
@@ -12,20 +15,52 @@ namespace {
 constexpr std::string_view diagnosticPrefix = " !     ";
 constexpr int fatalStatus = 1;
 
-void writeDiagnostic(std::string_view message) {
-    std::string line;
-    line.reserve(diagnosticPrefix.size() + message.size() + 1);
-    line.append(diagnosticPrefix).append(message).push_back('\n');
-    WriteAll(STDERR_FILENO, line);
+// Diagnostics are short; this much is formed on the stack.
+constexpr std::size_t stackLine = 4096;
+
+void writeDiagnostic(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = diagnosticPrefix.size() + 1;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    const auto join = [&pieces](char* out) {
+        out = std::copy(diagnosticPrefix.begin(), diagnosticPrefix.end(), out);
+        for (const std::string_view piece : pieces) {
+            out = std::copy(piece.begin(), piece.end(), out);
+        }
+        *out = '\n';
+    };
+    if (size <= stackLine) {
+        std::array<char, stackLine> line;
+        join(line.data());
+        WriteAll(STDERR_FILENO, std::string_view(line.data(), size));
+        return;
+    }
+    try {
+        std::string line(size, '\0');
+        join(line.data());
+        WriteAll(STDERR_FILENO, line);
+    } catch (const std::bad_alloc&) {
+        // No memory for one piece: the line leaves in several.
+        WriteAll(STDERR_FILENO, diagnosticPrefix);
+        for (const std::string_view piece : pieces) {
+            WriteAll(STDERR_FILENO, piece);
+        }
+        WriteAll(STDERR_FILENO, "\n");
+    }
 }
 
 }  // namespace
 
-void LogFail(std::string_view message) {
-    writeDiagnostic(message);
+void LogFail(std::initializer_list<std::string_view> pieces) {
+    writeDiagnostic(pieces);
     std::exit(fatalStatus);
 }
 
-void LogWarn(std::string_view message) { writeDiagnostic(message); }
+void LogWarn(std::initializer_list<std::string_view> pieces) { writeDiagnostic(pieces); }
+
+void LogFail(std::string_view message) { LogFail({message}); }
+
+void LogWarn(std::string_view message) { LogWarn({message}); }
 
 }  // namespace common

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "common/common.h"
 #include "common/log.h"
@@ -186,23 +188,22 @@ void adviseHugePages(char* buffer, std::size_t size) {
 // the zeroing that resize does stays in the cache for the read that follows.
 constexpr std::size_t readWindow = std::size_t{1} << 20U;
 
-// Reads the whole file into one buffer, however large, and whatever size it
-// reports: bytes past the reported size are read too.
-std::optional<std::string> readFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+// Reads the open regular file to its end into one buffer, however large,
+// and whatever size it reports: bytes past the reported size are read too.
+// Anything but a regular file (a directory, a FIFO, a socket, a device)
+// holds no value: a device may never end, and the others may never answer.
+std::optional<std::string> readOpenFile(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     std::string content;
-    std::size_t expected = 0;
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && status.st_size > 0) {
-        expected = static_cast<std::size_t>(status.st_size);
+    const std::size_t expected = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    if (expected > 0) {
         content.reserve(expected);
         adviseHugePages(content.data(), expected);
     }
     std::size_t filled = 0;
-    bool failed = false;
     std::array<char, 65536> overflow;  // for what comes past the reported size
     while (true) {
         const bool inBuffer = filled < expected;
@@ -219,8 +220,13 @@ std::optional<std::string> readFile(const std::string& path) {
             if (errno == EINTR) {
                 continue;
             }
-            failed = true;
-            break;
+            // The file was opened without blocking; a file system that
+            // honours that for regular files gets a blocking read instead.
+            const int flags = errno == EAGAIN ? fcntl(fd, F_GETFL) : -1;
+            if (flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+                continue;
+            }
+            return std::nullopt;
         }
         const auto count = static_cast<std::size_t>(got);
         if (!inBuffer) {
@@ -228,20 +234,41 @@ std::optional<std::string> readFile(const std::string& path) {
         }
         filled += count;
     }
-    close(fd);
-    if (failed) {
+    content.resize(filled);  // the file may have shrunk since fstat
+    return content;
+}
+
+// Opens without blocking, so that a FIFO cannot stall the run, and closes
+// again on every path. A value larger than the memory that the process may
+// use cannot be read.
+std::optional<std::string> readFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         return std::nullopt;
     }
-    content.resize(filled);  // the file may have shrunk since fstat
+    std::optional<std::string> content;
+    try {
+        content = readOpenFile(fd);
+    } catch (const std::bad_alloc&) {
+        content.reset();
+    } catch (const std::length_error&) {
+        content.reset();
+    }
+    close(fd);
     return content;
 }
 
 }  // namespace
 
 bool PropertyExists(std::string_view plugin, std::string_view app, std::string_view property) {
-    // The library root is consulted first, so that a missing one is fatal
-    // whatever the names.
-    const std::string path = internal::getPropertyPath(plugin, app, property);
+    std::string path;
+    try {
+        // The library root is consulted first, so that a missing one is
+        // fatal whatever the names.
+        path = internal::getPropertyPath(plugin, app, property);
+    } catch (const std::bad_alloc&) {
+        return true;  // no memory to look: a failure to look counts as present
+    }
     // An app name that is not one path component could reach outside the
     // plugin config directory; such a property is treated as absent. Plugin
     // and property names come from the program itself.
@@ -261,11 +288,14 @@ std::string PropertyGetDefault(std::string_view plugin, std::string_view app, st
     if (!PropertyExists(plugin, app, property)) {
         return defaultValue;
     }
-    std::optional<std::string> content = readFile(internal::getPropertyPath(plugin, app, property));
+    std::optional<std::string> content;
+    try {
+        content = readFile(internal::getPropertyPath(plugin, app, property));
+    } catch (const std::bad_alloc&) {
+        content.reset();  // no memory for the path
+    }
     if (!content) {
-        std::string message = "Unable to read ";
-        message.append(plugin).append(" property ").append(app).append(".").append(property);
-        LogWarn(message);
+        LogWarn({"Unable to read ", plugin, " property ", app, ".", property});
         return std::string();
     }
     return std::move(*content);

@@ -20,7 +20,9 @@ bool PropertyExists(std::string_view plugin, std::string_view app, std::string_v
 std::string PropertyGet(std::string_view plugin, std::string_view app, std::string_view property);
 
 // The property's bytes, unchanged; the default when it is absent; the empty
-// value, after a warning, when it is present but cannot be read.
+// value, after a warning, when it is present but cannot be read. Only a
+// regular file (after links are followed) can be read, and only when its
+// value fits in the memory that the process may use; opening never blocks.
 std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
                                std::string defaultValue);
 

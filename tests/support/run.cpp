@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace test_support {
 namespace {
@@ -40,27 +44,59 @@ void installSink(Sink sink, const Pipe& pipe, int fd) {
     }
 }
 
+// How the parent reads the child's pipes, and for how long.
+struct Reader {
+    int delayMillis;
+    std::size_t chunk;
+    int pauseMicros;
+    int timeoutMillis;
+    pid_t group;
+};
+
+using Clock = std::chrono::steady_clock;
+
 // Reads both pipes to their ends; notes the capacity of the first just before
-// closing it, when the writer has done with it.
-void drain(int outFd, int errFd, std::string& out, std::string& err, int& outPipeSize) {
+// closing it, when the writer has done with it. Past the deadline the child's
+// process group is killed, and the pipes are drained of what is left.
+bool drain(int outFd, int errFd, std::string& out, std::string& err, int& outPipeSize, const Reader& reader) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(reader.timeoutMillis);
+    if (reader.delayMillis > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(reader.delayMillis));
+    }
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* targets[2] = {&out, &err};
     int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
-    char buffer[65536];
+    bool timedOut = false;
+    std::vector<char> buffer(65536);
+    const std::size_t chunk = reader.chunk > 0 ? std::min(reader.chunk, buffer.size()) : buffer.size();
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        int wait = -1;
+        if (!timedOut) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            wait = static_cast<int>(std::max<long long>(left, 0));
+        }
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw std::runtime_error("poll failed");
         }
+        if (ready == 0) {
+            kill(-reader.group, SIGKILL);
+            timedOut = true;
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
                 continue;
             }
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            const ssize_t n = read(fds[i].fd, buffer.data(), chunk);
             if (n > 0) {
-                targets[i]->append(buffer, static_cast<std::size_t>(n));
+                targets[i]->append(buffer.data(), static_cast<std::size_t>(n));
+                if (reader.pauseMicros > 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(reader.pauseMicros));
+                }
             } else if (n == 0 || errno != EINTR) {
                 if (i == 0) {
                     outPipeSize = fcntl(fds[i].fd, F_GETPIPE_SZ);
@@ -71,6 +107,14 @@ void drain(int outFd, int errFd, std::string& out, std::string& err, int& outPip
             }
         }
     }
+    return timedOut;
+}
+
+void setNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        throw std::runtime_error("F_SETFL failed");
+    }
 }
 
 }  // namespace
@@ -80,6 +124,9 @@ bool Outcome::exited(int code) const { return WIFEXITED(waitStatus) && WEXITSTAT
 bool Outcome::killedBy(int signal) const { return WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal; }
 
 std::string Outcome::describe() const {
+    if (timedOut) {
+        return "timed out and killed; stdout [" + out.substr(0, 200) + "]; stderr [" + err.substr(0, 200) + "]";
+    }
     std::string how = WIFEXITED(waitStatus)     ? "exit status " + std::to_string(WEXITSTATUS(waitStatus))
                       : WIFSIGNALED(waitStatus) ? "signal " + std::to_string(WTERMSIG(waitStatus))
                                                 : "unknown end";
@@ -91,6 +138,10 @@ Outcome run(const Invocation& call) {
     const Pipe errPipe = openPipe();
     if (call.outPipeSize > 0 && fcntl(outPipe.write, F_SETPIPE_SZ, call.outPipeSize) < 0) {
         throw std::runtime_error("F_SETPIPE_SZ failed");
+    }
+    if (call.nonBlocking) {
+        setNonBlocking(outPipe.write);
+        setNonBlocking(errPipe.write);
     }
     // A broken pipe has no reader from the start.
     if (call.out == Sink::brokenPipe) {
@@ -115,6 +166,14 @@ Outcome run(const Invocation& call) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
+        // A group of its own, so that a timeout ends whatever it started.
+        setpgid(0, 0);
+        if (call.addressSpaceLimit > 0) {
+            const rlimit limit{call.addressSpaceLimit, call.addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(125);
+            }
+        }
         installSink(call.out, outPipe, STDOUT_FILENO);
         installSink(call.err, errPipe, STDERR_FILENO);
         sigset_t mask;
@@ -133,8 +192,12 @@ Outcome run(const Invocation& call) {
     close(outPipe.write);
     close(errPipe.write);
     Outcome outcome;
-    drain(call.out == Sink::brokenPipe ? -1 : outPipe.read, call.err == Sink::brokenPipe ? -1 : errPipe.read,
-          outcome.out, outcome.err, outcome.outPipeSize);
+    // Set here too, so that the group exists before a timeout may need it.
+    setpgid(child, child);
+    const Reader reader{call.readerDelayMillis, call.slowChunk, call.slowPauseMicros, call.timeoutMillis, child};
+    outcome.timedOut =
+        drain(call.out == Sink::brokenPipe ? -1 : outPipe.read, call.err == Sink::brokenPipe ? -1 : errPipe.read,
+              outcome.out, outcome.err, outcome.outPipeSize, reader);
     while (waitpid(child, &outcome.waitStatus, 0) < 0 && errno == EINTR) {
     }
 

@@ -2,6 +2,7 @@
 // ended, byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,15 @@ struct Invocation {
     Sink out = Sink::capture;
     Sink err = Sink::capture;
     SigpipeSetup sigpipe = SigpipeSetup::inherited;
-    int outPipeSize = 0;  // for Sink::capture: the capacity to give the pipe first; 0 leaves the default
+    int outPipeSize = 0;       // for Sink::capture: the capacity to give the pipe first; 0 leaves the default
+    bool nonBlocking = false;  // O_NONBLOCK on the child's ends of the capture pipes
+    // A reader that starts late and reads slowly: it waits this long, then
+    // reads slowChunk bytes at a time with a pause of slowPauseMicros.
+    int readerDelayMillis = 0;
+    std::size_t slowChunk = 0;  // 0: read as fast as the pipes allow
+    int slowPauseMicros = 0;
+    std::size_t addressSpaceLimit = 0;  // RLIMIT_AS of the child in bytes; 0: inherited
+    int timeoutMillis = 60000;          // then the child's process group is killed
 };
 
 struct Outcome {
@@ -33,6 +42,7 @@ struct Outcome {
     std::string err;
     int waitStatus = 0;   // as from waitpid
     int outPipeSize = 0;  // the capacity of the standard-output pipe once the child has ended
+    bool timedOut = false;
 
     bool exited(int code) const;
     bool killedBy(int signal) const;

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -18,6 +20,27 @@ TEST(LogWarn, WritesOneDiagnosticLineWithTheMessageUnchanged) {
     EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn("disk 100% %s"); }), " !     disk 100% %s\n");
     EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn("two\nlines"); }), " !     two\nlines\n");
     EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [] { common::LogWarn(""); }), " !     \n");
+}
+
+// Pieces are joined in order, on the stack up to 4 KiB and beyond it too.
+TEST(LogWarn, JoinsPiecesIntoOneLine) {
+    const std::string longPiece(10000, 'x');
+    const struct {
+        std::initializer_list<std::string_view> pieces;
+        std::string line;
+    } cases[] = {
+        {{"Unable to read ", "nginx", " property ", "web", ".", "hsts"},
+         " !     Unable to read nginx property web.hsts\n"},
+        {{}, " !     \n"},
+        {{"a", "", "b"}, " !     ab\n"},
+        {{std::string_view(longPiece.data(), 4096 - 8)}, " !     " + longPiece.substr(0, 4096 - 8) + "\n"},
+        {{std::string_view(longPiece.data(), 4096 - 7)}, " !     " + longPiece.substr(0, 4096 - 7) + "\n"},
+        {{"<", longPiece, ">"}, " !     <" + longPiece + ">\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        EXPECT_EQ(test_support::captureFd(STDERR_FILENO, [&] { common::LogWarn(c.pieces); }), c.line);
+    }
 }
 
 TEST(LogFailDeathTest, WritesTheLineAndExitsWithStatusOne) {
@@ -70,6 +93,39 @@ TEST(WriteAll, ContinuesAfterPartialAndInterruptedWrites) {
     EXPECT_TRUE(received == text) << "received " << received.size() << " of " << text.size() << " bytes";
 }
 
+// A non-blocking pipe that is full says "try again"; the writer waits for
+// room instead of dropping the rest, however late the reader comes.
+TEST(WriteAll, WaitsOnAFullNonBlockingPipe) {
+    std::string text(std::size_t{1} << 20U, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char>(i % 241);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buffer[1024];
+        while (true) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n == 0) {
+                break;
+            }
+            if (n > 0) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            } else {
+                pollfd entry{fds[0], POLLIN, 0};
+                poll(&entry, 1, -1);
+            }
+        }
+    });
+    common::WriteAll(fds[1], text);
+    close(fds[1]);
+    reader.join();
+    close(fds[0]);
+    EXPECT_TRUE(received == text) << "received " << received.size() << " of " << text.size() << " bytes";
+}
+
 // A failure that is not a broken pipe ends the write without looping; the
 // alarm kills a writer that keeps retrying.
 void writeToFailingDescriptors() {
@@ -85,7 +141,7 @@ TEST(WriteAllDeathTest, IgnoresFailuresOtherThanABrokenPipe) {
     EXPECT_EXIT(writeToFailingDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
-void writeToBrokenPipe(bool block) {
+void writeToBrokenPipe(bool block, bool nonBlocking = false) {
     if (block) {
         sigset_t pipeOnly;
         sigemptyset(&pipeOnly);
@@ -95,17 +151,27 @@ void writeToBrokenPipe(bool block) {
         (void)signal(SIGPIPE, SIG_IGN);
     }
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (pipe2(fds, nonBlocking ? O_NONBLOCK : 0) != 0) {
         _exit(3);
     }
-    close(fds[0]);
-    common::WriteAll(fds[1], "value");
+    // A full non-blocking pipe first says "try again"; the reader then leaves.
+    std::thread leaver;
+    if (nonBlocking) {
+        leaver = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            close(fds[0]);
+        });
+    } else {
+        close(fds[0]);
+    }
+    common::WriteAll(fds[1], std::string(std::size_t{1} << 20U, 'v'));
     _exit(0);  // must not be reached
 }
 
 TEST(WriteAllDeathTest, BrokenPipeKillsBySigpipeWhateverWasInherited) {
     EXPECT_EXIT(writeToBrokenPipe(false), ::testing::KilledBySignal(SIGPIPE), "");
     EXPECT_EXIT(writeToBrokenPipe(true), ::testing::KilledBySignal(SIGPIPE), "");
+    EXPECT_EXIT(writeToBrokenPipe(false, true), ::testing::KilledBySignal(SIGPIPE), "");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // platform-wide, or as it applies to the app.
 #include <fcntl.h>
 #include <unistd.h>
+#include <exception>
 #include <string>
 
+#include "common/log.h"
 #include "common/output.h"
 #include "lookup.h"
 #include "options.h"
@@ -54,9 +56,7 @@ std::string valueFor(const inspector::CommandLine& commandLine) {
     return inspector::appValue(commandLine.app, property);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // An empty argument vector, without even a program name, is no arguments.
     const int count = argc > 0 ? argc - 1 : 0;
     const inspector::ParseResult parsed = inspector::parseArguments(count, argc > 0 ? argv + 1 : argv);
@@ -69,4 +69,16 @@ int main(int argc, char** argv) {
     widenOutputPipe(value.size());
     common::WriteAll(STDOUT_FILENO, value);
     return exitValueWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A value that does not fit is already an unreadable file; what is left
+    // is memory running out for a path, a default or a message.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception&) {
+        common::LogFail(common::outOfMemoryMessage);
+    }
 }
