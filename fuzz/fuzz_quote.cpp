@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "quote.h"
+#include "common/quote.h"
 
 namespace {
 
@@ -133,10 +133,10 @@ void checkForm(std::string_view input, const std::string& quoted, char quote) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkForm(input, inspector::quoteText(input), '"');
-    const std::size_t length = inspector::firstCharacterLength(input);
+    checkForm(input, common::QuoteText(input), '"');
+    const std::size_t length = common::FirstCharacterLength(input);
     check(input.empty() ? length == 0 : length >= 1 && length <= 4 && length <= input.size());
     const std::string_view first = input.substr(0, length);
-    checkForm(first, inspector::quoteCharacter(first), '\'');
+    checkForm(first, common::QuoteCharacter(first), '\'');
     return 0;
 }

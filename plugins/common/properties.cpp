@@ -283,10 +283,9 @@ std::string PropertyGet(std::string_view plugin, std::string_view app, std::stri
     return PropertyGetDefault(plugin, app, property, std::string());
 }
 
-std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
-                               std::string defaultValue) {
+std::optional<std::string> PropertyRead(std::string_view plugin, std::string_view app, std::string_view property) {
     if (!PropertyExists(plugin, app, property)) {
-        return defaultValue;
+        return std::nullopt;
     }
     std::optional<std::string> content;
     try {
@@ -298,7 +297,13 @@ std::string PropertyGetDefault(std::string_view plugin, std::string_view app, st
         LogWarn({"Unable to read ", plugin, " property ", app, ".", property});
         return std::string();
     }
-    return std::move(*content);
+    return content;
+}
+
+std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
+                               std::string defaultValue) {
+    std::optional<std::string> stored = PropertyRead(plugin, app, property);
+    return stored ? std::move(*stored) : std::move(defaultValue);
 }
 
 }  // namespace common

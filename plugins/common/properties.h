@@ -7,6 +7,7 @@
 // level out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ bool PropertyExists(std::string_view plugin, std::string_view app, std::string_v
 
 // The property's bytes, unchanged; the empty value when it is absent.
 std::string PropertyGet(std::string_view plugin, std::string_view app, std::string_view property);
+
+// The property's bytes, unchanged; nothing when it is absent; the empty
+// value, after a warning, when it is present but cannot be read. The two
+// reads below are this one with a default put in for nothing.
+std::optional<std::string> PropertyRead(std::string_view plugin, std::string_view app, std::string_view property);
 
 // The property's bytes, unchanged; the default when it is absent; the empty
 // value, after a warning, when it is present but cannot be read. Only a

@@ -2,31 +2,35 @@
 
 #include "common/properties.h"
 #include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/store_names.h"
 
 namespace nginx_vhosts {
-namespace {
-
-// Literals rather than std::string objects: nothing to construct before main.
-constexpr char pluginName[] = "nginx";
-constexpr char globalApp[] = "--global";
-
-}  // namespace
 
 #define NGINX_PROPERTY(name, Suffix) \
     std::string App##Suffix(const std::string& app) { return common::PropertyGet(pluginName, app, name); }
 #include "nginx-vhosts/properties.def"
 
 #define NGINX_PROPERTY_NONE(name, Suffix) \
-    std::string Global##Suffix() { return common::PropertyGet(pluginName, globalApp, name); }
+    std::string Default##Suffix(const std::string&) { return std::string(); }
 #define NGINX_PROPERTY_LITERAL(name, Suffix, text) \
-    std::string Global##Suffix() { return common::PropertyGetDefault(pluginName, globalApp, name, text); }
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format)                                                              \
-    std::string Global##Suffix(const std::string& app) {                                                           \
-        return common::PropertyGetDefault(pluginName, globalApp, name, logPathDefault(format, getLogRoot(), app)); \
+    std::string Default##Suffix(const std::string&) { return text; }
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) \
+    std::string Default##Suffix(const std::string& app) { return logPathDefault(format, getLogRoot(), app); }
+#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor) \
+    std::string Default##Suffix(const std::string&) { return pageDefault(format, factor, getPageSize()); }
+#include "nginx-vhosts/properties.def"
+
+// The default is formed before the platform-wide file is read, also when a
+// stored value makes it unneeded: the host is probed on every call.
+#define NGINX_PROPERTY_NONE(name, Suffix) \
+    std::string Global##Suffix() { return common::PropertyGet(pluginName, globalApp, name); }
+#define NGINX_PROPERTY(name, Suffix)                                                         \
+    std::string Global##Suffix() {                                                           \
+        return common::PropertyGetDefault(pluginName, globalApp, name, Default##Suffix({})); \
     }
-#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor)                                                          \
-    std::string Global##Suffix() {                                                                                  \
-        return common::PropertyGetDefault(pluginName, globalApp, name, pageDefault(format, factor, getPageSize())); \
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format)                                         \
+    std::string Global##Suffix(const std::string& app) {                                      \
+        return common::PropertyGetDefault(pluginName, globalApp, name, Default##Suffix(app)); \
     }
 #include "nginx-vhosts/properties.def"
 

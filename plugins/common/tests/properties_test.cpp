@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "capture.h"
@@ -69,6 +71,14 @@ TEST_F(PropertyStore, ReadsPresentFilesAndDefaultsAbsentOnes) {
          "", true, true},
         {"file where the app directory should be", [&](const TempTree& t) { t.file("lib/config/nginx/web", "x"); }, "",
          true, true},
+        // Only regular files hold values; opening a FIFO does not wait.
+        {"FIFO at the path",
+         [&](const TempTree& t) {
+             t.directory("lib/config/nginx/web");
+             ASSERT_EQ(mkfifo(t.path(file).c_str(), 0644), 0);
+         },
+         "", true, true},
+        {"link to a device", [&](const TempTree& t) { t.link(file, "/dev/null"); }, "", true, true},
         // Files that report size zero are still read to their end.
         {"link into /proc", [&](const TempTree& t) { t.link(file, "/proc/sys/kernel/ostype"); }, "Linux\n", false,
          true},
@@ -87,6 +97,11 @@ TEST_F(PropertyStore, ReadsPresentFilesAndDefaultsAbsentOnes) {
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(err, c.warns ? std::string(warning) : std::string());
         EXPECT_EQ(exists, c.exists);
+        std::optional<std::string> stored;
+        const std::string readErr =
+            captureFd(STDERR_FILENO, [&] { stored = common::PropertyRead("nginx", "web", "hsts"); });
+        EXPECT_EQ(stored, c.exists ? std::optional<std::string>(c.value) : std::nullopt);
+        EXPECT_EQ(readErr, err);
         EXPECT_EQ(common::PropertyGet("nginx", "web", "hsts"), c.exists ? c.value : "");
     }
 }

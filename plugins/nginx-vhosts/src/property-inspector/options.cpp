@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "quote.h"
+#include "common/quote.h"
 
 namespace inspector {
 namespace {
@@ -70,8 +70,8 @@ std::string setOption(CommandLine& commandLine, const Option& option, std::strin
     if (!parseBool(value, flag)) {
         std::string flagName = "--";
         flagName.append(option.name);
-        return "invalid argument " + quoteText(value) + " for " + quoteText(flagName) + " flag: parseBool: parsing " +
-               quoteText(value) + ": invalid syntax";
+        return "invalid argument " + common::QuoteText(value) + " for " + common::QuoteText(flagName) +
+               " flag: parseBool: parsing " + common::QuoteText(value) + ": invalid syntax";
     }
     (option.id == OptionId::global ? commandLine.global : commandLine.computed) = flag;
     return {};
@@ -132,8 +132,9 @@ ParseResult parseArguments(int count, const char* const* arguments) {
         if (rest.front() == 'h') {
             return helpRequest();
         }
-        return failure("unknown shorthand flag: " + quoteCharacter(rest.substr(0, firstCharacterLength(rest))) +
-                       " in -" + std::string(rest));
+        return failure(
+            "unknown shorthand flag: " + common::QuoteCharacter(rest.substr(0, common::FirstCharacterLength(rest))) +
+            " in -" + std::string(rest));
     }
     return result;
 }

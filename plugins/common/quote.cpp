@@ -1,10 +1,10 @@
-#include "quote.h"
+#include "common/quote.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace inspector {
+namespace common {
 namespace {
 
 struct CodePointRange {
@@ -116,7 +116,7 @@ void appendEscaped(std::string& out, std::string_view bytes, const Character& ch
 
 }  // namespace
 
-std::string quoteText(std::string_view text) {
+std::string QuoteText(std::string_view text) {
     std::string quoted = "\"";
     while (!text.empty()) {
         const Character character = decodeFirst(text);
@@ -127,9 +127,9 @@ std::string quoteText(std::string_view text) {
     return quoted;
 }
 
-std::size_t firstCharacterLength(std::string_view text) { return text.empty() ? 0 : decodeFirst(text).length; }
+std::size_t FirstCharacterLength(std::string_view text) { return text.empty() ? 0 : decodeFirst(text).length; }
 
-std::string quoteCharacter(std::string_view character) {
+std::string QuoteCharacter(std::string_view character) {
     std::string quoted = "'";
     if (!character.empty()) {
         appendEscaped(quoted, character, decodeFirst(character), '\'');
@@ -138,4 +138,26 @@ std::string quoteCharacter(std::string_view character) {
     return quoted;
 }
 
-}  // namespace inspector
+bool IsValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const Character character = decodeFirst(text);
+        if (!character.valid) {
+            return false;
+        }
+        text.remove_prefix(character.length);
+    }
+    return true;
+}
+
+bool IsPrintableText(std::string_view text) {
+    while (!text.empty()) {
+        const Character character = decodeFirst(text);
+        if (!character.valid || !isPrintable(character.codePoint)) {
+            return false;
+        }
+        text.remove_prefix(character.length);
+    }
+    return true;
+}
+
+}  // namespace common

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "quote.h"
+#include "common/quote.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(QuoteText, EscapesWhatIsNotPrintable) {
     };
     for (const QuoteCase& c : cases) {
         SCOPED_TRACE("input bytes " + hex(c.input));
-        EXPECT_EQ(inspector::quoteText(c.input), c.expected);
+        EXPECT_EQ(common::QuoteText(c.input), c.expected);
     }
 }
 
@@ -82,11 +82,42 @@ TEST(QuoteCharacter, QuotesTheFirstCharacterInSingleQuotes) {
     };
     for (const QuoteCase& c : cases) {
         SCOPED_TRACE("input bytes " + hex(c.input));
-        const std::size_t length = inspector::firstCharacterLength(c.input);
-        EXPECT_EQ(inspector::quoteCharacter(std::string_view(c.input).substr(0, length)), c.expected);
+        const std::size_t length = common::FirstCharacterLength(c.input);
+        EXPECT_EQ(common::QuoteCharacter(std::string_view(c.input).substr(0, length)), c.expected);
     }
-    EXPECT_EQ(inspector::firstCharacterLength(""), 0U);
-    EXPECT_EQ(inspector::firstCharacterLength("\xf0\x9f\x98\x80z"), 4U);
+    EXPECT_EQ(common::FirstCharacterLength(""), 0U);
+    EXPECT_EQ(common::FirstCharacterLength("\xf0\x9f\x98\x80z"), 4U);
+}
+
+TEST(CharacterTests, ValidUtf8AndPrintableText) {
+    const struct {
+        std::string input;
+        bool valid;
+        bool printable;
+    } cases[] = {
+        {"", true, true},
+        {"60s", true, true},
+        {"a b", true, true},
+        {"say \"hi\" \\", true, true},
+        {"\xc3\xa9\xf0\x9f\x98\x80", true, true},
+        {"a\tb", true, false},
+        {"line\n", true, false},
+        {std::string("a\0b", 3), true, false},
+        {"\x7f", true, false},
+        {"\xc2\x85", true, false},      // C1 control
+        {"\xe2\x80\xa8", true, false},  // line separator
+        {"\xc2\xa0", true, false},      // no-break space
+        {"\xff", false, false},
+        {"\xc0\xaf", false, false},          // overlong
+        {"\xed\xa0\x80", false, false},      // surrogate
+        {"\xf4\x90\x80\x80", false, false},  // above U+10FFFF
+        {"ok\xe2\x82", false, false},        // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("input bytes " + hex(c.input));
+        EXPECT_EQ(common::IsValidUtf8(c.input), c.valid);
+        EXPECT_EQ(common::IsPrintableText(c.input), c.printable);
+    }
 }
 
 }  // namespace

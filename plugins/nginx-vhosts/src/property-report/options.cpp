@@ -1,0 +1,174 @@
+#include "options.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/quote.h"
+
+namespace report {
+namespace {
+
+enum class OptionId { app, allApps, format, help, version };
+
+struct Option {
+    OptionId id;
+    std::string_view name;
+    bool takesValue;
+};
+
+constexpr std::array<Option, 5> options{{
+    {OptionId::app, "app", true},
+    {OptionId::allApps, "all-apps", false},
+    {OptionId::format, "format", true},
+    {OptionId::help, "help", false},
+    {OptionId::version, "version", false},
+}};
+
+struct FormatName {
+    Format format;
+    std::string_view name;
+};
+
+constexpr std::array<FormatName, 3> formats{{
+    {Format::text, "text"},
+    {Format::json, "json"},
+    {Format::shell, "shell"},
+}};
+
+ParseResult failure(std::string message) {
+    ParseResult result;
+    result.status = ParseStatus::error;
+    result.message = std::move(message);
+    return result;
+}
+
+ParseResult stop(ParseStatus status) {
+    ParseResult result;
+    result.status = status;
+    return result;
+}
+
+// Gives the option its value; a message when the value is refused.
+std::string apply(Request& request, const Option& option, std::string_view value) {
+    switch (option.id) {
+        case OptionId::app:
+            if (std::find(request.apps.begin(), request.apps.end(), value) == request.apps.end()) {
+                request.apps.emplace_back(value);
+            }
+            break;
+        case OptionId::allApps: request.allApps = true; break;
+        case OptionId::format: {
+            const auto* known = std::find_if(formats.begin(), formats.end(),
+                                             [value](const FormatName& format) { return format.name == value; });
+            if (known == formats.end()) {
+                return "invalid format " + common::QuoteText(value) + " (text, json or shell)";
+            }
+            request.format = known->format;
+            break;
+        }
+        case OptionId::help:
+        case OptionId::version: break;
+    }
+    return {};
+}
+
+std::string checkCombination(const Request& request) {
+    if (!request.apps.empty() && request.allApps) {
+        return "--app and --all-apps cannot be used together";
+    }
+    if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
+        return "--format shell reports the platform or one app";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult parseArguments(int count, const char* const* arguments) {
+    ParseResult result;
+    Request& request = result.request;
+    std::vector<std::string_view> names;
+    bool optionsEnded = false;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            names.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument[1] != '-') {
+            return failure("unrecognized option " + common::QuoteText(argument));
+        }
+        const std::string_view rest = argument.substr(2);
+        const std::size_t equals = rest.find('=');
+        const std::string_view name = rest.substr(0, equals);
+        const auto* option =
+            std::find_if(options.begin(), options.end(), [name](const Option& known) { return known.name == name; });
+        if (option == options.end()) {
+            return failure("unrecognized option " + common::QuoteText(argument.substr(0, 2 + name.size())));
+        }
+        const std::string shown = "--" + std::string(name);
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue) {
+                return failure("option " + shown + " takes no value");
+            }
+            value = rest.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 >= count) {
+                return failure("option " + shown + " needs a value");
+            }
+            value = arguments[++i];
+        }
+        if (option->id == OptionId::help) {
+            return stop(ParseStatus::help);
+        }
+        if (option->id == OptionId::version) {
+            return stop(ParseStatus::version);
+        }
+        std::string refused = apply(request, *option, value);
+        if (!refused.empty()) {
+            return failure(std::move(refused));
+        }
+    }
+    for (const std::string_view name : names) {
+        const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(name);
+        if (property == nullptr) {
+            return failure("unknown property " + common::QuoteText(name));
+        }
+        request.properties.push_back(property);
+    }
+    if (names.empty()) {
+        for (const nginx_vhosts::Property& property : nginx_vhosts::Catalogue()) {
+            request.properties.push_back(&property);
+        }
+    }
+    std::string wrong = checkCombination(request);
+    if (!wrong.empty()) {
+        return failure(std::move(wrong));
+    }
+    return result;
+}
+
+std::string helpText() {
+    return std::string(
+               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--] [PROPERTY]...\n"
+               "Reports nginx properties of the platform or of apps, and where each value comes from.\n"
+               "\n"
+               "  --app APP          report the app APP (repeatable; each app once, in the order given)\n"
+               "  --all-apps         report every app that has a directory in the store\n"
+               "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
+               "  --help             print this help and exit\n"
+               "  --version          print the version and exit\n"
+               "\n"
+               "With neither --app nor --all-apps, the platform-wide values are reported. With no\n"
+               "PROPERTY, all ") +
+           std::to_string(nginx_vhosts::Catalogue().size()) +
+           " properties are, in catalogue order. Values are read from\n"
+           "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n";
+}
+
+}  // namespace report

@@ -1,0 +1,35 @@
+// The report as a table for people: a header, then one row per app and
+// property with the app (for apps), the property, the source and the
+// value, columns aligned and the value last.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "section.h"
+
+namespace report {
+
+// The text as it is when it is non-empty, printable, neither begins nor
+// ends with a blank and does not begin with '"'; otherwise its quoted form
+// (as in messages), so that no control character reaches the terminal and
+// no value can pass for another.
+std::string DisplayForm(std::string_view text);
+
+// The widths of the columns before the value, in characters.
+struct Columns {
+    std::size_t app = 0;  // 0: no app column (the platform level)
+    std::size_t property = 0;
+    std::size_t source = 0;
+};
+
+// Wide enough for the headers, the apps' and properties' display forms and
+// every source.
+Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
+                       const std::vector<std::string_view>& properties);
+
+void AppendTextHeader(std::string& out, const Columns& columns);
+void AppendTextSection(std::string& out, const Section& section, const Columns& columns);
+
+}  // namespace report
