@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture.h"
+#include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/functions.h"
 #include "nginx-vhosts/nginx_vhosts.h"
 #include "temp_tree.h"
@@ -136,6 +137,27 @@ TEST_F(Catalogue, EveryRowFallsBackFromAppToPlatformToDefault) {
         EXPECT_EQ(row.computed("--global"), "platform");
         store(nullptr, nullptr);
         EXPECT_EQ(row.app("--global"), "");
+    }
+}
+
+// The rows that commands choose by name hold the same accessors, in the
+// same order, and their defaults are what the global accessors fall back to.
+TEST_F(Catalogue, RowsByNameHoldTheAccessors) {
+    const std::vector<Row> expected = expectedCatalogue();
+    const std::span<const nv::Property> rows = nv::Catalogue();
+    ASSERT_EQ(rows.size(), expected.size());
+    tree.file(propertyFile("web", "placeholder"), "");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(rows[i].name, expected[i].name);
+        EXPECT_EQ(rows[i].app, expected[i].app);
+        EXPECT_EQ(rows[i].computed, expected[i].computed);
+        EXPECT_EQ(rows[i].platformDefault("web"), expected[i].platformDefault);
+        EXPECT_EQ(rows[i].global("web"), expected[i].platformDefault);  // nothing stored
+        EXPECT_EQ(nv::FindProperty(expected[i].name), &rows[i]);
+    }
+    for (const char* name : {"", "HSTS", "hsts ", "hsts\n", "proxy_read_timeout", "access"}) {
+        EXPECT_EQ(nv::FindProperty(name), nullptr) << "[" << name << "]";
     }
 }
 

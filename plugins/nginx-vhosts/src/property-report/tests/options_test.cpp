@@ -1,0 +1,135 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using report::Format;
+using report::ParseStatus;
+
+struct Case {
+    std::vector<const char*> args;
+    ParseStatus status;
+    std::vector<std::string> apps;
+    bool allApps;
+    Format format;
+    std::vector<std::string> properties;  // empty: all of them
+    std::string message;
+};
+
+std::string show(const std::vector<const char*>& args) {
+    std::string shown;
+    for (const char* arg : args) {
+        shown.append("[").append(arg).append("]");
+    }
+    return shown;
+}
+
+constexpr ParseStatus ok = ParseStatus::ok;
+constexpr ParseStatus error = ParseStatus::error;
+
+TEST(ParseArguments, OptionsAndPropertyNames) {
+    const Case cases[] = {
+        {{}, ok, {}, false, Format::text, {}, ""},
+        {{"hsts"}, ok, {}, false, Format::text, {"hsts"}, ""},
+        {{"--app", "web", "hsts", "proxy-read-timeout"},
+         ok,
+         {"web"},
+         false,
+         Format::text,
+         {"hsts", "proxy-read-timeout"},
+         ""},
+        {{"hsts", "--app=web", "--format", "json"}, ok, {"web"}, false, Format::json, {"hsts"}, ""},
+        {{"--app", "b", "--app", "a", "--app=b"}, ok, {"b", "a"}, false, Format::text, {}, ""},
+        {{"--app="}, ok, {""}, false, Format::text, {}, ""},
+        {{"--app", "--all-apps"}, ok, {"--all-apps"}, false, Format::text, {}, ""},
+        {{"--app", "-"}, ok, {"-"}, false, Format::text, {}, ""},
+        {{"--app=a=b"}, ok, {"a=b"}, false, Format::text, {}, ""},
+        {{"--all-apps", "--format=shell"},
+         error,
+         {},
+         true,
+         Format::shell,
+         {},
+         "--format shell reports the platform or one app"},
+        {{"--all-apps", "--format", "text"}, ok, {}, true, Format::text, {}, ""},
+        {{"--format=shell", "--app", "web"}, ok, {"web"}, false, Format::shell, {}, ""},
+        {{"--format=shell"}, ok, {}, false, Format::shell, {}, ""},
+        {{"--format=shell", "--app", "a", "--app", "a"}, ok, {"a"}, false, Format::shell, {}, ""},
+        {{"--format=shell", "--app", "a", "--app", "b"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "--format shell reports the platform or one app"},
+        {{"--format", "json", "--format", "text"}, ok, {}, false, Format::text, {}, ""},
+        {{"--", "--app"}, error, {}, false, Format::text, {}, "unknown property \"--app\""},
+        {{"hsts", "hsts"}, ok, {}, false, Format::text, {"hsts", "hsts"}, ""},
+        {{"--app", "web", "--all-apps"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "--app and --all-apps cannot be used together"},
+        {{"HSTS"}, error, {}, false, Format::text, {}, "unknown property \"HSTS\""},
+        {{"hsts", "nope\n"}, error, {}, false, Format::text, {}, "unknown property \"nope\\n\""},
+        {{"-"}, error, {}, false, Format::text, {}, "unknown property \"-\""},
+        {{""}, error, {}, false, Format::text, {}, "unknown property \"\""},
+        {{"--bogus"}, error, {}, false, Format::text, {}, "unrecognized option \"--bogus\""},
+        {{"--bogus=1"}, error, {}, false, Format::text, {}, "unrecognized option \"--bogus\""},
+        {{"--ap", "web"}, error, {}, false, Format::text, {}, "unrecognized option \"--ap\""},
+        {{"-a"}, error, {}, false, Format::text, {}, "unrecognized option \"-a\""},
+        {{"-h"}, error, {}, false, Format::text, {}, "unrecognized option \"-h\""},
+        {{"--\x1b[2J"}, error, {}, false, Format::text, {}, "unrecognized option \"--\\x1b[2J\""},
+        {{"--app"}, error, {}, false, Format::text, {}, "option --app needs a value"},
+        {{"--format"}, error, {}, false, Format::text, {}, "option --format needs a value"},
+        {{"--format=yaml"}, error, {}, false, Format::text, {}, "invalid format \"yaml\" (text, json or shell)"},
+        {{"--format="}, error, {}, false, Format::text, {}, "invalid format \"\" (text, json or shell)"},
+        {{"--all-apps=yes"}, error, {}, false, Format::text, {}, "option --all-apps takes no value"},
+        {{"--help=me"}, error, {}, false, Format::text, {}, "option --help takes no value"},
+        {{"--bogus", "--help"}, error, {}, false, Format::text, {}, "unrecognized option \"--bogus\""},
+        {{"nope", "--help"}, ParseStatus::help, {}, false, Format::text, {}, ""},
+        {{"--help", "--bogus"}, ParseStatus::help, {}, false, Format::text, {}, ""},
+        {{"--app", "a", "--all-apps", "--version"}, ParseStatus::version, {}, false, Format::text, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(show(c.args));
+        const report::ParseResult result = report::parseArguments(static_cast<int>(c.args.size()), c.args.data());
+        ASSERT_EQ(result.status, c.status);
+        EXPECT_EQ(result.message, c.message);
+        if (c.status != ok) {
+            continue;
+        }
+        const report::Request& request = result.request;
+        EXPECT_EQ(request.apps, c.apps);
+        EXPECT_EQ(request.allApps, c.allApps);
+        EXPECT_EQ(request.format, c.format);
+        std::vector<std::string> names;
+        for (const auto* property : request.properties) {
+            names.emplace_back(property->name);
+        }
+        if (c.properties.empty()) {
+            EXPECT_EQ(names.size(), nginx_vhosts::Catalogue().size());
+            EXPECT_EQ(names.front(), "access-log-format");
+            EXPECT_EQ(names.back(), "x-forwarded-ssl");
+        } else {
+            EXPECT_EQ(names, c.properties);
+        }
+        EXPECT_EQ(request.platform(), c.apps.empty() && !c.allApps);
+    }
+}
+
+TEST(HelpText, NamesEveryOptionAndFormat) {
+    const std::string help = report::helpText();
+    for (const char* word :
+         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "--help", "--version", "all 22 properties"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(help.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+// Runs the property-report executable against small library roots: its
+// command line, its three formats read back by real parsers and shells, and
+// the failures it shares with the inspector.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report_run.h"
+#include "run.h"
+#include "temp_tree.h"
+
+namespace {
+
+using report_test::JsonRow;
+using report_test::program;
+using report_test::reportPath;
+using test_support::Invocation;
+using test_support::Outcome;
+using test_support::propertyFile;
+using test_support::TempTree;
+
+constexpr char notSet[] = " !     ZUVRA_LIB_ROOT not set!\n";
+constexpr char tryHelp[] = "Try 'property-report --help' for more information.\n";
+
+std::string warningFor(const std::string& app, const std::string& property) {
+    return " !     Unable to read nginx property " + app + "." + property + "\n";
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& arg : args) {
+        shown.append("[").append(arg).append("]");
+    }
+    return shown;
+}
+
+class Report : public ::testing::Test {
+protected:
+    std::vector<std::string> env() const { return {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}; }
+    Outcome report(const std::vector<std::string>& args) const {
+        return test_support::run(program(reportPath, args, env()));
+    }
+    void store(const std::string& app, const std::string& property, const std::string& value) const {
+        tree.file(propertyFile(app, property), value);
+    }
+
+    TempTree tree;
+};
+
+TEST_F(Report, UsageErrorsSayWhatIsWrongAndWriteNothingElse) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "unrecognized option \"--bogus\""},
+        {{"-x"}, "unrecognized option \"-x\""},
+        {{"--app"}, "option --app needs a value"},
+        {{"--format", "yaml"}, "invalid format \"yaml\" (text, json or shell)"},
+        {{"--all-apps=1"}, "option --all-apps takes no value"},
+        {{"--app", "web", "--all-apps"}, "--app and --all-apps cannot be used together"},
+        {{"nope"}, "unknown property \"nope\""},
+        {{"hsts", "proxy-read-timeout\n"}, "unknown property \"proxy-read-timeout\\n\""},
+        {{"--format=shell", "--all-apps"}, "--format shell reports the platform or one app"},
+        {{"--format=shell", "--app", "a", "--app", "b"}, "--format shell reports the platform or one app"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        // Nothing is read, so the missing library root plays no part.
+        const Outcome outcome = test_support::run(program(reportPath, c.args, {}));
+        EXPECT_TRUE(outcome.exited(2)) << outcome.describe();
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "property-report: " + c.message + "\n" + tryHelp);
+    }
+}
+
+TEST_F(Report, HelpAndVersionGoToStandardOutput) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"--app", "web", "--help"}, {"nope", "--help"}}) {
+        SCOPED_TRACE(joined(args));
+        const Outcome outcome = test_support::run(program(reportPath, args, {}));
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+        EXPECT_TRUE(outcome.out.starts_with("Usage: property-report [--app APP]... [--all-apps]")) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
+    }
+    const Outcome version = test_support::run(program(reportPath, {"--version"}, {}));
+    EXPECT_TRUE(version.exited(0));
+    EXPECT_EQ(version.out, "property-report " PROPERTY_REPORT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(Report, AnUnsetLibraryRootIsFatalBeforeAnyOutput) {
+    for (const std::vector<std::string>& env :
+         std::vector<std::vector<std::string>>{{}, {"ZUVRA_LIB_ROOT="}, {"PATH=/bin"}}) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {}, {"--app", "web"}, {"--all-apps"}, {"--format=json", "--all-apps", "hsts"}, {"--format=shell"}}) {
+            SCOPED_TRACE(joined(args) + " with " + joined(env));
+            const Outcome outcome = test_support::run(program(reportPath, args, env));
+            EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.err, notSet);
+        }
+    }
+}
+
+// Values that test every encoder: empty, line feeds, quotes, control bytes,
+// invalid UTF-8 and NUL bytes.
+const std::vector<std::pair<std::string, std::string>>& trickyValues() {
+    static const std::vector<std::pair<std::string, std::string>> values = {
+        {"proxy-read-timeout", "120s"},
+        {"hsts", ""},
+        {"access-log-format", "$remote_addr - \"$request\"\n\ttab 'single' \\back\n\n"},
+        {"bind-address-ipv4", "\xff\xfe not UTF-8"},
+        {"x-forwarded-ssl", std::string("nul\0inside", 10)},
+        {"client-max-body-size", "'"},
+        {"underscore-in-headers", "\x1b[31mred\x1b[0m"},
+        {"hsts-max-age", " 15 "},
+        {"x-forwarded-proto-value", "\xc3\xa9t\xc3\xa9 \xe2\x80\xa8 ok"},
+    };
+    return values;
+}
+
+TEST_F(Report, JsonIsReadByARealParser) {
+    for (const auto& [property, value] : trickyValues()) {
+        store("web", property, value);
+    }
+    store("--global", "proxy-read-timeout", "90s");
+    store("--global", "hsts", "");
+    tree.directory(propertyFile("--global", "proxy-buffering"));
+    tree.directory("config/nginx/\xff\xfe");
+    tree.directory("config/nginx/a b");
+    tree.file("config/nginx/not-an-app", "");
+
+    const Outcome outcome = report({"--all-apps", "--format", "json"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    EXPECT_EQ(outcome.err, warningFor("--global", "proxy-buffering"));
+    const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
+    ASSERT_EQ(rows.size(), 3U * 22U);
+    EXPECT_EQ(rows[0].app, "a b");
+    EXPECT_EQ(rows[22].app, "web");
+    EXPECT_EQ(rows[44].app, "\xff\xfe");  // byte order, and an array of bytes
+    for (std::size_t i = 22; i < 44; ++i) {
+        const JsonRow& row = rows[i];
+        SCOPED_TRACE(row.property);
+        std::optional<std::string> stored;
+        for (const auto& [property, value] : trickyValues()) {
+            if (property == row.property) {
+                stored = value;
+            }
+        }
+        EXPECT_EQ(row.appValue, stored);
+        if (stored && !stored->empty()) {
+            EXPECT_EQ(row.value, *stored);
+            EXPECT_EQ(row.source, "app");
+            const bool utf8 = row.property != "bind-address-ipv4";
+            EXPECT_EQ(row.valueAsArray, !utf8);
+        }
+    }
+    const auto find = [&](const std::string& app, const std::string& property) {
+        for (const JsonRow& row : rows) {
+            if (row.app == app && row.property == property) {
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no row for " << app << " " << property;
+        return JsonRow{};
+    };
+    const JsonRow emptyOwn = find("web", "hsts");
+    EXPECT_EQ(emptyOwn.value, "");
+    EXPECT_EQ(emptyOwn.source, "global");
+    EXPECT_EQ(emptyOwn.globalValue, "");
+    EXPECT_EQ(emptyOwn.defaultValue, "true");
+    const JsonRow fallback = find("a b", "proxy-read-timeout");
+    EXPECT_EQ(fallback.value, "90s");
+    EXPECT_EQ(fallback.appValue, std::nullopt);
+    EXPECT_EQ(fallback.source, "global");
+    const JsonRow unreadable = find("a b", "proxy-buffering");
+    EXPECT_EQ(unreadable.value, "");
+    EXPECT_EQ(unreadable.globalValue, "");
+    EXPECT_EQ(unreadable.source, "global");
+    const JsonRow fromDefault = find("\xff\xfe", "error-log-path");
+    EXPECT_EQ(fromDefault.source, "default");
+    EXPECT_TRUE(fromDefault.defaultValue.ends_with("/\xff\xfe-error.log")) << fromDefault.defaultValue;
+    EXPECT_EQ(fromDefault.value, fromDefault.defaultValue);
+
+    const Outcome platform = report({"--format=json", "proxy-read-timeout", "hsts", "client-max-body-size"});
+    EXPECT_TRUE(platform.exited(0)) << platform.describe();
+    const std::vector<JsonRow> level = report_test::parseJson(platform.out, tree.root());
+    ASSERT_EQ(level.size(), 3U);
+    EXPECT_EQ(level[0].app, std::nullopt);
+    EXPECT_EQ(level[0].value, "90s");
+    EXPECT_EQ(level[1].source, "global");
+    EXPECT_EQ(level[2].source, "default");
+    EXPECT_EQ(level[2].value, "1m");
+
+    TempTree empty;
+    const Outcome noApps =
+        test_support::run(program(reportPath, {"--all-apps", "--format=json"}, {"ZUVRA_LIB_ROOT=" + empty.root()}));
+    EXPECT_TRUE(noApps.exited(0)) << noApps.describe();
+    EXPECT_EQ(noApps.err, "");
+    EXPECT_TRUE(report_test::parseJson(noApps.out, empty.root()).empty());
+}
+
+// The shell form is sourced by bash and by dash; every variable must hold
+// exactly the value's bytes. A value with a NUL byte has no shell form.
+TEST_F(Report, ShellLinesSetEachVariableExactly) {
+    for (const auto& [property, value] : trickyValues()) {
+        store("web", property, value);
+    }
+    store("--global", "x-forwarded-for-value", "it's $HOME `id`");
+    const Outcome outcome = report({"--format", "shell", "--app", "web"});
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    EXPECT_EQ(outcome.err,
+              " !     Left out NGINX_X_FORWARDED_SSL: the value of x-forwarded-ssl holds a NUL byte, "
+              "which no shell variable can\n");
+    const Outcome json = report({"--format", "json", "--app", "web"});
+    const std::vector<JsonRow> rows = report_test::parseJson(json.out, tree.root());
+    ASSERT_EQ(rows.size(), 22U);
+
+    const std::string file = tree.path("report.sh");
+    tree.file("report.sh", outcome.out);
+    // Each variable's bytes, NUL-terminated; "unset" for one that is not set.
+    std::string script = "eval \"$(cat \"$1\")\"\n";
+    for (const JsonRow& row : rows) {
+        std::string variable = "NGINX_";
+        for (const char c : row.property) {
+            variable.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+        script += "if [ -n \"${" + variable + "+set}\" ]; then printf '%s\\0' \"$" + variable +
+                  "\"; else printf 'unset\\0'; fi\n";
+    }
+    for (const char* shell : {"/bin/bash", "/bin/dash"}) {
+        SCOPED_TRACE(shell);
+        const Outcome sourced = test_support::run(program(shell, {"-c", script, "sh", file}, {"PATH=/usr/bin:/bin"}));
+        EXPECT_TRUE(sourced.exited(0)) << sourced.describe();
+        std::vector<std::string> values;
+        std::size_t start = 0;
+        for (std::size_t end = sourced.out.find('\0'); end != std::string::npos;
+             start = end + 1, end = sourced.out.find('\0', start)) {
+            values.push_back(sourced.out.substr(start, end - start));
+        }
+        ASSERT_EQ(values.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].property);
+            const bool hasNul = rows[i].value.find('\0') != std::string::npos;
+            EXPECT_EQ(values[i], hasNul ? "unset" : rows[i].value) << report_test::hex(values[i]);
+        }
+    }
+
+    const Outcome platform = report({"--format=shell", "x-forwarded-for-value", "hsts"});
+    EXPECT_TRUE(platform.exited(0)) << platform.describe();
+    EXPECT_EQ(platform.out, "NGINX_X_FORWARDED_FOR_VALUE='it'\\''s $HOME `id`'\nNGINX_HSTS='true'\n");
+}
+
+// Control bytes of values and app names never reach the terminal as they
+// are; the rows line up.
+TEST_F(Report, TextTableQuotesWhatIsNotPrintable) {
+    for (const auto& [property, value] : trickyValues()) {
+        store("web", property, value);
+    }
+    tree.directory("config/nginx/\x1b]0;title\x07");
+    tree.directory("config/nginx/new\nline");
+    const Outcome outcome = report({"--all-apps"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    std::size_t lines = 0;
+    for (const char c : outcome.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_FALSE((byte < 0x20U && c != '\n') || byte == 0x7FU) << "control byte " << static_cast<int>(byte);
+        lines += c == '\n' ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1U + 3U * 22U);
+    EXPECT_TRUE(outcome.out.starts_with("APP               PROPERTY                 SOURCE   VALUE\n"))
+        << outcome.out.substr(0, 200);
+    EXPECT_NE(outcome.out.find("\n\"\\x1b]0;title\\a\"  access-log-format        default  \"\"\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("\nweb               proxy-read-timeout       app      120s\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("\nweb               hsts-max-age             app      \" 15 \"\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("\n\"new\\nline\"       hsts                     default  true\n"), std::string::npos);
+}
+
+// Apps given with --app: in the order given, once each; names outside the
+// contract reach no file, as with the inspector.
+TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
+    store("--global", "hsts", "platform");
+    tree.file("config/nginx/hsts", "plugin level");
+    tree.file("config/hsts", "config level");
+    store("web", "hsts", "web");
+    tree.file("config/nginx/web/x/hsts", "nested");
+    const Outcome outcome = report({"--format=json", "--app", "web", "--app", ".", "--app=..", "--app", "web/x",
+                                    "--app", "/", "--app", "web", "--app", "", "hsts"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    EXPECT_EQ(outcome.err, "");
+    const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
+    const std::vector<std::string> apps = {"web", ".", "..", "web/x", "/", ""};
+    ASSERT_EQ(rows.size(), apps.size());
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        SCOPED_TRACE("app [" + apps[i] + "]");
+        EXPECT_EQ(rows[i].app, apps[i]);
+        const std::string expected = i == 0 ? "web" : i == 5 ? "plugin level" : "platform";
+        EXPECT_EQ(rows[i].value, expected);
+        EXPECT_EQ(rows[i].appValue, i == 0 || i == 5 ? std::optional<std::string>(expected) : std::nullopt);
+    }
+}
+
+// Permissions do not bind root, so these run as nobody.
+TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
+    const std::string program = tree.path("property-report");
+    std::filesystem::copy_file(reportPath, program);
+    tree.chmod("property-report", 0755);
+    store("web", "hsts", "false");
+    store("api", "hsts", "hidden");
+    tree.chmod("config/nginx/api", 0600);
+    store("--global", "hsts", "platform");
+    const auto asNobody = [&](const std::vector<std::string>& args) {
+        Invocation call;
+        if (geteuid() == 0) {
+            call.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+        } else {
+            call.argv = {program};
+        }
+        call.argv.insert(call.argv.end(), args.begin(), args.end());
+        call.env = env();
+        return test_support::run(call);
+    };
+    const Outcome apps = asNobody({"--all-apps", "--format=shell", "hsts", "hsts-preload"});
+    EXPECT_TRUE(apps.exited(2)) << "shell takes one app: " << apps.describe();
+    const Outcome outcome = asNobody({"--all-apps", "hsts", "hsts-preload"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    EXPECT_EQ(outcome.err, warningFor("api", "hsts") + warningFor("api", "hsts-preload"));
+    EXPECT_EQ(outcome.out,
+              "APP  PROPERTY      SOURCE   VALUE\n"
+              "api  hsts          global   platform\n"
+              "api  hsts-preload  default  false\n"
+              "web  hsts          app      false\n"
+              "web  hsts-preload  default  false\n");
+
+    tree.chmod("config/nginx", 0700);
+    const Outcome unlisted = asNobody({"--all-apps", "--format=json"});
+    EXPECT_TRUE(unlisted.exited(0)) << unlisted.describe();
+    EXPECT_EQ(unlisted.err, " !     Unable to list nginx apps\n");
+    EXPECT_EQ(unlisted.out, "{\"apps\": [\n]}\n");
+}
+
+// Output leaves app by app, and the write rules of the inspector hold: a
+// closed reader kills by SIGPIPE, a non-blocking one is waited on.
+TEST_F(Report, OutputIsStreamedAndWrittenWhole) {
+    const std::string large(std::size_t{300} << 10U, 'v');
+    for (const char* app : {"a", "b", "c", "d"}) {
+        store(app, "nginx-conf-sigil-path", large);
+    }
+    Invocation slow = program(reportPath, {"--all-apps", "--format=json", "nginx-conf-sigil-path"}, env());
+    slow.nonBlocking = true;
+    slow.readerDelayMillis = 200;
+    slow.slowChunk = 16384;
+    slow.slowPauseMicros = 50;
+    const Outcome outcome = test_support::run(slow);
+    EXPECT_TRUE(outcome.exited(0)) << outcome.err;
+    const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
+    ASSERT_EQ(rows.size(), 4U);
+    for (const JsonRow& row : rows) {
+        EXPECT_TRUE(row.value == large) << row.value.size();
+    }
+
+    for (const test_support::SigpipeSetup setup :
+         {test_support::SigpipeSetup::inherited, test_support::SigpipeSetup::ignored}) {
+        Invocation broken = program(reportPath, {"--all-apps"}, env());
+        broken.out = test_support::Sink::brokenPipe;
+        broken.sigpipe = setup;
+        const Outcome killed = test_support::run(broken);
+        EXPECT_TRUE(killed.killedBy(SIGPIPE)) << killed.describe();
+    }
+
+    if (!PROPERTY_INSPECTOR_STATIC_BINARY || access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "write calls are counted on the static binary, with strace";
+    }
+    const std::string trace = tree.path("trace");
+    Invocation traced =
+        program("/usr/bin/strace",
+                {"-qq", "-e", "trace=write", "-o", trace, "--", reportPath, "--all-apps", "--format=json"}, env());
+    const Outcome counted = test_support::run(traced);
+    EXPECT_TRUE(counted.exited(0)) << counted.err;
+    const Outcome lines = test_support::run(program("/usr/bin/grep", {"-c", "^write(1,", trace}, {}));
+    EXPECT_EQ(lines.out, "4\n") << "one write per app";
+}
+
+}  // namespace

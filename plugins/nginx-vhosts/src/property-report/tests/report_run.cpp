@@ -1,0 +1,83 @@
+#include "report_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace report_test {
+namespace {
+
+std::string unhex(const std::string& digits) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// "s..." or "a..." to bytes; "null" to nothing.
+std::optional<std::string> field(const std::string& text, bool* asArray = nullptr) {
+    if (text == "null" || text == "-") {
+        return std::nullopt;
+    }
+    if (asArray != nullptr) {
+        *asArray = text[0] == 'a';
+    }
+    return unhex(text.substr(1));
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    close(fd);
+}
+
+}  // namespace
+
+test_support::Invocation program(const char* path, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env) {
+    test_support::Invocation call;
+    call.argv.emplace_back(path);
+    call.argv.insert(call.argv.end(), args.begin(), args.end());
+    call.env = env;
+    return call;
+}
+
+std::vector<JsonRow> parseJson(const std::string& document, const std::string& scratchDirectory) {
+    const std::string file = scratchDirectory + "/report.json";
+    writeFile(file, document);
+    const test_support::Outcome parsed =
+        test_support::run(program("/usr/bin/python3", {JSON_ROWS_SCRIPT, file}, {"PATH=/usr/bin:/bin"}));
+    EXPECT_TRUE(parsed.exited(0)) << "Python refused the document: " << parsed.err << "\n" << document;
+    std::vector<JsonRow> rows;
+    std::istringstream lines(parsed.out);
+    std::string app, property, value, source, appValue, globalValue, defaultValue;
+    while (lines >> app >> property >> value >> source >> appValue >> globalValue >> defaultValue) {
+        JsonRow row;
+        row.app = field(app);
+        row.property = property;
+        row.value = *field(value, &row.valueAsArray);
+        row.source = source;
+        row.appValue = field(appValue);
+        row.globalValue = field(globalValue);
+        row.defaultValue = *field(defaultValue);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string hex(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char b : bytes) {
+        out.push_back(digits[b >> 4U]);
+        out.push_back(digits[b & 0xFU]);
+    }
+    return out;
+}
+
+}  // namespace report_test

@@ -1,0 +1,37 @@
+// Running property-report and property-inspector in the report's tests, and
+// reading the report's JSON back through Python's json module.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace report_test {
+
+inline constexpr char reportPath[] = PROPERTY_REPORT_PATH;
+inline constexpr char inspectorPath[] = PROPERTY_INSPECTOR_PATH;
+
+test_support::Invocation program(const char* path, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env);
+
+// One property of one section, as the JSON gave it; bytes decoded.
+struct JsonRow {
+    std::optional<std::string> app;  // nothing for the platform level
+    std::string property;
+    std::string value;
+    std::string source;
+    std::optional<std::string> appValue;
+    std::optional<std::string> globalValue;
+    std::string defaultValue;
+    bool valueAsArray = false;  // written as an array of byte values
+};
+
+// Parses the document with Python; fails the test on anything malformed.
+std::vector<JsonRow> parseJson(const std::string& document, const std::string& scratchDirectory);
+
+// Lower-case hex of the bytes, for failure messages.
+std::string hex(const std::string& bytes);
+
+}  // namespace report_test
