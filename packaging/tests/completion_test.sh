@@ -17,13 +17,14 @@ export ZUVRA_LIB_ROOT=$root
 
 passed=0
 failed=0
+complete_with=_property_inspector
 expect() { # description, expected words (sorted, one line), words of the command line...
   local description=$1 expected=$2
   shift 2
   COMP_WORDS=("$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
-  _property_inspector
+  "$complete_with"
   local got
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ' -)
   if [[ $got == "$expected" ]]; then
@@ -48,11 +49,27 @@ expect "after --app=" "a\\ b api linked web" property-inspector --app = ""
 expect "right after --app=" "a\\ b api linked web" property-inspector --app =
 expect "after --app= with a prefix" "api" property-inspector --app = ap
 expect "a property after the app" "x-forwarded-ssl" property-inspector --app web x-forwarded-s
+
+complete_with=_property_report
+expect "report: every property name" "$all_names" property-report ""
+expect "report: the options" "-- --all-apps --app --format --help --version" property-report --
+expect "report: an option prefix" "--all-apps --app" property-report --a
+expect "report: the formats" "json shell text" property-report --format ""
+expect "report: a format prefix" "shell" property-report --format s
+expect "report: after --format=" "json shell text" property-report --format = ""
+expect "report: app names" "a\\ b api linked web" property-report --app ""
+expect "report: after --app=" "api" property-report --app = ap
+expect "report: properties after options" "hsts-include-subdomains hsts-max-age hsts-preload" property-report \
+  --all-apps --format json hsts-
+
+complete_with=_property_inspector
 unset ZUVRA_LIB_ROOT
 expect "no library root, no apps" "" property-inspector --app ""
 export ZUVRA_LIB_ROOT=$root/nowhere
 expect "a missing library root, no apps" "" property-inspector --app ""
 
-complete -p property-inspector >/dev/null 2>&1 || { echo "FAIL: no completion registered"; failed=$((failed + 1)); }
+for command in property-inspector property-report; do
+  complete -p "$command" >/dev/null 2>&1 || { echo "FAIL: no completion registered for $command"; failed=$((failed + 1)); }
+done
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -13,31 +13,35 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/property-inspector share/man/man1/property-inspector.1 \
-  share/bash-completion/completions/property-inspector; do
+for file in bin/property-inspector bin/property-report share/man/man1/property-inspector.1 \
+  share/man/man1/property-report.1 share/bash-completion/completions/property-inspector \
+  share/bash-completion/completions/property-report; do
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
-[[ -x $prefix/bin/property-inspector ]] || fail "the program is not executable"
+[[ -x $prefix/bin/property-inspector && -x $prefix/bin/property-report ]] || fail "a program is not executable"
 
 mkdir -p "$scratch/root/config/nginx/--global"
 printf 'stored' >"$scratch/root/config/nginx/--global/hsts"
 [[ $(ZUVRA_LIB_ROOT=$scratch/root "$prefix/bin/property-inspector" --global hsts) == stored ]] ||
   fail "the installed program does not read the store"
+[[ $(ZUVRA_LIB_ROOT=$scratch/root "$prefix/bin/property-report" --format shell hsts) == "NGINX_HSTS='stored'" ]] ||
+  fail "the installed report does not read the store"
 
-while read -r name; do
-  grep -qxF ".B ${name//-/\\-}" "$prefix/share/man/man1/property-inspector.1" ||
-    fail "the manual page lacks $name"
-  grep -qw -- "$name" "$prefix/share/bash-completion/completions/property-inspector" ||
-    fail "the completion lacks $name"
-done < <("$catalogue_doc" names)
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS PROPERTIES ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
-  grep -qx "\.SH \"\{0,1\}$section\"\{0,1\}" "$prefix/share/man/man1/property-inspector.1" ||
-    fail "the manual page lacks the section $section"
+for command in property-inspector property-report; do
+  page=$prefix/share/man/man1/$command.1
+  while read -r name; do
+    grep -qxF ".B ${name//-/\\-}" "$page" || fail "the manual page of $command lacks $name"
+    grep -qw -- "$name" "$prefix/share/bash-completion/completions/$command" ||
+      fail "the completion of $command lacks $name"
+  done < <("$catalogue_doc" names)
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS PROPERTIES ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+    grep -qx "\.SH \"\{0,1\}$section\"\{0,1\}" "$page" || fail "the manual page of $command lacks $section"
+  done
+  if command -v man >/dev/null; then
+    rendered=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
+    grep -q "proxy-read-timeout" <<<"$rendered" || fail "man -l does not render $page: $rendered"
+  fi
 done
-if command -v man >/dev/null; then
-  rendered=$(MANPAGER=cat MANWIDTH=80 man -l "$prefix/share/man/man1/property-inspector.1" 2>&1)
-  grep -q "proxy-read-timeout" <<<"$rendered" || fail "man -l does not render the page: $rendered"
-fi
 echo "installed files: ok"
 
 if ! command -v dpkg-deb >/dev/null; then
@@ -61,8 +65,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 description=$(field Description)
 [[ $(wc -l <<<"$description") -ge 3 ]] || fail "no long description: $description"
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/property-inspector ./usr/share/man/man1/property-inspector.1 \
-  ./usr/share/bash-completion/completions/property-inspector; do
+for file in ./usr/bin/property-inspector ./usr/bin/property-report ./usr/share/man/man1/property-inspector.1 \
+  ./usr/share/man/man1/property-report.1 ./usr/share/bash-completion/completions/property-inspector \
+  ./usr/share/bash-completion/completions/property-report; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
 echo "package $(basename "$deb"): ok"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <new>
+#include <numeric>
 #include <string>
 
 #include "common/output.h"
@@ -19,10 +20,9 @@ constexpr int fatalStatus = 1;
 constexpr std::size_t stackLine = 4096;
 
 void writeDiagnostic(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = diagnosticPrefix.size() + 1;
-    for (const std::string_view piece : pieces) {
-        size += piece.size();
-    }
+    const std::size_t size =
+        std::accumulate(pieces.begin(), pieces.end(), diagnosticPrefix.size() + 1,
+                        [](std::size_t sum, std::string_view piece) { return sum + piece.size(); });
     const auto join = [&pieces](char* out) {
         out = std::copy(diagnosticPrefix.begin(), diagnosticPrefix.end(), out);
         for (const std::string_view piece : pieces) {

@@ -1,6 +1,7 @@
 // property-report: every nginx property of the platform or of apps in one
 // run, with where each value comes from, as a table, JSON or shell lines.
 #include <unistd.h>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -59,10 +60,9 @@ std::vector<std::string_view> render(std::string& out, const Layout& layout, con
 }
 
 std::vector<std::string_view> propertyNames(const report::Request& request) {
-    std::vector<std::string_view> names;
-    for (const nginx_vhosts::Property* property : request.properties) {
-        names.push_back(property->name);
-    }
+    std::vector<std::string_view> names(request.properties.size());
+    std::transform(request.properties.begin(), request.properties.end(), names.begin(),
+                   [](const nginx_vhosts::Property* property) { return property->name; });
     return names;
 }
 
@@ -95,9 +95,10 @@ int reportApps(const report::Request& request) {
     const std::vector<std::string> apps = request.allApps ? nginx_vhosts::AppNames() : request.apps;
     std::vector<std::optional<std::string>> globalValues;
     if (!apps.empty()) {
-        for (const nginx_vhosts::Property* property : request.properties) {
-            globalValues.push_back(nginx_vhosts::StoredGlobalValue(*property));
-        }
+        globalValues.resize(request.properties.size());
+        std::transform(
+            request.properties.begin(), request.properties.end(), globalValues.begin(),
+            [](const nginx_vhosts::Property* property) { return nginx_vhosts::StoredGlobalValue(*property); });
     }
     const Layout layout{request.format, false, report::MeasureColumns(false, apps, propertyNames(request))};
     std::string out = opening(layout);

@@ -13,6 +13,7 @@ enum class OptionId { app, allApps, format, help, version };
 struct Option {
     OptionId id;
     std::string_view name;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
     bool takesValue;
 };
 
@@ -25,6 +26,7 @@ constexpr std::array<Option, 5> options{{
 }};
 
 struct FormatName {
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
     Format format;
     std::string_view name;
 };

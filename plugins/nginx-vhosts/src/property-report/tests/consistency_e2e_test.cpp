@@ -3,6 +3,7 @@
 // warnings agree with what the built inspector gives for the same app and
 // property, run by run.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -23,19 +24,26 @@ using test_support::Outcome;
 using test_support::propertyFile;
 using test_support::TempTree;
 
-const std::vector<std::string> appPool = {
-    "web", "a b", "it's", "say \"x\"", "new\nline", "\xff\xfe", "\xc3\xa9t\xc3\xa9", "-dash", "tab\there", "~"};
+const std::vector<std::string>& appPool() {
+    static const std::vector<std::string> apps = {
+        "web", "a b", "it's", "say \"x\"", "new\nline", "\xff\xfe", "\xc3\xa9t\xc3\xa9", "-dash", "tab\there", "~"};
+    return apps;
+}
 
-const std::vector<std::string> valuePool = {
-    "",  "\n",         "60s",   "two\nlines\n", "\xff\xfe", std::string("a\0b", 3),
-    "'", "\"quoted\"", " pad ", "\\",           "\x1b[0m",  "\xc3\xa9"};
+const std::vector<std::string>& valuePool() {
+    static const std::vector<std::string> values = {
+        "",  "\n",         "60s",   "two\nlines\n", "\xff\xfe", std::string("a\0b", 3),
+        "'", "\"quoted\"", " pad ", "\\",           "\x1b[0m",  "\xc3\xa9"};
+    return values;
+}
 
 // A random store: some apps, each property absent, a value from the pool or
 // a directory where the file should be, at each level; --global sometimes
 // absent altogether.
+// cppcheck-suppress constParameter ; drawing a number changes the generator
 std::vector<std::string> makeStore(const TempTree& tree, std::mt19937& random, const std::vector<std::string>& names) {
     std::vector<std::string> apps;
-    for (const std::string& app : appPool) {
+    for (const std::string& app : appPool()) {
         if (random() % 3 == 0) {
             apps.push_back(app);
         }
@@ -54,7 +62,7 @@ std::vector<std::string> makeStore(const TempTree& tree, std::mt19937& random, c
             if (roll == 5) {
                 tree.directory(propertyFile(level, property));
             } else {
-                tree.file(propertyFile(level, property), valuePool[random() % valuePool.size()]);
+                tree.file(propertyFile(level, property), valuePool()[random() % valuePool().size()]);
             }
         }
     }
@@ -74,15 +82,15 @@ std::vector<std::string> catalogueNames(const std::vector<std::string>& env) {
     // The platform level in JSON lists every property in catalogue order.
     const Outcome platform = test_support::run(program(reportPath, {"--format=json"}, env));
     TempTree scratch;
-    std::vector<std::string> names;
-    for (const JsonRow& row : report_test::parseJson(platform.out, scratch.root())) {
-        names.push_back(row.property);
-    }
+    const std::vector<JsonRow> rows = report_test::parseJson(platform.out, scratch.root());
+    std::vector<std::string> names(rows.size());
+    std::transform(rows.begin(), rows.end(), names.begin(), [](const JsonRow& row) { return row.property; });
     return names;
 }
 
 TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
-    std::mt19937 random(20261216);
+    // A fixed seed, so that a failing store can be made again.
+    std::mt19937 random(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     for (int round = 0; round < 3; ++round) {
         TempTree tree;
         const std::vector<std::string> env = {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"};
@@ -110,7 +118,7 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
         for (const std::string& app : sortedApps) {
             for (const std::string& property : names) {
                 const JsonRow& row = rows[index++];
-                SCOPED_TRACE("app [" + app + "] " + property);
+                SCOPED_TRACE(::testing::Message() << "app [" << app << "] " << property);
                 ASSERT_EQ(row.app, app);
                 ASSERT_EQ(row.property, property);
                 const std::string computed = inspect({"--computed", "--app", app, property});
@@ -150,15 +158,11 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
                     leftOut = true;
                     continue;
                 }
-                std::string variable = "NGINX_";
-                for (const char c : row.property) {
-                    variable.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-                }
-                std::string quoted = "'";
+                expected.append(report_test::shellVariable(row.property)).append("='");
                 for (const char c : row.value) {
-                    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+                    expected.append(c == '\'' ? std::string("'\\''") : std::string(1, c));
                 }
-                expected += variable + "=" + quoted + "'\n";
+                expected.append("'\n");
             }
             EXPECT_EQ(shell.out, expected);
             EXPECT_TRUE(shell.exited(leftOut ? 1 : 0)) << shell.describe();

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,10 +109,9 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
         EXPECT_EQ(request.apps, c.apps);
         EXPECT_EQ(request.allApps, c.allApps);
         EXPECT_EQ(request.format, c.format);
-        std::vector<std::string> names;
-        for (const auto* property : request.properties) {
-            names.emplace_back(property->name);
-        }
+        std::vector<std::string> names(request.properties.size());
+        std::transform(request.properties.begin(), request.properties.end(), names.begin(),
+                       [](const nginx_vhosts::Property* property) { return std::string(property->name); });
         if (c.properties.empty()) {
             EXPECT_EQ(names.size(), nginx_vhosts::Catalogue().size());
             EXPECT_EQ(names.front(), "access-log-format");

@@ -3,6 +3,7 @@
 // the failures it shares with the inspector.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -159,13 +160,10 @@ TEST_F(Report, JsonIsReadByARealParser) {
         }
     }
     const auto find = [&](const std::string& app, const std::string& property) {
-        for (const JsonRow& row : rows) {
-            if (row.app == app && row.property == property) {
-                return row;
-            }
-        }
-        ADD_FAILURE() << "no row for " << app << " " << property;
-        return JsonRow{};
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const JsonRow& row) { return row.app == app && row.property == property; });
+        EXPECT_NE(found, rows.end()) << "no row for " << app << " " << property;
+        return found == rows.end() ? JsonRow{} : *found;
     };
     const JsonRow emptyOwn = find("web", "hsts");
     EXPECT_EQ(emptyOwn.value, "");
@@ -224,12 +222,9 @@ TEST_F(Report, ShellLinesSetEachVariableExactly) {
     // Each variable's bytes, NUL-terminated; "unset" for one that is not set.
     std::string script = "eval \"$(cat \"$1\")\"\n";
     for (const JsonRow& row : rows) {
-        std::string variable = "NGINX_";
-        for (const char c : row.property) {
-            variable.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        }
-        script += "if [ -n \"${" + variable + "+set}\" ]; then printf '%s\\0' \"$" + variable +
-                  "\"; else printf 'unset\\0'; fi\n";
+        const std::string variable = report_test::shellVariable(row.property);
+        script.append("if [ -n \"${").append(variable).append("+set}\" ]; then printf '%s\\0' \"$");
+        script.append(variable).append("\"; else printf 'unset\\0'; fi\n");
     }
     for (const char* shell : {"/bin/bash", "/bin/dash"}) {
         SCOPED_TRACE(shell);

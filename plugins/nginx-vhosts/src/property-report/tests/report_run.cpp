@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -55,7 +58,13 @@ std::vector<JsonRow> parseJson(const std::string& document, const std::string& s
     EXPECT_TRUE(parsed.exited(0)) << "Python refused the document: " << parsed.err << "\n" << document;
     std::vector<JsonRow> rows;
     std::istringstream lines(parsed.out);
-    std::string app, property, value, source, appValue, globalValue, defaultValue;
+    std::string app;
+    std::string property;
+    std::string value;
+    std::string source;
+    std::string appValue;
+    std::string globalValue;
+    std::string defaultValue;
     while (lines >> app >> property >> value >> source >> appValue >> globalValue >> defaultValue) {
         JsonRow row;
         row.app = field(app);
@@ -68,6 +77,14 @@ std::vector<JsonRow> parseJson(const std::string& document, const std::string& s
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::string shellVariable(const std::string& property) {
+    std::string variable = "NGINX_";
+    std::transform(property.begin(), property.end(), std::back_inserter(variable), [](char c) {
+        return c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
+    return variable;
 }
 
 std::string hex(const std::string& bytes) {

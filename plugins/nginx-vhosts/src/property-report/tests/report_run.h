@@ -31,6 +31,10 @@ struct JsonRow {
 // Parses the document with Python; fails the test on anything malformed.
 std::vector<JsonRow> parseJson(const std::string& document, const std::string& scratchDirectory);
 
+// The shell variable of a property, written out here so that the report's
+// own rule is checked against it.
+std::string shellVariable(const std::string& property);
+
 // Lower-case hex of the bytes, for failure messages.
 std::string hex(const std::string& bytes);
 
