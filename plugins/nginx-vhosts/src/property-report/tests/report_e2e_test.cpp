@@ -366,7 +366,13 @@ TEST_F(Report, OutputIsStreamedAndWrittenWhole) {
         const Outcome killed = test_support::run(broken);
         EXPECT_TRUE(killed.killedBy(SIGPIPE)) << killed.describe();
     }
+}
 
+// One write per app: never one per line, never all apps at once.
+TEST_F(Report, OutputLeavesAppByApp) {
+    for (const char* app : {"a", "b", "c", "d"}) {
+        store(app, "hsts", app);
+    }
     if (!PROPERTY_INSPECTOR_STATIC_BINARY || access("/usr/bin/strace", X_OK) != 0) {
         GTEST_SKIP() << "write calls are counted on the static binary, with strace";
     }
