@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <numeric>
 #include <string>
@@ -58,6 +59,14 @@ void LogFail(std::initializer_list<std::string_view> pieces) {
 }
 
 void LogWarn(std::initializer_list<std::string_view> pieces) { writeDiagnostic(pieces); }
+
+int RunCommand(int (*body)(int argc, char** argv), int argc, char** argv) {
+    try {
+        return body(argc, argv);
+    } catch (const std::exception&) {
+        LogFail("Out of memory");
+    }
+}
 
 void LogFail(std::string_view message) { LogFail({message}); }
 

@@ -18,8 +18,10 @@ void LogWarn(std::string_view message);
 [[noreturn]] void LogFail(std::initializer_list<std::string_view> pieces);
 void LogWarn(std::initializer_list<std::string_view> pieces);
 
-// The message of the fatal line when the process cannot get the memory it
-// needs for anything but a value.
-constexpr std::string_view outOfMemoryMessage = "Out of memory";
+// Runs a command's body and returns its exit status. An exception that
+// leaves it (memory running out for a path, a default or a message; a value
+// that does not fit is an unreadable file already) ends the process with
+// the fatal line "Out of memory" instead, so that none leaves main.
+int RunCommand(int (*body)(int argc, char** argv), int argc, char** argv);
 
 }  // namespace common

@@ -133,6 +133,19 @@ std::string Outcome::describe() const {
     return how + "; stdout [" + out + "]; stderr [" + err + "]";
 }
 
+Invocation unprivileged(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env) {
+    Invocation call;
+    if (geteuid() == 0) {
+        call.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+    } else {
+        call.argv = {program};
+    }
+    call.argv.insert(call.argv.end(), args.begin(), args.end());
+    call.env = env;
+    return call;
+}
+
 Outcome run(const Invocation& call) {
     const Pipe outPipe = openPipe();
     const Pipe errPipe = openPipe();

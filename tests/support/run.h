@@ -51,4 +51,10 @@ struct Outcome {
 
 Outcome run(const Invocation& call);
 
+// The program with its arguments, run as an unprivileged user: as nobody
+// through setpriv when the tests run as root, as the tests' own user
+// otherwise. That user must be able to reach the program.
+Invocation unprivileged(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env);
+
 }  // namespace test_support

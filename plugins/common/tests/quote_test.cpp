@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/quote.h"
+#include "hex.h"
 
 namespace {
 
@@ -10,16 +11,7 @@ struct QuoteCase {
     std::string expected;
 };
 
-std::string hex(const std::string& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char b : bytes) {
-        out.push_back(digits[b >> 4U]);
-        out.push_back(digits[b & 0xFU]);
-        out.push_back(' ');
-    }
-    return out;
-}
+using test_support::hexBytes;
 
 TEST(QuoteText, EscapesWhatIsNotPrintable) {
     const QuoteCase cases[] = {
@@ -57,7 +49,7 @@ TEST(QuoteText, EscapesWhatIsNotPrintable) {
         {"a\xc3\xa9\n\xff", "\"a\xc3\xa9\\n\\xff\""},
     };
     for (const QuoteCase& c : cases) {
-        SCOPED_TRACE("input bytes " + hex(c.input));
+        SCOPED_TRACE("input bytes " + hexBytes(c.input));
         EXPECT_EQ(common::QuoteText(c.input), c.expected);
     }
 }
@@ -81,7 +73,7 @@ TEST(QuoteCharacter, QuotesTheFirstCharacterInSingleQuotes) {
          "'\\xe2'"},
     };
     for (const QuoteCase& c : cases) {
-        SCOPED_TRACE("input bytes " + hex(c.input));
+        SCOPED_TRACE("input bytes " + hexBytes(c.input));
         const std::size_t length = common::FirstCharacterLength(c.input);
         EXPECT_EQ(common::QuoteCharacter(std::string_view(c.input).substr(0, length)), c.expected);
     }
@@ -114,7 +106,7 @@ TEST(CharacterTests, ValidUtf8AndPrintableText) {
         {"ok\xe2\x82", false, false},        // cut short
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("input bytes " + hex(c.input));
+        SCOPED_TRACE("input bytes " + hexBytes(c.input));
         EXPECT_EQ(common::IsValidUtf8(c.input), c.valid);
         EXPECT_EQ(common::IsPrintableText(c.input), c.printable);
     }

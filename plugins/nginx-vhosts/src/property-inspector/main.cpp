@@ -2,7 +2,6 @@
 // platform-wide, or as it applies to the app.
 #include <fcntl.h>
 #include <unistd.h>
-#include <exception>
 #include <string>
 
 #include "common/log.h"
@@ -73,12 +72,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A value that does not fit is already an unreadable file; what is left
-    // is memory running out for a path, a default or a message.
-    try {
-        return run(argc, argv);
-    } catch (const std::exception&) {
-        common::LogFail(common::outOfMemoryMessage);
-    }
-}
+int main(int argc, char** argv) { return common::RunCommand(run, argc, argv); }

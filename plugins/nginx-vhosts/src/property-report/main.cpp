@@ -2,7 +2,6 @@
 // run, with where each value comes from, as a table, JSON or shell lines.
 #include <unistd.h>
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,10 +137,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception&) {
-        common::LogFail(common::outOfMemoryMessage);
-    }
-}
+int main(int argc, char** argv) { return common::RunCommand(run, argc, argv); }

@@ -219,15 +219,7 @@ TEST_F(Inspector, UnreadableFilesAndUnsearchableDirectoriesAsAnUnprivilegedUser)
     store("--global", "hsts", "false");
 
     const auto asNobody = [&](const std::vector<std::string>& args) {
-        Invocation call;
-        if (geteuid() == 0) {
-            call.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
-        } else {
-            call.argv = {program};
-        }
-        call.argv.insert(call.argv.end(), args.begin(), args.end());
-        call.env = env();
-        return call;
+        return test_support::unprivileged(program, args, env());
     };
     const Expected cases[] = {
         {{"--app", "web", "hsts"}, "", warningFor("web", "hsts"), 0},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hex.h"
 #include "report_run.h"
 #include "run.h"
 #include "temp_tree.h"
@@ -240,7 +241,7 @@ TEST_F(Report, ShellLinesSetEachVariableExactly) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].property);
             const bool hasNul = rows[i].value.find('\0') != std::string::npos;
-            EXPECT_EQ(values[i], hasNul ? "unset" : rows[i].value) << report_test::hex(values[i]);
+            EXPECT_EQ(values[i], hasNul ? "unset" : rows[i].value) << test_support::hexBytes(values[i]);
         }
     }
 
@@ -309,15 +310,7 @@ TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
     tree.chmod("config/nginx/api", 0600);
     store("--global", "hsts", "platform");
     const auto asNobody = [&](const std::vector<std::string>& args) {
-        Invocation call;
-        if (geteuid() == 0) {
-            call.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
-        } else {
-            call.argv = {program};
-        }
-        call.argv.insert(call.argv.end(), args.begin(), args.end());
-        call.env = env();
-        return test_support::run(call);
+        return test_support::run(test_support::unprivileged(program, args, env()));
     };
     const Outcome apps = asNobody({"--all-apps", "--format=shell", "hsts", "hsts-preload"});
     EXPECT_TRUE(apps.exited(2)) << "shell takes one app: " << apps.describe();

@@ -87,14 +87,4 @@ std::string shellVariable(const std::string& property) {
     return variable;
 }
 
-std::string hex(const std::string& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char b : bytes) {
-        out.push_back(digits[b >> 4U]);
-        out.push_back(digits[b & 0xFU]);
-    }
-    return out;
-}
-
 }  // namespace report_test

@@ -35,7 +35,4 @@ std::vector<JsonRow> parseJson(const std::string& document, const std::string& s
 // own rule is checked against it.
 std::string shellVariable(const std::string& property);
 
-// Lower-case hex of the bytes, for failure messages.
-std::string hex(const std::string& bytes);
-
 }  // namespace report_test
