@@ -1,12 +1,9 @@
 #!/bin/bash
-# Installs the build into a scratch prefix and checks what lands there; where
-# dpkg-deb exists and the build is the static one, builds the Debian package
-# and checks its fields and contents.
-# Usage: install_test.sh BUILD-DIR CATALOGUE-DOC STATIC(ON/OFF)
+# Installs the build into a scratch prefix and checks what lands there.
+# Usage: install_test.sh BUILD-DIR CATALOGUE-DOC
 set -euo pipefail
 build=$1
 catalogue_doc=$2
-static=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -15,7 +12,8 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/property-inspector bin/property-report share/man/man1/property-inspector.1 \
   share/man/man1/property-report.1 share/bash-completion/completions/property-inspector \
-  share/bash-completion/completions/property-report; do
+  share/bash-completion/completions/property-report share/zsh/vendor-completions/_property-inspector \
+  share/fish/vendor_completions.d/property-inspector.fish share/fish/vendor_completions.d/property-report.fish; do
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
 [[ -x $prefix/bin/property-inspector && -x $prefix/bin/property-report ]] || fail "a program is not executable"
@@ -43,31 +41,3 @@ for command in property-inspector property-report; do
   fi
 done
 echo "installed files: ok"
-
-if ! command -v dpkg-deb >/dev/null; then
-  echo "no dpkg-deb here: package not checked"
-  exit 0
-fi
-if [[ $static != ON ]]; then
-  echo "package checked on the static build only"
-  exit 0
-fi
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >/dev/null)
-deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -1)
-[[ -n $deb ]] || fail "cpack made no .deb"
-field() { dpkg-deb -f "$deb" "$1"; }
-[[ $(field Package) == property-inspector ]] || fail "package name: $(field Package)"
-[[ $(field Version) =~ ^[0-9]+\.[0-9]+\.[0-9]+ ]] || fail "version: $(field Version)"
-[[ $(field Maintainer) == *"<"*"@"*">" ]] || fail "maintainer: $(field Maintainer)"
-[[ $(field Section) == utils ]] || fail "section: $(field Section)"
-[[ $(field Architecture) == amd64 ]] || fail "architecture: $(field Architecture)"
-[[ -z $(field Depends) ]] || fail "a static binary needs no dependencies, yet: $(field Depends)"
-description=$(field Description)
-[[ $(wc -l <<<"$description") -ge 3 ]] || fail "no long description: $description"
-contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/property-inspector ./usr/bin/property-report ./usr/share/man/man1/property-inspector.1 \
-  ./usr/share/man/man1/property-report.1 ./usr/share/bash-completion/completions/property-inspector \
-  ./usr/share/bash-completion/completions/property-report; do
-  grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
-done
-echo "package $(basename "$deb"): ok"

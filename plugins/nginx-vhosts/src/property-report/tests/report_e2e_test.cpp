@@ -324,7 +324,7 @@ TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
               "web  hsts          app      false\n"
               "web  hsts-preload  default  false\n");
 
-    tree.chmod("config/nginx", 0700);
+    tree.chmod("config/nginx", 0311);  // searchable, not listable, by its owner and by others
     const Outcome unlisted = asNobody({"--all-apps", "--format=json"});
     EXPECT_TRUE(unlisted.exited(0)) << unlisted.describe();
     EXPECT_EQ(unlisted.err, " !     Unable to list nginx apps\n");

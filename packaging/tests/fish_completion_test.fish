@@ -1,0 +1,53 @@
+# Asks fish itself what it would complete (complete --do-complete) with the
+# completion loaded as fish loads it, by command name, and compares.
+# Usage: fish fish_completion_test.fish COMPLETION-DIRECTORY CATALOGUE-DOC
+set -l completions $argv[1]
+set -l catalogue_doc $argv[2]
+set -g fish_complete_path $completions $fish_complete_path
+
+set -l root (mktemp -d)
+mkdir -p $root/config/nginx/web $root/config/nginx/api $root/config/nginx/--global "$root/config/nginx/a b"
+touch $root/config/nginx/not-an-app
+ln -s $root/config/nginx/web $root/config/nginx/linked
+set -gx ZUVRA_LIB_ROOT $root
+# fish loads a command's completion only when the command is found.
+mkdir $root/bin
+for command in property-inspector property-report
+    printf '#!/bin/sh\n' >$root/bin/$command
+    chmod +x $root/bin/$command
+end
+set -gx PATH $root/bin $PATH
+
+set -g passed 0
+set -g failed 0
+function expect -a description expected commandline
+    set -l got (complete --do-complete "$commandline" | string replace -r '\t.*' '' | sort | string join ' ')
+    if test "$got" = "$expected"
+        set passed (math $passed + 1)
+    else
+        set failed (math $failed + 1)
+        printf 'FAIL: %s: expected [%s], got [%s]\n' $description $expected "$got"
+    end
+end
+
+set -l all_names ($catalogue_doc names | sort | string join ' ')
+test (count (string split ' ' -- $all_names)) -eq 22; or begin
+    echo "FAIL: the catalogue should list 22 names"
+    exit 1
+end
+
+expect "every property name" "$all_names" "property-inspector "
+expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" "property-inspector --global hsts-"
+expect "the options" "--app --computed --global" "property-inspector --"
+expect "apps, not --global" "a b api linked web" "property-inspector --app "
+expect "after --app=" "--app=api" "property-inspector --app=ap"
+expect "report: the options" "--all-apps --app --format --help --version" "property-report --"
+expect "report: the formats" "json shell text" "property-report --format "
+expect "report: apps" "a b api linked web" "property-report --app "
+expect "report: properties" "proxy-read-timeout" "property-report --all-apps proxy-r"
+set -e ZUVRA_LIB_ROOT
+expect "no library root, no apps" "" "property-report --app "
+
+rm -rf $root
+echo "$passed passed, $failed failed"
+test $failed -eq 0
