@@ -10,9 +10,7 @@ source "$completion"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/config/nginx/web" "$root/config/nginx/api" "$root/config/nginx/--global" "$root/config/nginx/a b"
-touch "$root/config/nginx/not-an-app"
-ln -s "$root/config/nginx/web" "$root/config/nginx/linked"
+sh "$(dirname "$0")/completion_store.sh" "$root"
 export ZUVRA_LIB_ROOT=$root
 
 passed=0

@@ -6,9 +6,7 @@ set -l catalogue_doc $argv[2]
 set -g fish_complete_path $completions $fish_complete_path
 
 set -l root (mktemp -d)
-mkdir -p $root/config/nginx/web $root/config/nginx/api $root/config/nginx/--global "$root/config/nginx/a b"
-touch $root/config/nginx/not-an-app
-ln -s $root/config/nginx/web $root/config/nginx/linked
+sh (dirname (status filename))/completion_store.sh $root
 set -gx ZUVRA_LIB_ROOT $root
 # fish loads a command's completion only when the command is found.
 mkdir $root/bin

@@ -8,9 +8,7 @@ catalogue_doc=$2
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/config/nginx/web" "$root/config/nginx/api" "$root/config/nginx/--global" "$root/config/nginx/a b"
-touch "$root/config/nginx/not-an-app"
-ln -s "$root/config/nginx/web" "$root/config/nginx/linked"
+sh "${0:h}/completion_store.sh" "$root"
 export ZUVRA_LIB_ROOT=$root
 
 typeset -a offered
