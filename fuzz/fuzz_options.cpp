@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "options.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz_support::check;
 
 }  // namespace
 

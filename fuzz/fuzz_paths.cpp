@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "common/properties_internal.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz_support::check;
 
 std::vector<std::string> split(std::string_view path) {
     std::vector<std::string> elements;

@@ -14,15 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "lookup.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz_support::check;
 
 // Reads the input from the front; zeros once it runs out.
 struct Input {

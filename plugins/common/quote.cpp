@@ -114,6 +114,19 @@ void appendEscaped(std::string& out, std::string_view bytes, const Character& ch
     }
 }
 
+// True when the test holds for each character of the text, decoded in turn.
+template <typename Test>
+bool everyCharacter(std::string_view text, Test test) {
+    while (!text.empty()) {
+        const Character character = decodeFirst(text);
+        if (!test(character)) {
+            return false;
+        }
+        text.remove_prefix(character.length);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string QuoteText(std::string_view text) {
@@ -139,25 +152,12 @@ std::string QuoteCharacter(std::string_view character) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const Character character = decodeFirst(text);
-        if (!character.valid) {
-            return false;
-        }
-        text.remove_prefix(character.length);
-    }
-    return true;
+    return everyCharacter(text, [](const Character& character) { return character.valid; });
 }
 
 bool IsPrintableText(std::string_view text) {
-    while (!text.empty()) {
-        const Character character = decodeFirst(text);
-        if (!character.valid || !isPrintable(character.codePoint)) {
-            return false;
-        }
-        text.remove_prefix(character.length);
-    }
-    return true;
+    return everyCharacter(
+        text, [](const Character& character) { return character.valid && isPrintable(character.codePoint); });
 }
 
 }  // namespace common

@@ -16,8 +16,9 @@ std::size_t width(std::string_view text) {
 }
 
 void appendCell(std::string& out, std::string_view text, std::size_t columnWidth) {
+    const std::size_t shown = width(text);
     out.append(text);
-    out.append(columnWidth > width(text) ? columnWidth - width(text) : 0, ' ');
+    out.append(columnWidth > shown ? columnWidth - shown : 0, ' ');
     out.append(gap);
 }
 
