@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/properties_internal.h"
+#include "common/paths.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -154,15 +154,17 @@ std::optional<std::string> decodeShellWord(std::string_view word) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    std::string json;
-    report::AppendJsonBytes(json, input);
+    common::OutputBuffer jsonOut{{}, SIZE_MAX};
+    report::AppendJsonBytes(jsonOut, input);
+    const std::string& json = jsonOut.bytes;
     check(common::IsValidUtf8(json));
     const bool utf8 = common::IsValidUtf8(input);
     const std::optional<std::string> decoded = utf8 ? decodeJsonString(json) : decodeByteArray(json);
     check(decoded && *decoded == input);
 
-    std::string shell;
-    report::AppendShellQuoted(shell, input);
+    common::OutputBuffer shellOut{{}, SIZE_MAX};
+    report::AppendShellQuoted(shellOut, input);
+    const std::string& shell = shellOut.bytes;
     const std::optional<std::string> sourced = decodeShellWord(shell);
     check(sourced && *sourced == input);
 
@@ -172,5 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(byte >= 0x20U && byte != 0x7FU);
     }
     check(shown == input || shown == common::QuoteText(input));
+    // The form in bounded pieces is the same form.
+    common::OutputBuffer pieces{{}, SIZE_MAX};
+    report::AppendDisplayForm(pieces, input);
+    check(pieces.bytes == shown);
     return 0;
 }

@@ -2,7 +2,8 @@
 // input (files, empty files, directories, links, FIFOs, devices), checked
 // against the rules of the store: an absent property gives the default, a
 // present one its bytes, an unreadable one (anything but a regular file
-// among them) the empty value.
+// among them) the empty value. The one-pass read of a level must agree
+// with reading each property on its own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+#include <vector>
+
+#include "common/properties.h"
 #include "fuzz_support.h"
 #include "lookup.h"
 
@@ -158,6 +163,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(appGot == appExpected);
         check(globalGot == globalExpected);
         check(computedGot == computedExpected);
+    }
+    // The one-pass read of the app's level gives what separate reads give.
+    {
+        std::vector<std::string_view> names;
+        for (const auto& property : properties) {
+            names.push_back(property.name);
+        }
+        std::vector<std::optional<std::string>> separate;
+        std::vector<std::optional<std::string>> together(names.size());
+        dup2(sink, STDERR_FILENO);
+        for (const std::string_view name : names) {
+            separate.push_back(common::PropertyRead("nginx", app, name));
+        }
+        common::PropertyReadEach("nginx", app, names, [&](std::size_t i, std::optional<std::string> stored) {
+            together[i] = std::move(stored);
+        });
+        dup2(savedErr, STDERR_FILENO);
+        check(separate == together);
     }
     close(sink);
     close(savedErr);

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "common/log.h"
-#include "common/properties_internal.h"
+#include "common/paths.h"
 
 namespace common {
 namespace {

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+
+#include "common/log.h"
 
 namespace common {
 namespace {
@@ -28,23 +31,24 @@ namespace {
 }
 
 // Waits until fd takes more bytes, or reports a hang-up or error that the
-// next write will name. False when waiting itself is impossible.
-bool waitUntilWritable(int fd) {
+// next write will name. Returns 0, or the error that made waiting
+// impossible.
+int waitUntilWritable(int fd) {
     pollfd entry{fd, POLLOUT, 0};
     while (true) {
         const int ready = poll(&entry, 1, -1);
         if (ready > 0) {
-            return (entry.revents & POLLNVAL) == 0;
+            return (entry.revents & POLLNVAL) == 0 ? 0 : EBADF;
         }
         if (ready < 0 && errno != EINTR) {
-            return false;
+            return errno;
         }
     }
 }
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view text) {
+int WriteAll(int fd, std::string_view text) {
     const char* next = text.data();
     std::size_t left = text.size();
     bool stalled = false;  // the last write took nothing without an error
@@ -65,12 +69,50 @@ void WriteAll(int fd, std::string_view text) {
         // A descriptor in non-blocking mode that is full says "try again".
         // One that took nothing without an error is waited on once the same
         // way; taking nothing twice in a row is a failure, not a reason to spin.
-        const bool tryAgain = written == 0 ? !stalled : errno == EAGAIN || errno == EWOULDBLOCK;
-        if (!tryAgain || !waitUntilWritable(fd)) {
-            return;
+        const int failure = written == 0 ? EIO : errno;
+        const bool tryAgain = written == 0 ? !stalled : failure == EAGAIN || failure == EWOULDBLOCK;
+        if (!tryAgain) {
+            return failure;
+        }
+        const int waitFailure = waitUntilWritable(fd);
+        if (waitFailure != 0) {
+            return waitFailure;
         }
         stalled = written == 0;
     }
+    return 0;
+}
+
+void WriteOutput(std::string_view text) {
+    const int failure = WriteAll(STDOUT_FILENO, text);
+    if (failure != 0) {
+        LogFail({"Unable to write to standard output: ", std::strerror(failure)});
+    }
+}
+
+void AppendOutput(OutputBuffer& out, std::string_view text) {
+    if (out.bytes.size() + text.size() <= out.limit) {
+        out.bytes.append(text);
+        return;
+    }
+    FlushOutput(out);
+    if (text.size() >= out.limit) {
+        WriteOutput(text);
+    } else {
+        out.bytes.append(text);
+    }
+}
+
+void AppendOutput(OutputBuffer& out, char c) {
+    if (out.bytes.size() >= out.limit) {
+        FlushOutput(out);
+    }
+    out.bytes.push_back(c);
+}
+
+void FlushOutput(OutputBuffer& out) {
+    WriteOutput(out.bytes);
+    out.bytes.clear();
 }
 
 }  // namespace common

@@ -1,260 +1,116 @@
 #include "common/properties.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
-#include <stdexcept>
+#include <vector>
 
-#include "common/common.h"
 #include "common/log.h"
-#include "common/properties_internal.h"
+#include "common/paths.h"
+#include "common/quote.h"
+#include "common/read_file.h"
 
 namespace common {
-namespace internal {
 namespace {
 
-constexpr char libraryRootVariable[] = "ZUVRA_LIB_ROOT";
-
-// Room for "/config/<plugin>/<app>/<property>" after the root, so that a
-// path is usually built in one allocation.
-constexpr std::size_t spareForNames = 96;
-
-// True when cleaning would not change the path: no empty, "." or ".."
-// element and no trailing "/", as library roots usually are. It looks only
-// at the start of each element.
-bool isClean(std::string_view path) {
-    const std::size_t size = path.size();
-    if (size == 0 || (size > 1 && path[size - 1] == '/')) {
-        return false;
-    }
-    const char* next = path.data();
-    const char* const end = next + size;
-    if (*next == '/') {
-        ++next;
-    }
-    while (next < end) {  // next is the start of an element
-        if (*next == '/') {
-            return false;  // an empty element
-        }
-        if (*next == '.') {
-            const std::size_t left = static_cast<std::size_t>(end - next);
-            if (left == 1 || next[1] == '/' || (next[1] == '.' && (left == 2 || next[2] == '/'))) {
-                return false;
-            }
-        }
-        next = static_cast<const char*>(std::memchr(next, '/', static_cast<std::size_t>(end - next)));
-        if (next == nullptr) {
-            break;
-        }
-        ++next;
-    }
-    return true;
+void warnUnreadable(std::string_view plugin, std::string_view app, std::string_view property) {
+    LogWarn({"Unable to read ", plugin, " property ", app, ".", property});
 }
 
-// Appends the clean form of path to clean, which must be empty.
-void cleanInto(std::string& clean, std::string_view path) {
-    if (isClean(path)) {
-        clean.append(path);
-        return;
-    }
-    const bool rooted = !path.empty() && path.front() == '/';
-    if (rooted) {
-        clean.push_back('/');
-    }
-    // Everything before this offset is the root or kept ".." elements, which
-    // a later ".." must not remove.
-    std::size_t floor = clean.size();
-    std::size_t start = 0;
-    while (start < path.size()) {
-        std::size_t end = start;
-        while (end < path.size() && path[end] != '/') {
-            ++end;
-        }
-        const std::string_view element = path.substr(start, end - start);
-        start = end + 1;
+// What the listing of an app's directory says of one property's file.
+enum class Listed : unsigned char {
+    absent,   // no entry of that name
+    present,  // an entry that is no link: its status query would succeed
+    link,     // a link, or a kind the listing does not tell: open decides
+};
 
-        if (element.empty() || element == ".") {
-            continue;
-        }
-        if (element == "..") {
-            if (clean.size() > floor) {
-                const std::size_t slash = clean.rfind('/');
-                clean.resize(slash == std::string::npos || slash < floor ? floor : slash);
-                continue;
-            }
-            if (rooted) {
-                continue;  // the parent of the root is the root
-            }
-        }
-        if (clean.size() > (rooted ? 1U : 0U)) {
-            clean.push_back('/');
-        }
-        clean.append(element);
-        if (element == "..") {
-            floor = clean.size();
-        }
-    }
-    if (clean.empty()) {
-        clean.push_back('.');
-    }
-}
-
-// Turns the clean path into the clean form of path + "/" + name, for a name
-// that is one path component. Other names are refused before any file is
-// touched, so their paths are never used.
-void appendElement(std::string& path, std::string_view name) {
-    if (name.empty()) {
-        return;
-    }
-    if (path.size() == 1 && path[0] == '.') {
-        path.assign(name.data(), name.size());
-        return;
-    }
-    if (path.size() != 1 || path[0] != '/') {
-        path.push_back('/');
-    }
-    path.append(name.data(), name.size());
-}
-
-}  // namespace
-
-std::string cleanPath(std::string_view path) {
-    std::string clean;
-    clean.reserve(path.size());
-    cleanInto(clean, path);
-    return clean;
-}
-
-bool isPathComponent(std::string_view name) {
-    if (name == "." || name == "..") {
-        return false;
-    }
-    return std::memchr(name.data(), '/', name.size()) == nullptr &&
-           std::memchr(name.data(), '\0', name.size()) == nullptr;
-}
-
-std::string getPluginConfigPath(std::string_view plugin) {
-    const std::string_view root = MustGetEnv(libraryRootVariable);
-    std::string path;
-    path.reserve(root.size() + spareForNames);
-    cleanInto(path, root);
-    appendElement(path, "config");
-    appendElement(path, plugin);
-    return path;
-}
-
-std::string getPluginAppPropertyPath(std::string_view plugin, std::string_view app) {
-    std::string path = getPluginConfigPath(plugin);
-    appendElement(path, app);
-    return path;
-}
-
-std::string getPropertyPath(std::string_view plugin, std::string_view app, std::string_view property) {
-    std::string path = getPluginAppPropertyPath(plugin, app);
-    appendElement(path, property);
-    return path;
-}
-
-}  // namespace internal
-
-namespace {
-
-// Page faults are what a large value costs most: ask for huge pages for
-// the part of the buffer that can have them, before it is first touched.
-constexpr std::size_t hugePage = std::size_t{2} << 20U;
-
-void adviseHugePages(char* buffer, std::size_t size) {
-    if (size < 2 * hugePage) {
-        return;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
-    const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(hugePage - 1);
-    if (last > first) {
-        // A hint: a failure only costs speed.
-        (void)madvise(buffer + (first - start), last - first, MADV_HUGEPAGE);
-    }
-}
-
-// The buffer grows by this much at a time up to the reported size, so that
-// the zeroing that resize does stays in the cache for the read that follows.
-constexpr std::size_t readWindow = std::size_t{1} << 20U;
-
-// Reads the open regular file to its end into one buffer, however large,
-// and whatever size it reports: bytes past the reported size are read too.
-// Anything but a regular file (a directory, a FIFO, a socket, a device)
-// holds no value: a device may never end, and the others may never answer.
-std::optional<std::string> readOpenFile(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    std::string content;
-    const std::size_t expected = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
-    if (expected > 0) {
-        content.reserve(expected);
-        adviseHugePages(content.data(), expected);
-    }
-    std::size_t filled = 0;
-    std::array<char, 65536> overflow;  // for what comes past the reported size
+// The entries of the open directory that name one of the properties. False
+// when the directory cannot be listed to its end.
+bool listProperties(int directory, std::span<const std::string_view> properties, std::vector<Listed>& listed) {
+    alignas(dirent64) std::array<char, 8192> buffer;
     while (true) {
-        const bool inBuffer = filled < expected;
-        if (inBuffer && filled == content.size()) {
-            content.resize(std::min(expected, filled + readWindow));
-        }
-        char* const target = inBuffer ? content.data() + filled : overflow.data();
-        const std::size_t room = inBuffer ? content.size() - filled : overflow.size();
-        const ssize_t got = read(fd, target, room);
+        const ssize_t got = getdents64(directory, buffer.data(), buffer.size());
         if (got == 0) {
-            break;
+            return true;
         }
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            // The file was opened without blocking; a file system that
-            // honours that for regular files gets a blocking read instead.
-            const int flags = errno == EAGAIN ? fcntl(fd, F_GETFL) : -1;
-            if (flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-                continue;
+            return false;
+        }
+        for (std::size_t offset = 0; offset < static_cast<std::size_t>(got);) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
+            offset += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            const auto found = std::find(properties.begin(), properties.end(), name);
+            if (found != properties.end()) {
+                const bool unsure = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+                listed[static_cast<std::size_t>(found - properties.begin())] = unsure ? Listed::link : Listed::present;
             }
-            return std::nullopt;
         }
-        const auto count = static_cast<std::size_t>(got);
-        if (!inBuffer) {
-            content.append(target, count);
-        }
-        filled += count;
     }
-    content.resize(filled);  // the file may have shrunk since fstat
-    return content;
 }
 
-// Opens without blocking, so that a FIFO cannot stall the run, and closes
-// again on every path. A value larger than the memory that the process may
-// use cannot be read.
-std::optional<std::string> readFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+// The directory of the app's values, listed; nothing when it cannot be
+// opened or listed. Absent (ENOENT) makes every property absent.
+struct Listing {
+    int directory = -1;
+    bool missing = false;  // no such directory: nothing is stored
+    std::vector<Listed> entries;
+};
+
+Listing listApp(const std::string& path, std::span<const std::string_view> properties) {
+    Listing listing;
+    listing.directory = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (listing.directory < 0) {
+        listing.missing = errno == ENOENT;
+        return listing;
+    }
+    try {
+        listing.entries.assign(properties.size(), Listed::absent);
+        if (listProperties(listing.directory, properties, listing.entries)) {
+            return listing;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    close(listing.directory);
+    listing.directory = -1;
+    return listing;
+}
+
+// One property of a listed directory, with the rules of PropertyRead: what
+// the listing lacks is absent; a link that leads nowhere is absent too, as
+// its status query would say; an entry that vanished or changed since the
+// listing is unreadable, as between a status query and the open.
+std::optional<std::string> readListed(const Listing& listing, std::size_t index, std::string_view plugin,
+                                      std::string_view app, std::string_view property) {
+    const Listed entry = listing.entries[index];
+    if (entry == Listed::absent) {
         return std::nullopt;
     }
     std::optional<std::string> content;
     try {
-        content = readOpenFile(fd);
+        const std::string name(property);
+        internal::FileContent read = internal::readWholeFile(listing.directory, name.c_str());
+        if (entry == Listed::link && read.openError == ENOENT) {
+            return std::nullopt;
+        }
+        content = std::move(read.bytes);
     } catch (const std::bad_alloc&) {
-        content.reset();
-    } catch (const std::length_error&) {
-        content.reset();
+        content.reset();  // no memory for the name
     }
-    close(fd);
+    if (!content) {
+        warnUnreadable(plugin, app, property);
+        return std::string();
+    }
     return content;
 }
 
@@ -289,12 +145,12 @@ std::optional<std::string> PropertyRead(std::string_view plugin, std::string_vie
     }
     std::optional<std::string> content;
     try {
-        content = readFile(internal::getPropertyPath(plugin, app, property));
+        content = internal::readWholeFile(AT_FDCWD, internal::getPropertyPath(plugin, app, property).c_str()).bytes;
     } catch (const std::bad_alloc&) {
         content.reset();  // no memory for the path
     }
     if (!content) {
-        LogWarn({"Unable to read ", plugin, " property ", app, ".", property});
+        warnUnreadable(plugin, app, property);
         return std::string();
     }
     return content;
@@ -304,6 +160,74 @@ std::string PropertyGetDefault(std::string_view plugin, std::string_view app, st
                                std::string defaultValue) {
     std::optional<std::string> stored = PropertyRead(plugin, app, property);
     return stored ? std::move(*stored) : std::move(defaultValue);
+}
+
+namespace {
+
+// What a status query says of a directory that should be there: empty when
+// it is one (or cannot be looked at), else what it is not.
+std::string_view notADirectory(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "does not exist" : "";
+    }
+    return S_ISDIR(status.st_mode) ? "" : "is not a directory";
+}
+
+}  // namespace
+
+void WarnIfNoStore(std::string_view plugin) {
+    const std::string root(internal::getLibraryRoot());
+    const std::string_view rootProblem = notADirectory(root);
+    if (!rootProblem.empty()) {
+        LogWarn({"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", rootProblem, ": nothing is stored"});
+        return;
+    }
+    const std::string directory = internal::getPluginConfigPath(plugin);
+    const std::string_view problem = notADirectory(directory);
+    if (!problem.empty()) {
+        LogWarn({"Property directory ", QuoteText(directory), " ", problem, ": nothing is stored"});
+    }
+}
+
+void PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
+                      const PropertyVisitor& visit) {
+    if (properties.empty()) {
+        return;
+    }
+    // Built first, so that a missing library root is fatal whatever the app.
+    std::optional<std::string> path;
+    try {
+        path = internal::getPluginAppPropertyPath(plugin, app);
+    } catch (const std::bad_alloc&) {
+        path.reset();
+    }
+    Listing listing;
+    // Closes the listed directory however the visits end.
+    struct Closer {
+        const Listing& listing;
+        ~Closer() {
+            if (listing.directory >= 0) {
+                close(listing.directory);
+            }
+        }
+    } closer{listing};
+    if (!internal::isPathComponent(app)) {
+        listing.missing = true;  // such a name reaches no file
+    } else if (path) {
+        listing = listApp(*path, properties);
+    }
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        if (listing.missing) {
+            visit(i, std::nullopt);
+        } else if (listing.directory >= 0) {
+            visit(i, readListed(listing, i, plugin, app, properties[i]));
+        } else {
+            // Not listable (no read permission, a file in the way, no
+            // memory): each property is looked up on its own, as always.
+            visit(i, PropertyRead(plugin, app, properties[i]));
+        }
+    }
 }
 
 }  // namespace common

@@ -7,7 +7,10 @@
 // level out.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,5 +34,22 @@ std::optional<std::string> PropertyRead(std::string_view plugin, std::string_vie
 // value fits in the memory that the process may use; opening never blocks.
 std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
                                std::string defaultValue);
+
+// Called with the index of a property and what PropertyRead would give.
+using PropertyVisitor = std::function<void(std::size_t index, std::optional<std::string> stored)>;
+
+// Every named property of one app (or of the platform, "--global") in one
+// pass: the app's directory is listed once and only the files it holds are
+// opened. Each is read just before it is handed to visit, in the order
+// given, so that one value is held at a time, and every result and warning,
+// in that order, is the one that PropertyRead of each name in turn gives.
+// Where the directory cannot be listed, each is read by PropertyRead.
+void PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
+                      const PropertyVisitor& visit);
+
+// Writes one warning when the library root, or the plugin's config directory
+// under it, does not exist or is not a directory: nothing is stored then,
+// which a fresh host and a mistyped root alike look like.
+void WarnIfNoStore(std::string_view plugin);
 
 }  // namespace common

@@ -17,12 +17,23 @@ constexpr CodePointRange printableRanges[] = {
 #include "printable_ranges.inc"
 };
 
-bool isPrintable(char32_t codePoint) {
+constexpr CodePointRange wideRanges[] = {
+#include "wide_ranges.inc"
+};
+
+constexpr CodePointRange zeroWidthRanges[] = {
+#include "zero_width_ranges.inc"
+};
+
+template <std::size_t size>
+bool inRanges(const CodePointRange (&ranges)[size], char32_t codePoint) {
     const auto* after =
-        std::upper_bound(std::begin(printableRanges), std::end(printableRanges), codePoint,
+        std::upper_bound(std::begin(ranges), std::end(ranges), codePoint,
                          [](char32_t value, const CodePointRange& range) { return value < range.first; });
-    return after != std::begin(printableRanges) && codePoint <= std::prev(after)->last;
+    return after != std::begin(ranges) && codePoint <= std::prev(after)->last;
 }
+
+bool isPrintable(char32_t codePoint) { return inRanges(printableRanges, codePoint); }
 
 struct Character {
     char32_t codePoint;
@@ -140,6 +151,24 @@ std::string QuoteText(std::string_view text) {
     return quoted;
 }
 
+void QuoteTextInPieces(std::string_view text, std::size_t pieceSize,
+                       const std::function<void(std::string_view)>& emit) {
+    std::string piece;
+    piece.reserve(std::min(pieceSize, std::size_t{1} << 16U) + 16);  // one escape past the size at most
+    while (!text.empty()) {
+        const Character character = decodeFirst(text);
+        appendEscaped(piece, text, character, '"');
+        text.remove_prefix(character.length);
+        if (piece.size() >= pieceSize) {
+            emit(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) {
+        emit(piece);
+    }
+}
+
 std::size_t FirstCharacterLength(std::string_view text) { return text.empty() ? 0 : decodeFirst(text).length; }
 
 std::string QuoteCharacter(std::string_view character) {
@@ -153,6 +182,21 @@ std::string QuoteCharacter(std::string_view character) {
 
 bool IsValidUtf8(std::string_view text) {
     return everyCharacter(text, [](const Character& character) { return character.valid; });
+}
+
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t columns = 0;
+    everyCharacter(text, [&columns](const Character& character) {
+        if (!character.valid) {
+            ++columns;
+        } else if (inRanges(wideRanges, character.codePoint)) {
+            columns += 2;
+        } else if (!inRanges(zeroWidthRanges, character.codePoint)) {
+            ++columns;
+        }
+        return true;
+    });
+    return columns;
 }
 
 bool IsPrintableText(std::string_view text) {

@@ -2,6 +2,8 @@
 // unambiguously on one line, and the character tests behind them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@ namespace common {
 // characters stay, others become \a \b \f \n \r \t \v, \xNN, \uNNNN or
 // \UNNNNNNNN, and each byte that is not valid UTF-8 becomes \xNN.
 std::string QuoteText(std::string_view text);
+
+// The same form without its two quotes, handed to emit in pieces of about
+// pieceSize bytes, so that a large text is quoted in bounded memory.
+void QuoteTextInPieces(std::string_view text, std::size_t pieceSize, const std::function<void(std::string_view)>& emit);
 
 // The length in bytes of the text's first character: a whole UTF-8
 // sequence, or one byte where none starts. Zero for the empty text.
@@ -27,5 +33,11 @@ bool IsValidUtf8(std::string_view text);
 // True when every character is valid UTF-8 and one that QuoteText keeps as
 // it is: U+0020 and the letters, marks, numbers, punctuation and symbols.
 bool IsPrintableText(std::string_view text);
+
+// The columns that a terminal gives the text: two for each East Asian Wide
+// or Fullwidth character, none for a combining mark (Mn, Me), one for any
+// other character and for each byte that is not valid UTF-8. Meant for
+// printable text, such as QuoteText gives.
+std::size_t DisplayWidth(std::string_view text);
 
 }  // namespace common

@@ -3,18 +3,32 @@
 #include <algorithm>
 #include <iterator>
 
+#include "nginx-vhosts/functions.h"
 #include "nginx-vhosts/nginx_vhosts.h"
 
 namespace nginx_vhosts {
 namespace {
 
-#define NGINX_PROPERTY(name, Suffix) \
-    {name, App##Suffix, [](const std::string&) { return Global##Suffix(); }, Computed##Suffix, Default##Suffix},
+#define NGINX_ROW(name, Suffix, global, hostDefault) \
+    {name, App##Suffix, global, Computed##Suffix, Default##Suffix, hostDefault},
+#define NGINX_GLOBAL_IGNORING_APP(Suffix) [](const std::string&) { return Global##Suffix(); }
+#define NGINX_PROPERTY_NONE(name, Suffix)                      \
+    NGINX_ROW(name, Suffix, NGINX_GLOBAL_IGNORING_APP(Suffix), \
+              [](const std::string&, const Host&) { return std::string(); })
+#define NGINX_PROPERTY_LITERAL(name, Suffix, text)             \
+    NGINX_ROW(name, Suffix, NGINX_GLOBAL_IGNORING_APP(Suffix), \
+              [](const std::string&, const Host&) { return std::string(text); })
 #define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) \
-    {name, App##Suffix, Global##Suffix, Computed##Suffix, Default##Suffix},
+    NGINX_ROW(name, Suffix, Global##Suffix,           \
+              [](const std::string& app, const Host& host) { return logPathDefault(format, host.logRoot, app); })
+#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor)     \
+    NGINX_ROW(name, Suffix, NGINX_GLOBAL_IGNORING_APP(Suffix), \
+              [](const std::string&, const Host& host) { return pageDefault(format, factor, host.pageSize); })
 constexpr Property catalogue[] = {
 #include "nginx-vhosts/properties.def"
 };
+#undef NGINX_ROW
+#undef NGINX_GLOBAL_IGNORING_APP
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // for commands that choose a property by name.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,12 +13,23 @@ namespace nginx_vhosts {
 // default is not made from it ignore it.
 using Accessor = std::string (*)(const std::string& app);
 
+// What the derived defaults are made from: the log root (from the OpenResty
+// probe) and the memory page size.
+struct Host {
+    std::string logRoot;
+    std::size_t pageSize = 0;
+};
+
+// The platform-wide default for an app, made from a host probed before.
+using HostDefault = std::string (*)(const std::string& app, const Host& host);
+
 struct Property {
     std::string_view name;
     Accessor app;
     Accessor global;
     Accessor computed;
-    Accessor platformDefault;
+    Accessor platformDefault;  // probes the host on every call
+    HostDefault hostDefault;
 };
 
 // The 22 rows in declaration order.

@@ -4,6 +4,7 @@
 
 #include "common/apps.h"
 #include "common/properties.h"
+#include "nginx-vhosts/functions.h"
 #include "nginx-vhosts/store_names.h"
 
 namespace nginx_vhosts {
@@ -17,35 +18,68 @@ std::string_view SourceName(Source source) {
     return "default";
 }
 
-std::optional<std::string> StoredGlobalValue(const Property& property) {
-    return common::PropertyRead(pluginName, globalApp, property.name);
-}
-
-Origin PlatformOrigin(const Property& property, std::optional<std::string> globalValue) {
+Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std::string_view> globalValue,
+                    std::string_view defaultValue) {
     Origin origin;
-    origin.defaultValue = property.platformDefault(std::string());
-    origin.globalValue = std::move(globalValue);
-    origin.source = origin.globalValue ? Source::global : Source::platformDefault;
-    origin.value = origin.globalValue ? *origin.globalValue : origin.defaultValue;
-    return origin;
-}
-
-Origin AppOrigin(const Property& property, const std::string& app, const std::optional<std::string>& globalValue) {
-    Origin origin;
-    origin.appValue = common::PropertyRead(pluginName, app, property.name);
+    origin.appValue = appValue;
     origin.globalValue = globalValue;
-    origin.defaultValue = property.platformDefault(app);
-    if (origin.appValue && !origin.appValue->empty()) {
+    origin.defaultValue = defaultValue;
+    if (appValue && !appValue->empty()) {
         origin.source = Source::app;
-        origin.value = *origin.appValue;
-    } else if (origin.globalValue) {
+        origin.value = *appValue;
+    } else if (globalValue) {
         origin.source = Source::global;
-        origin.value = *origin.globalValue;
+        origin.value = *globalValue;
     } else {
-        origin.value = origin.defaultValue;
+        origin.value = defaultValue;
     }
     return origin;
 }
+
+Host ProbeHost() { return Host{getLogRoot(), getPageSize()}; }
+
+namespace {
+
+std::vector<std::string_view> namesOf(Properties properties) {
+    std::vector<std::string_view> names(properties.size());
+    std::transform(properties.begin(), properties.end(), names.begin(),
+                   [](const Property* property) { return property->name; });
+    return names;
+}
+
+std::optional<std::string_view> view(const std::optional<std::string>& stored) {
+    return stored ? std::optional<std::string_view>(*stored) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties) {
+    std::vector<std::optional<std::string>> values(properties.size());
+    common::PropertyReadEach(
+        pluginName, globalApp, namesOf(properties),
+        [&values](std::size_t i, std::optional<std::string> stored) { values[i] = std::move(stored); });
+    return values;
+}
+
+void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit) {
+    const std::string noApp;
+    common::PropertyReadEach(pluginName, globalApp, namesOf(properties),
+                             [&](std::size_t i, const std::optional<std::string>& stored) {
+                                 const std::string defaultValue = properties[i]->hostDefault(noApp, host);
+                                 visit(i, DecideOrigin(std::nullopt, view(stored), defaultValue));
+                             });
+}
+
+void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                     const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
+    common::PropertyReadEach(pluginName, app, namesOf(properties),
+                             [&](std::size_t i, const std::optional<std::string>& stored) {
+                                 const std::string defaultValue = properties[i]->hostDefault(app, host);
+                                 visit(i, DecideOrigin(view(stored), view(globalValues[i]), defaultValue));
+                             });
+}
+
+void WarnIfNoStore() { common::WarnIfNoStore(pluginName); }
 
 std::vector<std::string> AppNames() {
     std::vector<std::string> apps = common::ListApps(pluginName);

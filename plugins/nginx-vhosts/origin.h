@@ -4,7 +4,10 @@
 // app, the global one for the platform.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,25 +25,48 @@ enum class Source {
 // "app", "global" or "default".
 std::string_view SourceName(Source source);
 
+// The levels of one property as views of values that the caller holds.
 struct Origin {
-    std::string value;
+    std::string_view value;  // the one that applies
     Source source = Source::platformDefault;
-    std::optional<std::string> appValue;     // nothing when absent (and for the platform)
-    std::optional<std::string> globalValue;  // nothing when absent
-    std::string defaultValue;
+    std::optional<std::string_view> appValue;     // nothing when absent (and for the platform)
+    std::optional<std::string_view> globalValue;  // nothing when absent
+    std::string_view defaultValue;
 };
 
-// The platform-wide stored value: nothing when absent, the empty value after
-// a warning when unreadable.
-std::optional<std::string> StoredGlobalValue(const Property& property);
+// Which level applies, as the computed accessor decides: the app's value
+// when it is non-empty, else a stored platform-wide value (even an empty or
+// unreadable one), else the default. The platform level has no app value.
+Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std::string_view> globalValue,
+                    std::string_view defaultValue);
 
-// The platform level, from the stored platform-wide value; the default is
-// formed as for an empty app name, as the global accessor does without one.
-Origin PlatformOrigin(const Property& property, std::optional<std::string> globalValue);
+// The log root and page size, probed now; a report probes once per run.
+Host ProbeHost();
 
-// One app, from the stored platform-wide value: reads the app's own value
-// and forms the default for the app.
-Origin AppOrigin(const Property& property, const std::string& app, const std::optional<std::string>& globalValue);
+using Properties = std::span<const Property* const>;
+
+// Called with a property's index and its origin, whose views last as long
+// as the call.
+using OriginVisitor = std::function<void(std::size_t index, const Origin& origin)>;
+
+// The stored platform-wide values of the properties (nothing when absent,
+// the empty value after a warning when unreadable), read in one pass.
+std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties);
+
+// The platform level, read in one pass and handed over one property at a
+// time; the defaults are formed as for an empty app name.
+void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit);
+
+// One app, from the stored platform-wide values (one per property): its own
+// values are read in one pass and handed over one at a time, with the
+// defaults formed for the app.
+void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                     const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit);
+
+// Warns when the library root, or the nginx directory under it, does not
+// exist or is not a directory: then nothing is stored, and every value
+// shown is a default.
+void WarnIfNoStore();
 
 // Every app that has a directory in the store, the platform's own
 // ("--global") left out, in byte order.

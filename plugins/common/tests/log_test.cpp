@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -126,19 +127,39 @@ TEST(WriteAll, WaitsOnAFullNonBlockingPipe) {
     EXPECT_TRUE(received == text) << "received " << received.size() << " of " << text.size() << " bytes";
 }
 
-// A failure that is not a broken pipe ends the write without looping; the
-// alarm kills a writer that keeps retrying.
+// A failure that is not a broken pipe ends the write without looping and is
+// handed back; the alarm kills a writer that keeps retrying.
 void writeToFailingDescriptors() {
     alarm(5);
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    common::WriteAll(full, "lost");  // ENOSPC
+    const int noSpace = common::WriteAll(full, "lost");
     close(full);
-    common::WriteAll(-1, "lost");  // EBADF
-    _exit(0);
+    const int badDescriptor = common::WriteAll(-1, "lost");
+    const int nothing = common::WriteAll(-1, "");  // nothing to write cannot fail
+    _exit(noSpace == ENOSPC && badDescriptor == EBADF && nothing == 0 ? 0 : 1);
 }
 
-TEST(WriteAllDeathTest, IgnoresFailuresOtherThanABrokenPipe) {
+TEST(WriteAllDeathTest, HandsBackFailuresOtherThanABrokenPipe) {
     EXPECT_EXIT(writeToFailingDescriptors(), ::testing::ExitedWithCode(0), "");
+}
+
+void writeOutputTo(const char* path) {
+    const int fd = path == nullptr ? -1 : open(path, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+    } else {
+        close(STDOUT_FILENO);
+    }
+    common::WriteOutput("");  // nothing written: no failure
+    common::WriteOutput("lost");
+    _exit(0);  // must not be reached
+}
+
+TEST(WriteOutputDeathTest, AFailedWriteEndsTheRunWithStatusOne) {
+    EXPECT_EXIT(writeOutputTo("/dev/full"), ::testing::ExitedWithCode(1),
+                "^ !     Unable to write to standard output: No space left on device\n$");
+    EXPECT_EXIT(writeOutputTo(nullptr), ::testing::ExitedWithCode(1),
+                "^ !     Unable to write to standard output: Bad file descriptor\n$");
 }
 
 void writeToBrokenPipe(bool block, bool nonBlocking = false) {

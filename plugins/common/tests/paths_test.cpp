@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/properties_internal.h"
+#include "common/paths.h"
 
 namespace {
 

@@ -78,36 +78,63 @@ TEST_F(Origin, SaysWhichLevelApplies) {
         ASSERT_EQ(setenv("ZUVRA_LIB_ROOT", fresh.root().c_str(), 1), 0);
         lay(fresh, "web", c.property, c.own, "own");
         lay(fresh, "--global", c.property, c.platform, "platform");
-        const nv::Property& property = *nv::FindProperty(c.property);
-        nv::Origin origin;
-        const std::string err =
-            captureFd(STDERR_FILENO, [&] { origin = nv::AppOrigin(property, "web", nv::StoredGlobalValue(property)); });
-        EXPECT_EQ(origin.value, c.value);
-        EXPECT_EQ(origin.source, c.source);
-        EXPECT_EQ(origin.appValue, c.appValue);
-        EXPECT_EQ(origin.globalValue, c.globalValue);
-        EXPECT_EQ(origin.defaultValue, c.defaultValue);
+        const nv::Property* property = nv::FindProperty(c.property);
+        const nv::Properties properties(&property, 1);
+        std::string value;
+        nv::Source source{};
+        Stored appValue;
+        Stored globalValue;
+        std::string defaultValue;
+        int visits = 0;
+        const std::string err = captureFd(STDERR_FILENO, [&] {
+            nv::VisitAppOrigins(properties, "web", nv::ProbeHost(), nv::StoredGlobalValues(properties),
+                                [&](std::size_t i, const nv::Origin& origin) {
+                                    EXPECT_EQ(i, 0U);
+                                    ++visits;
+                                    value = origin.value;
+                                    source = origin.source;
+                                    appValue = origin.appValue ? Stored(*origin.appValue) : std::nullopt;
+                                    globalValue = origin.globalValue ? Stored(*origin.globalValue) : std::nullopt;
+                                    defaultValue = origin.defaultValue;
+                                });
+        });
+        EXPECT_EQ(visits, 1);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(appValue, c.appValue);
+        EXPECT_EQ(globalValue, c.globalValue);
+        EXPECT_EQ(defaultValue, c.defaultValue);
         EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), c.warnings) << err;
         // The same value as the computed accessor gives.
         std::string computed;
-        captureFd(STDERR_FILENO, [&] { computed = property.computed("web"); });
-        EXPECT_EQ(origin.value, computed);
+        captureFd(STDERR_FILENO, [&] { computed = property->computed("web"); });
+        EXPECT_EQ(value, computed);
     }
 }
 
 TEST_F(Origin, PlatformLevel) {
-    const nv::Property& path = *nv::FindProperty("error-log-path");
-    const nv::Origin absent = nv::PlatformOrigin(path, std::nullopt);
-    EXPECT_EQ(absent.value, nv::getLogRoot() + "/-error.log");
+    const std::string errorLog = nv::getLogRoot() + "/-error.log";
+    const nv::Origin absent = nv::DecideOrigin(std::nullopt, std::nullopt, errorLog);
+    EXPECT_EQ(absent.value, errorLog);
     EXPECT_EQ(absent.source, nv::Source::platformDefault);
     EXPECT_EQ(absent.appValue, std::nullopt);
-    const nv::Origin stored = nv::PlatformOrigin(path, "");
+    const nv::Origin stored = nv::DecideOrigin(std::nullopt, "", errorLog);
     EXPECT_EQ(stored.value, "");
     EXPECT_EQ(stored.source, nv::Source::global);
-    EXPECT_EQ(stored.defaultValue, absent.value);
+    EXPECT_EQ(stored.defaultValue, errorLog);
     EXPECT_EQ(nv::SourceName(nv::Source::platformDefault), "default");
     EXPECT_EQ(nv::SourceName(nv::Source::app), "app");
     EXPECT_EQ(nv::SourceName(nv::Source::global), "global");
+
+    // The defaults of the platform level are formed for no app.
+    tree.file(propertyFile("--global", "hsts"), "");
+    const nv::Property* rows[] = {nv::FindProperty("error-log-path"), nv::FindProperty("hsts")};
+    std::vector<std::string> values;
+    nv::VisitPlatformOrigins(rows, nv::ProbeHost(), [&](std::size_t i, const nv::Origin& origin) {
+        EXPECT_EQ(i, values.size());
+        values.emplace_back(origin.value);
+    });
+    EXPECT_EQ(values, (std::vector<std::string>{errorLog, ""}));
 }
 
 TEST_F(Origin, AppNamesLeaveOutThePlatform) {

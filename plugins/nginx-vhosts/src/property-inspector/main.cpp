@@ -16,15 +16,15 @@ constexpr int exitUsage = 2;
 
 int reportUsageError(const std::string& message) {
     const std::string line = message + "\n";
-    common::WriteAll(STDERR_FILENO, line);
-    common::WriteAll(STDERR_FILENO, inspector::usageText());
-    common::WriteAll(STDOUT_FILENO, line);
+    (void)common::WriteAll(STDERR_FILENO, line);
+    (void)common::WriteAll(STDERR_FILENO, inspector::usageText());
+    common::WriteOutput(line);
     return exitUsage;
 }
 
 int reportHelp() {
-    common::WriteAll(STDERR_FILENO, inspector::usageText());
-    common::WriteAll(STDOUT_FILENO, inspector::helpRequestedLine);
+    (void)common::WriteAll(STDERR_FILENO, inspector::usageText());
+    common::WriteOutput(inspector::helpRequestedLine);
     return exitUsage;
 }
 
@@ -66,7 +66,7 @@ int run(int argc, char** argv) {
     }
     const std::string value = valueFor(parsed.commandLine);
     widenOutputPipe(value.size());
-    common::WriteAll(STDOUT_FILENO, value);
+    common::WriteOutput(value);
     return exitValueWritten;
 }
 

@@ -1,82 +1,79 @@
 #include "json.h"
 
+#include <array>
+
 #include "common/quote.h"
 
 namespace report {
 namespace {
 
-void appendUnicodeEscape(std::string& out, unsigned char byte) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    out.append("\\u00");
-    out.push_back(hexDigits[byte >> 4U]);
-    out.push_back(hexDigits[byte & 0xFU]);
+using common::AppendOutput;
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+bool needsEscape(unsigned char byte) { return byte < 0x20U || byte == 0x7FU || byte == '"' || byte == '\\'; }
+
+void appendEscape(common::OutputBuffer& out, unsigned char byte) {
+    switch (byte) {
+        case '"': AppendOutput(out, "\\\""); return;
+        case '\\': AppendOutput(out, "\\\\"); return;
+        case '\b': AppendOutput(out, "\\b"); return;
+        case '\f': AppendOutput(out, "\\f"); return;
+        case '\n': AppendOutput(out, "\\n"); return;
+        case '\r': AppendOutput(out, "\\r"); return;
+        case '\t': AppendOutput(out, "\\t"); return;
+        default: break;
+    }
+    const std::array<char, 6> escape{'\\', 'u', '0', '0', hexDigits[byte >> 4U], hexDigits[byte & 0xFU]};
+    AppendOutput(out, std::string_view(escape.data(), escape.size()));
 }
 
 // Valid UTF-8 in quotes: '"' and '\' escaped, control characters (and DEL)
-// as short or \u escapes, everything else as it is.
-void appendString(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\b': out.append("\\b"); break;
-            case '\f': out.append("\\f"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
-            default:
-                if (byte < 0x20U || byte == 0x7FU) {
-                    appendUnicodeEscape(out, byte);
-                } else {
-                    out.push_back(c);
-                }
+// as short or \u escapes, everything else as it is, in runs.
+void appendString(common::OutputBuffer& out, std::string_view text) {
+    AppendOutput(out, '"');
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (needsEscape(byte)) {
+            AppendOutput(out, text.substr(run, i - run));
+            appendEscape(out, byte);
+            run = i + 1;
         }
     }
-    out.push_back('"');
+    AppendOutput(out, text.substr(run));
+    AppendOutput(out, '"');
 }
 
-void appendByteArray(std::string& out, std::string_view bytes) {
-    out.push_back('[');
+void appendByteArray(common::OutputBuffer& out, std::string_view bytes) {
+    AppendOutput(out, '[');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i > 0) {
-            out.append(", ");
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        std::array<char, 5> number{',', ' '};
+        std::size_t length = i > 0 ? 2 : 0;
+        if (byte >= 100U) {
+            number[length++] = static_cast<char>('0' + byte / 100U);
         }
-        out.append(std::to_string(static_cast<unsigned char>(bytes[i])));
+        if (byte >= 10U) {
+            number[length++] = static_cast<char>('0' + byte / 10U % 10U);
+        }
+        number[length++] = static_cast<char>('0' + byte % 10U);
+        AppendOutput(out, std::string_view(number.data(), length));
     }
-    out.push_back(']');
+    AppendOutput(out, ']');
 }
 
-void appendOptional(std::string& out, const std::optional<std::string>& value) {
+void appendOptional(common::OutputBuffer& out, const std::optional<std::string_view>& value) {
     if (value) {
         AppendJsonBytes(out, *value);
     } else {
-        out.append("null");
+        AppendOutput(out, "null");
     }
-}
-
-void appendRow(std::string& out, const Row& row, bool platform) {
-    const nginx_vhosts::Origin& origin = row.origin;
-    out.append("{\"property\": ");
-    AppendJsonBytes(out, row.property);
-    out.append(", \"value\": ");
-    AppendJsonBytes(out, origin.value);
-    out.append(", \"source\": \"").append(nginx_vhosts::SourceName(origin.source)).append("\"");
-    if (!platform) {
-        out.append(", \"app_value\": ");
-        appendOptional(out, origin.appValue);
-    }
-    out.append(", \"global_value\": ");
-    appendOptional(out, origin.globalValue);
-    out.append(", \"default\": ");
-    AppendJsonBytes(out, origin.defaultValue);
-    out.push_back('}');
 }
 
 }  // namespace
 
-void AppendJsonBytes(std::string& out, std::string_view bytes) {
+void AppendJsonBytes(common::OutputBuffer& out, std::string_view bytes) {
     if (common::IsValidUtf8(bytes)) {
         appendString(out, bytes);
     } else {
@@ -86,21 +83,40 @@ void AppendJsonBytes(std::string& out, std::string_view bytes) {
 
 std::string_view JsonOpening(bool platform) { return platform ? "{\"platform\": " : "{\"apps\": ["; }
 
-void AppendJsonSection(std::string& out, const Section& section, bool first) {
-    const std::string_view indent = section.platform ? "\n  " : "\n    ";
-    if (!section.platform) {
-        out.append(first ? "\n  {\"app\": " : ",\n  {\"app\": ");
-        AppendJsonBytes(out, section.app);
-        out.append(", ");
-    } else {
-        out.push_back('{');
+void AppendJsonLevelStart(common::OutputBuffer& out, const Level& level, bool first) {
+    if (level.platform) {
+        AppendOutput(out, "{\"properties\": [");
+        return;
     }
-    out.append("\"properties\": [");
-    for (std::size_t i = 0; i < section.rows.size(); ++i) {
-        out.append(i == 0 ? "" : ",").append(indent);
-        appendRow(out, section.rows[i], section.platform);
+    AppendOutput(out, first ? "\n  {\"app\": " : ",\n  {\"app\": ");
+    AppendJsonBytes(out, level.app);
+    AppendOutput(out, ", \"properties\": [");
+}
+
+void AppendJsonRow(common::OutputBuffer& out, const Level& level, std::string_view property,
+                   const nginx_vhosts::Origin& origin, bool first) {
+    AppendOutput(out, first ? "" : ",");
+    AppendOutput(out, level.platform ? "\n  " : "\n    ");
+    AppendOutput(out, "{\"property\": ");
+    AppendJsonBytes(out, property);
+    AppendOutput(out, ", \"value\": ");
+    AppendJsonBytes(out, origin.value);
+    AppendOutput(out, ", \"source\": \"");
+    AppendOutput(out, nginx_vhosts::SourceName(origin.source));
+    AppendOutput(out, "\"");
+    if (!level.platform) {
+        AppendOutput(out, ", \"app_value\": ");
+        appendOptional(out, origin.appValue);
     }
-    out.append(section.rows.empty() ? "]}" : (section.platform ? "\n]}" : "\n  ]}"));
+    AppendOutput(out, ", \"global_value\": ");
+    appendOptional(out, origin.globalValue);
+    AppendOutput(out, ", \"default\": ");
+    AppendJsonBytes(out, origin.defaultValue);
+    AppendOutput(out, '}');
+}
+
+void AppendJsonLevelEnd(common::OutputBuffer& out, const Level& level, bool empty) {
+    AppendOutput(out, empty ? "]}" : (level.platform ? "\n]}" : "\n  ]}"));
 }
 
 std::string_view JsonClosing(bool platform) { return platform ? "}\n" : "\n]}\n"; }

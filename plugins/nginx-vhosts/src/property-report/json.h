@@ -1,26 +1,33 @@
-// The report as one JSON document (RFC 8259, UTF-8), written section by
-// section. A byte string is a JSON string when it is valid UTF-8 and
-// otherwise an array of its byte values, 0 to 255, so that any bytes come
-// through.
+// The report as one JSON document (RFC 8259, UTF-8), written row by row. A
+// byte string is a JSON string when it is valid UTF-8 and otherwise an
+// array of its byte values, 0 to 255, so that any bytes come through.
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "section.h"
+#include "common/output.h"
+#include "level.h"
+#include "nginx-vhosts/origin.h"
 
 namespace report {
 
 // Appends the byte string as a JSON string or an array of byte values.
-void AppendJsonBytes(std::string& out, std::string_view bytes);
+void AppendJsonBytes(common::OutputBuffer& out, std::string_view bytes);
 
-// The text before the first section: the platform level or the app list.
+// The text before the first level: the platform level or the app list.
 std::string_view JsonOpening(bool platform);
 
-// Appends one section; first says whether it is the first app.
-void AppendJsonSection(std::string& out, const Section& section, bool first);
+// A level's opening; first says whether it is the first app.
+void AppendJsonLevelStart(common::OutputBuffer& out, const Level& level, bool first);
 
-// The text after the last section, ending in a line feed.
+// One property of the level; first says whether it is the level's first.
+void AppendJsonRow(common::OutputBuffer& out, const Level& level, std::string_view property,
+                   const nginx_vhosts::Origin& origin, bool first);
+
+// A level's closing; empty says whether it had no rows.
+void AppendJsonLevelEnd(common::OutputBuffer& out, const Level& level, bool empty);
+
+// The text after the last level, ending in a line feed.
 std::string_view JsonClosing(bool platform);
 
 }  // namespace report

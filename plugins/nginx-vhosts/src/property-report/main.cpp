@@ -2,7 +2,6 @@
 // run, with where each value comes from, as a table, JSON or shell lines.
 #include <unistd.h>
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,46 +15,17 @@
 
 namespace {
 
+using common::OutputBuffer;
+using nginx_vhosts::Origin;
+
 constexpr int exitReported = 0;
 constexpr int exitLeftOut = 1;  // a value had no shell form
 constexpr int exitUsage = 2;
 
 int reportUsageError(const std::string& message) {
-    common::WriteAll(STDERR_FILENO,
-                     "property-report: " + message + "\nTry 'property-report --help' for more information.\n");
+    (void)common::WriteAll(STDERR_FILENO,
+                           "property-report: " + message + "\nTry 'property-report --help' for more information.\n");
     return exitUsage;
-}
-
-// The parts of the output that do not depend on the format's sections.
-struct Layout {
-    report::Format format;
-    bool platform;
-    report::Columns columns;
-};
-
-std::string opening(const Layout& layout) {
-    std::string out;
-    switch (layout.format) {
-        case report::Format::json: out.append(report::JsonOpening(layout.platform)); break;
-        case report::Format::text: report::AppendTextHeader(out, layout.columns); break;
-        case report::Format::shell: break;
-    }
-    return out;
-}
-
-std::string_view closing(const Layout& layout) {
-    return layout.format == report::Format::json ? report::JsonClosing(layout.platform) : std::string_view();
-}
-
-// Appends the section; returns the properties whose lines were left out.
-std::vector<std::string_view> render(std::string& out, const Layout& layout, const report::Section& section,
-                                     bool first) {
-    switch (layout.format) {
-        case report::Format::json: report::AppendJsonSection(out, section, first); break;
-        case report::Format::text: report::AppendTextSection(out, section, layout.columns); break;
-        case report::Format::shell: return report::AppendShellSection(out, section);
-    }
-    return {};
 }
 
 std::vector<std::string_view> propertyNames(const report::Request& request) {
@@ -65,60 +35,107 @@ std::vector<std::string_view> propertyNames(const report::Request& request) {
     return names;
 }
 
-int reportLeftOut(const std::vector<std::string_view>& leftOut) {
-    for (const std::string_view property : leftOut) {
+// Writes one format: the rows of each level as they are read, one level
+// after another. The output leaves level by level (and sooner when a level
+// is large), so that memory holds one value at a time, not the report.
+struct Writer {
+    report::Format format = report::Format::text;
+    report::Columns columns;
+    OutputBuffer out;
+    std::string app;  // the level's display form, for the text table
+    bool firstLevel = true;
+    bool firstRow = true;
+    std::vector<std::string_view> leftOut;  // properties without a shell form
+};
+
+void begin(Writer& writer, bool platform) {
+    switch (writer.format) {
+        case report::Format::json: common::AppendOutput(writer.out, report::JsonOpening(platform)); break;
+        case report::Format::text: report::AppendTextHeader(writer.out, writer.columns); break;
+        case report::Format::shell: break;
+    }
+}
+
+void beginLevel(Writer& writer, const report::Level& level) {
+    if (!writer.firstLevel) {
+        common::FlushOutput(writer.out);  // the level before leaves in one write
+    }
+    writer.firstRow = true;
+    if (writer.format == report::Format::json) {
+        report::AppendJsonLevelStart(writer.out, level, writer.firstLevel);
+    }
+    if (writer.format == report::Format::text && !level.platform) {
+        writer.app = report::DisplayForm(level.app);
+    }
+    writer.firstLevel = false;
+}
+
+void row(Writer& writer, const report::Level& level, std::string_view property, const Origin& origin) {
+    switch (writer.format) {
+        case report::Format::json: report::AppendJsonRow(writer.out, level, property, origin, writer.firstRow); break;
+        case report::Format::text:
+            report::AppendTextRow(writer.out, writer.columns, writer.app, property, origin);
+            break;
+        case report::Format::shell:
+            if (!report::AppendShellRow(writer.out, property, origin)) {
+                writer.leftOut.push_back(property);
+            }
+            break;
+    }
+    writer.firstRow = false;
+}
+
+void endLevel(Writer& writer, const report::Level& level) {
+    if (writer.format == report::Format::json) {
+        report::AppendJsonLevelEnd(writer.out, level, writer.firstRow);
+    }
+}
+
+int end(Writer& writer, bool platform) {
+    if (writer.format == report::Format::json) {
+        common::AppendOutput(writer.out, report::JsonClosing(platform));
+    }
+    common::FlushOutput(writer.out);
+    for (const std::string_view property : writer.leftOut) {
         common::LogWarn({"Left out ", report::ShellVariable(property), ": the value of ", property,
                          " holds a NUL byte, which no shell variable can"});
     }
-    return leftOut.empty() ? exitReported : exitLeftOut;
+    return writer.leftOut.empty() ? exitReported : exitLeftOut;
 }
 
-int reportPlatform(const report::Request& request) {
-    const Layout layout{request.format, true, report::MeasureColumns(true, {}, propertyNames(request))};
-    report::Section section;
-    section.platform = true;
-    for (const nginx_vhosts::Property* property : request.properties) {
-        section.rows.push_back(
-            {property->name, nginx_vhosts::PlatformOrigin(*property, nginx_vhosts::StoredGlobalValue(*property))});
-    }
-    std::string out = opening(layout);
-    const std::vector<std::string_view> leftOut = render(out, layout, section, true);
-    out.append(closing(layout));
-    common::WriteAll(STDOUT_FILENO, out);
-    return reportLeftOut(leftOut);
-}
-
-// The platform-wide values are read once; then each app is read, formed
-// and written before the next, so that memory holds one app at a time.
-int reportApps(const report::Request& request) {
-    const std::vector<std::string> apps = request.allApps ? nginx_vhosts::AppNames() : request.apps;
-    std::vector<std::optional<std::string>> globalValues;
-    if (!apps.empty()) {
-        globalValues.resize(request.properties.size());
-        std::transform(
-            request.properties.begin(), request.properties.end(), globalValues.begin(),
-            [](const nginx_vhosts::Property* property) { return nginx_vhosts::StoredGlobalValue(*property); });
-    }
-    const Layout layout{request.format, false, report::MeasureColumns(false, apps, propertyNames(request))};
-    std::string out = opening(layout);
-    std::vector<std::string_view> leftOut;
-    for (std::size_t i = 0; i < apps.size(); ++i) {
-        report::Section section;
-        section.app = apps[i];
-        for (std::size_t j = 0; j < request.properties.size(); ++j) {
-            const nginx_vhosts::Property& property = *request.properties[j];
-            section.rows.push_back({property.name, nginx_vhosts::AppOrigin(property, apps[i], globalValues[j])});
-        }
-        const std::vector<std::string_view> left = render(out, layout, section, i == 0);
-        leftOut.insert(leftOut.end(), left.begin(), left.end());
-        if (i + 1 < apps.size()) {
-            common::WriteAll(STDOUT_FILENO, out);
-            out.clear();
+// The platform-wide values are read once, in one pass, and the host is
+// probed once; then each app is read, written and dropped before the next.
+int report(const report::Request& request) {
+    nginx_vhosts::WarnIfNoStore();
+    const bool platform = request.platform();
+    const std::vector<std::string> apps = platform          ? std::vector<std::string>()
+                                          : request.allApps ? nginx_vhosts::AppNames()
+                                                            : request.apps;
+    const nginx_vhosts::Properties properties = request.properties;
+    Writer writer;
+    writer.format = request.format;
+    writer.columns = report::MeasureColumns(platform, apps, propertyNames(request));
+    const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
+    begin(writer, platform);
+    if (platform) {
+        const report::Level level{true, {}};
+        beginLevel(writer, level);
+        nginx_vhosts::VisitPlatformOrigins(properties, host, [&](std::size_t i, const Origin& origin) {
+            row(writer, level, properties[i]->name, origin);
+        });
+        endLevel(writer, level);
+    } else if (!apps.empty()) {
+        const std::vector<std::optional<std::string>> globalValues = nginx_vhosts::StoredGlobalValues(properties);
+        for (const std::string& app : apps) {
+            const report::Level level{false, app};
+            beginLevel(writer, level);
+            nginx_vhosts::VisitAppOrigins(
+                properties, app, host, globalValues,
+                [&](std::size_t i, const Origin& origin) { row(writer, level, properties[i]->name, origin); });
+            endLevel(writer, level);
         }
     }
-    out.append(closing(layout));
-    common::WriteAll(STDOUT_FILENO, out);
-    return reportLeftOut(leftOut);
+    return end(writer, platform);
 }
 
 int run(int argc, char** argv) {
@@ -126,13 +143,13 @@ int run(int argc, char** argv) {
     const report::ParseResult parsed = report::parseArguments(count, argc > 0 ? argv + 1 : argv);
     switch (parsed.status) {
         case report::ParseStatus::error: return reportUsageError(parsed.message);
-        case report::ParseStatus::help: common::WriteAll(STDOUT_FILENO, report::helpText()); return exitReported;
+        case report::ParseStatus::help: common::WriteOutput(report::helpText()); return exitReported;
         case report::ParseStatus::version:
-            common::WriteAll(STDOUT_FILENO, "property-report " PROPERTY_REPORT_VERSION "\n");
+            common::WriteOutput("property-report " PROPERTY_REPORT_VERSION "\n");
             return exitReported;
         case report::ParseStatus::ok: break;
     }
-    return parsed.request.platform() ? reportPlatform(parsed.request) : reportApps(parsed.request);
+    return report(parsed.request);
 }
 
 }  // namespace

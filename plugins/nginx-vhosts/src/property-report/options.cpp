@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "common/quote.h"
 
@@ -50,11 +51,21 @@ ParseResult stop(ParseStatus status) {
     return result;
 }
 
+// The names already given, to keep each once in linear time. The views
+// point into the arguments, which outlive the parse.
+using Seen = std::unordered_set<std::string_view>;
+
 // Gives the option its value; a message when the value is refused.
-std::string apply(Request& request, const Option& option, std::string_view value) {
+std::string apply(Request& request, Seen& appsSeen, const Option& option, std::string_view value) {
     switch (option.id) {
         case OptionId::app:
-            if (std::find(request.apps.begin(), request.apps.end(), value) == request.apps.end()) {
+            if (value.empty()) {
+                return "option --app needs an app name, not the empty text";
+            }
+            if (value == "--global") {
+                return "\"--global\" is the platform level, not an app: leave out --app to report it";
+            }
+            if (appsSeen.insert(value).second) {
                 request.apps.emplace_back(value);
             }
             break;
@@ -90,6 +101,7 @@ ParseResult parseArguments(int count, const char* const* arguments) {
     ParseResult result;
     Request& request = result.request;
     std::vector<std::string_view> names;
+    Seen appsSeen;
     bool optionsEnded = false;
     for (int i = 0; i < count; ++i) {
         const std::string_view argument = arguments[i];
@@ -131,7 +143,7 @@ ParseResult parseArguments(int count, const char* const* arguments) {
         if (option->id == OptionId::version) {
             return stop(ParseStatus::version);
         }
-        std::string refused = apply(request, *option, value);
+        std::string refused = apply(request, appsSeen, *option, value);
         if (!refused.empty()) {
             return failure(std::move(refused));
         }
@@ -141,7 +153,9 @@ ParseResult parseArguments(int count, const char* const* arguments) {
         if (property == nullptr) {
             return failure("unknown property " + common::QuoteText(name));
         }
-        request.properties.push_back(property);
+        if (std::find(request.properties.begin(), request.properties.end(), property) == request.properties.end()) {
+            request.properties.push_back(property);  // at most 22: a scan is enough
+        }
     }
     if (names.empty()) {
         for (const nginx_vhosts::Property& property : nginx_vhosts::Catalogue()) {

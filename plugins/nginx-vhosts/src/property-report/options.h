@@ -14,10 +14,11 @@ namespace report {
 enum class Format { text, json, shell };
 
 struct Request {
-    std::vector<std::string> apps;  // in the order given, each once
+    std::vector<std::string> apps;  // in the order given, each once; never empty or "--global"
     bool allApps = false;
     Format format = Format::text;
-    // The rows named, in the order given; all 22 when none is named.
+    // The rows named, each once, in the order of first mention; all 22 when
+    // none is named.
     std::vector<const nginx_vhosts::Property*> properties;
 
     // Neither --app nor --all-apps: the platform level is reported.

@@ -16,31 +16,27 @@ std::string ShellVariable(std::string_view property) {
     return name;
 }
 
-void AppendShellQuoted(std::string& out, std::string_view bytes) {
-    out.push_back('\'');
-    for (const char c : bytes) {
-        if (c == '\'') {
-            out.append("'\\''");
-        } else {
-            out.push_back(c);
-        }
+void AppendShellQuoted(common::OutputBuffer& out, std::string_view bytes) {
+    common::AppendOutput(out, '\'');
+    std::size_t run = 0;
+    for (std::size_t quote = bytes.find('\''); quote != std::string_view::npos; quote = bytes.find('\'', run)) {
+        common::AppendOutput(out, bytes.substr(run, quote - run));
+        common::AppendOutput(out, "'\\''");
+        run = quote + 1;
     }
-    out.push_back('\'');
+    common::AppendOutput(out, bytes.substr(run));
+    common::AppendOutput(out, '\'');
 }
 
-std::vector<std::string_view> AppendShellSection(std::string& out, const Section& section) {
-    std::vector<std::string_view> leftOut;
-    for (const Row& row : section.rows) {
-        const std::string& value = row.origin.value;
-        if (value.find('\0') != std::string::npos) {
-            leftOut.push_back(row.property);
-            continue;
-        }
-        out.append(ShellVariable(row.property)).push_back('=');
-        AppendShellQuoted(out, value);
-        out.push_back('\n');
+bool AppendShellRow(common::OutputBuffer& out, std::string_view property, const nginx_vhosts::Origin& origin) {
+    if (origin.value.find('\0') != std::string_view::npos) {
+        return false;
     }
-    return leftOut;
+    common::AppendOutput(out, ShellVariable(property));
+    common::AppendOutput(out, '=');
+    AppendShellQuoted(out, origin.value);
+    common::AppendOutput(out, '\n');
+    return true;
 }
 
 }  // namespace report

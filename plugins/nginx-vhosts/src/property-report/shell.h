@@ -4,9 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "section.h"
+#include "common/output.h"
+#include "nginx-vhosts/origin.h"
 
 namespace report {
 
@@ -15,10 +15,10 @@ std::string ShellVariable(std::string_view property);
 
 // The bytes in POSIX single quotes, each "'" written '\'' (the only byte
 // that is special inside them).
-void AppendShellQuoted(std::string& out, std::string_view bytes);
+void AppendShellQuoted(common::OutputBuffer& out, std::string_view bytes);
 
-// Appends one line per row. A value that holds a NUL byte cannot be a shell
-// variable: its line is left out, and its property is returned.
-std::vector<std::string_view> AppendShellSection(std::string& out, const Section& section);
+// Appends the row's line. A value that holds a NUL byte cannot be a shell
+// variable: its line is left out, and false is returned.
+bool AppendShellRow(common::OutputBuffer& out, std::string_view property, const nginx_vhosts::Origin& origin);
 
 }  // namespace report

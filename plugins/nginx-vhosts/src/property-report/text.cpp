@@ -7,70 +7,79 @@
 namespace report {
 namespace {
 
+using common::AppendOutput;
+
 constexpr std::string_view gap = "  ";
 
-// Characters, not bytes: display forms are valid UTF-8.
-std::size_t width(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+bool isPlain(std::string_view text) {
+    return !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '"' &&
+           common::IsPrintableText(text);
 }
 
-void appendCell(std::string& out, std::string_view text, std::size_t columnWidth) {
-    const std::size_t shown = width(text);
-    out.append(text);
-    out.append(columnWidth > shown ? columnWidth - shown : 0, ' ');
-    out.append(gap);
-}
-
-void appendLine(std::string& out, const Columns& columns, std::string_view app, std::string_view property,
-                std::string_view source, std::string_view value) {
-    if (columns.app > 0) {
-        appendCell(out, app, columns.app);
+// Padded by the columns that a terminal gives the text, not by its bytes
+// or code points: display forms are printable UTF-8.
+void appendCell(common::OutputBuffer& out, std::string_view text, std::size_t columnWidth) {
+    const std::size_t shown = common::DisplayWidth(text);
+    AppendOutput(out, text);
+    for (std::size_t i = shown; i < columnWidth; ++i) {
+        AppendOutput(out, ' ');
     }
-    appendCell(out, property, columns.property);
-    appendCell(out, source, columns.source);
-    out.append(value).push_back('\n');
+    AppendOutput(out, gap);
 }
 
 }  // namespace
 
-std::string DisplayForm(std::string_view text) {
-    const bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '"' &&
-                       common::IsPrintableText(text);
-    return plain ? std::string(text) : common::QuoteText(text);
+std::string DisplayForm(std::string_view text) { return isPlain(text) ? std::string(text) : common::QuoteText(text); }
+
+void AppendDisplayForm(common::OutputBuffer& out, std::string_view text) {
+    if (isPlain(text)) {
+        AppendOutput(out, text);
+        return;
+    }
+    AppendOutput(out, '"');
+    common::QuoteTextInPieces(text, out.limit, [&out](std::string_view piece) { AppendOutput(out, piece); });
+    AppendOutput(out, '"');
 }
 
 Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
                        const std::vector<std::string_view>& properties) {
     Columns columns;
-    columns.property = width("PROPERTY");
+    columns.property = common::DisplayWidth("PROPERTY");
     for (const std::string_view property : properties) {
-        columns.property = std::max(columns.property, width(DisplayForm(property)));
+        columns.property = std::max(columns.property, common::DisplayWidth(DisplayForm(property)));
     }
     for (const nginx_vhosts::Source source :
          {nginx_vhosts::Source::app, nginx_vhosts::Source::global, nginx_vhosts::Source::platformDefault}) {
-        columns.source = std::max(columns.source, width(nginx_vhosts::SourceName(source)));
+        columns.source = std::max(columns.source, common::DisplayWidth(nginx_vhosts::SourceName(source)));
     }
-    columns.source = std::max(columns.source, width("SOURCE"));
+    columns.source = std::max(columns.source, common::DisplayWidth("SOURCE"));
     if (!platform) {
-        columns.app = width("APP");
+        columns.app = common::DisplayWidth("APP");
         for (const std::string& app : apps) {
-            columns.app = std::max(columns.app, width(DisplayForm(app)));
+            columns.app = std::max(columns.app, common::DisplayWidth(DisplayForm(app)));
         }
     }
     return columns;
 }
 
-void AppendTextHeader(std::string& out, const Columns& columns) {
-    appendLine(out, columns, "APP", "PROPERTY", "SOURCE", "VALUE");
+void AppendTextHeader(common::OutputBuffer& out, const Columns& columns) {
+    if (columns.app > 0) {
+        appendCell(out, "APP", columns.app);
+    }
+    appendCell(out, "PROPERTY", columns.property);
+    appendCell(out, "SOURCE", columns.source);
+    AppendOutput(out, "VALUE\n");
 }
 
-void AppendTextSection(std::string& out, const Section& section, const Columns& columns) {
-    const std::string app = section.platform ? std::string() : DisplayForm(section.app);
-    for (const Row& row : section.rows) {
-        appendLine(out, columns, app, DisplayForm(row.property), nginx_vhosts::SourceName(row.origin.source),
-                   DisplayForm(row.origin.value));
+void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::string_view app, std::string_view property,
+                   const nginx_vhosts::Origin& origin) {
+    if (columns.app > 0) {
+        appendCell(out, app, columns.app);
     }
+    appendCell(out, DisplayForm(property), columns.property);
+    appendCell(out, nginx_vhosts::SourceName(origin.source), columns.source);
+    AppendDisplayForm(out, origin.value);
+    AppendOutput(out, '\n');
 }
 
 }  // namespace report

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "section.h"
+#include "common/output.h"
+#include "level.h"
+#include "nginx-vhosts/origin.h"
 
 namespace report {
 
@@ -17,7 +19,10 @@ namespace report {
 // no value can pass for another.
 std::string DisplayForm(std::string_view text);
 
-// The widths of the columns before the value, in characters.
+// The same, appended in bounded pieces however large the text is.
+void AppendDisplayForm(common::OutputBuffer& out, std::string_view text);
+
+// The widths of the columns before the value, in terminal columns.
 struct Columns {
     std::size_t app = 0;  // 0: no app column (the platform level)
     std::size_t property = 0;
@@ -29,7 +34,10 @@ struct Columns {
 Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
                        const std::vector<std::string_view>& properties);
 
-void AppendTextHeader(std::string& out, const Columns& columns);
-void AppendTextSection(std::string& out, const Section& section, const Columns& columns);
+void AppendTextHeader(common::OutputBuffer& out, const Columns& columns);
+
+// One row; app is the app's display form (unused at the platform level).
+void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::string_view app, std::string_view property,
+                   const nginx_vhosts::Origin& origin);
 
 }  // namespace report

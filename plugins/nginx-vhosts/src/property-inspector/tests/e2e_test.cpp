@@ -352,20 +352,53 @@ TEST_F(Inspector, BrokenPipeKillsBySigpipe) {
     }
 }
 
-TEST_F(Inspector, OtherWriteFailuresAreIgnored) {
+// A value that cannot be written is a failure, not an answer: one line on
+// standard error and status 1. Nothing to write cannot fail, and a failed
+// write to standard error cannot be told.
+TEST_F(Inspector, AFailedWriteOfTheValueEndsWithStatusOne) {
+    const std::string noSpace = " !     Unable to write to standard output: No space left on device\n";
+    const std::string badDescriptor = " !     Unable to write to standard output: Bad file descriptor\n";
     tree.directory(propertyFile("web", "hsts"));
-    Invocation full = inspectorRun({"--computed", "--app", "web", "hsts"}, env());
-    full.out = Sink::devFull;
-    expectRun(full, {{}, "", warningFor("web", "hsts"), 0});
-
-    Invocation closed = full;
-    closed.out = Sink::closed;
-    expectRun(closed, {{}, "", warningFor("web", "hsts"), 0});
-
-    Invocation bothClosed = full;
-    bothClosed.out = Sink::closed;
-    bothClosed.err = Sink::closed;
-    expectRun(bothClosed, {{}, "", "", 0});
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        Sink out;
+        Sink err;
+        std::string expectedErr;
+        int status;
+    } cases[] = {
+        {"full disk",
+         {"--computed", "--app", "web", "hsts"},
+         Sink::devFull,
+         Sink::capture,
+         warningFor("web", "hsts") + noSpace,
+         1},
+        {"closed output", {"--global", "hsts"}, Sink::closed, Sink::capture, badDescriptor, 1},
+        {"both closed", {"--global", "hsts"}, Sink::closed, Sink::closed, "", 1},
+        {"an empty value writes nothing", {"--app", "web", "hsts-preload"}, Sink::devFull, Sink::capture, "", 0},
+        {"an unknown name writes nothing", {"nope"}, Sink::closed, Sink::capture, "", 0},
+        {"the unreadable value is empty",
+         {"--app", "web", "hsts"},
+         Sink::closed,
+         Sink::capture,
+         warningFor("web", "hsts"),
+         0},
+        {"a usage error's line",
+         {"--bogus"},
+         Sink::devFull,
+         Sink::capture,
+         "unknown flag: --bogus\n" + std::string(usage) + noSpace,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invocation call = inspectorRun(c.args, env());
+        call.out = c.out;
+        call.err = c.err;
+        const Outcome outcome = test_support::run(call);
+        EXPECT_TRUE(outcome.exited(c.status)) << outcome.describe();
+        EXPECT_EQ(outcome.err, c.expectedErr);
+    }
 
     Invocation usageToFull = inspectorRun({"--bogus"}, env());
     usageToFull.err = Sink::devFull;

@@ -1,13 +1,21 @@
 // The report against the inspector: on random small stores, every value,
 // source and stored value in the report's JSON, its shell lines and its
 // warnings agree with what the built inspector gives for the same app and
-// property, run by run.
+// property, run by run. The report lists each level's directory once; what
+// changes between that listing and the reads behaves as a change between
+// the inspector's status query and its open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report_run.h"
@@ -37,36 +45,52 @@ const std::vector<std::string>& valuePool() {
     return values;
 }
 
-// A random store: some apps, each property absent, a value from the pool or
-// a directory where the file should be, at each level; --global sometimes
-// absent altogether.
-// cppcheck-suppress constParameter ; drawing a number changes the generator
-std::vector<std::string> makeStore(const TempTree& tree, std::mt19937& random, const std::vector<std::string>& names) {
+// What a random store holds, and the files in it that cannot be read.
+struct Store {
     std::vector<std::string> apps;
+    std::set<std::pair<std::string, std::string>> unreadable;  // (level, property)
+};
+
+// A random store: some apps, each property absent, a value from the pool,
+// a directory or a FIFO where the file should be, a link to a value or one
+// that leads nowhere, at each level; --global sometimes absent altogether.
+// cppcheck-suppress constParameter ; drawing a number changes the generator
+Store makeStore(const TempTree& tree, std::mt19937& random, const std::vector<std::string>& names) {
+    Store store;
     for (const std::string& app : appPool()) {
         if (random() % 3 == 0) {
-            apps.push_back(app);
+            store.apps.push_back(app);
         }
     }
-    std::vector<std::string> levels = apps;
+    std::vector<std::string> levels = store.apps;
     if (random() % 4 != 0) {
         levels.emplace_back("--global");
     }
+    tree.file("target", "linked value");
     for (const std::string& level : levels) {
         tree.directory("config/nginx/" + level);
         for (const std::string& property : names) {
-            const unsigned roll = random() % 10;
-            if (roll < 5) {
+            const std::string file = propertyFile(level, property);
+            const unsigned roll = random() % 14;
+            if (roll < 6) {
                 continue;  // absent
             }
-            if (roll == 5) {
-                tree.directory(propertyFile(level, property));
+            if (roll == 6) {
+                tree.directory(file);
+                store.unreadable.emplace(level, property);
+            } else if (roll == 7) {
+                EXPECT_EQ(mkfifo(tree.path(file).c_str(), 0644), 0);
+                store.unreadable.emplace(level, property);
+            } else if (roll == 8) {
+                tree.link(file, tree.path("target"));
+            } else if (roll == 9) {
+                tree.link(file, tree.path("nowhere"));  // absent, as its status query says
             } else {
-                tree.file(propertyFile(level, property), valuePool()[random() % valuePool().size()]);
+                tree.file(file, valuePool()[random() % valuePool().size()]);
             }
         }
     }
-    return apps;
+    return store;
 }
 
 std::vector<std::string> warningLines(const std::string& err) {
@@ -96,7 +120,8 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
         const std::vector<std::string> env = {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"};
         const std::vector<std::string> names = catalogueNames(env);
         ASSERT_EQ(names.size(), 22U);
-        const std::vector<std::string> apps = makeStore(tree, random, names);
+        const Store store = makeStore(tree, random, names);
+        const std::vector<std::string>& apps = store.apps;
         SCOPED_TRACE("round " + std::to_string(round) + " with " + std::to_string(apps.size()) + " apps");
 
         const Outcome json = test_support::run(program(reportPath, {"--all-apps", "--format=json"}, env));
@@ -139,10 +164,29 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
                 EXPECT_EQ(row.source, source);
             }
         }
-        // One warning per unreadable file, the same lines as the inspector's.
+        // One warning per unreadable file, the same lines as the inspector's:
+        // every platform-wide file first (the report reads them all, once,
+        // also those that an app's own value overrides), then each app's in
+        // turn, each level in catalogue order.
         const std::vector<std::string> reported = warningLines(json.err);
-        EXPECT_EQ(std::set<std::string>(reported.begin(), reported.end()), inspectorWarnings);
-        EXPECT_EQ(std::set<std::string>(reported.begin(), reported.end()).size(), reported.size()) << json.err;
+        std::string expected;
+        for (const std::string& property : names) {
+            if (store.unreadable.count({"--global", property}) > 0 && !sortedApps.empty()) {
+                expected.append(" !     Unable to read nginx property --global." + property + "\n");
+            }
+        }
+        for (const std::string& app : sortedApps) {
+            for (const std::string& property : names) {
+                if (store.unreadable.count({app, property}) > 0) {
+                    expected.append(" !     Unable to read nginx property " + app + "." + property + "\n");
+                }
+            }
+        }
+        EXPECT_EQ(json.err, expected);
+        std::set<std::string> appWarnings(reported.begin(), reported.end());
+        for (const std::string& line : inspectorWarnings) {
+            EXPECT_EQ(appWarnings.count(line), 1U) << "the inspector warned, the report did not: " << line;
+        }
 
         // The shell form of each app holds the same values.
         for (const std::string& app : sortedApps) {
@@ -167,6 +211,57 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
             EXPECT_EQ(shell.out, expected);
             EXPECT_TRUE(shell.exited(leftOut ? 1 : 0)) << shell.describe();
         }
+    }
+}
+
+// The listing of an app's directory is held back (strace delays the
+// return of the system call) while the test changes the directory: a file
+// removed, one replaced by a directory, one by a FIFO, one added. What the
+// listing held and is gone or changed is unreadable, as between the
+// inspector's status query and its open; what it lacked is not stored.
+TEST(Consistency, ChangesAfterTheListingBehaveAsAfterAStatusQuery) {
+    if (!PROPERTY_INSPECTOR_STATIC_BINARY || access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "the listing is held back with strace, on the static binary";
+    }
+    TempTree tree;
+    const std::vector<std::string> env = {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"};
+    tree.file(propertyFile("--global", "hsts"), "platform");
+    for (const char* property : {"hsts", "hsts-preload", "proxy-buffering", "proxy-read-timeout"}) {
+        tree.file(propertyFile("web", property), "own");
+    }
+    // The third listing call is the app's: the first two list the platform.
+    const test_support::Invocation held =
+        program("/usr/bin/strace",
+                {"-qq", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
+                 "inject=getdents64:delay_exit=1500000:when=3", "--", reportPath, "--format=json", "--app", "web",
+                 "hsts", "hsts-preload", "proxy-buffering", "proxy-read-timeout", "client-max-body-size"},
+                env);
+    std::thread change([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::filesystem::remove(tree.path(propertyFile("web", "hsts")));
+        std::filesystem::remove(tree.path(propertyFile("web", "hsts-preload")));
+        tree.directory(propertyFile("web", "hsts-preload"));
+        std::filesystem::remove(tree.path(propertyFile("web", "proxy-buffering")));
+        mkfifo(tree.path(propertyFile("web", "proxy-buffering")).c_str(), 0644);
+        tree.file(propertyFile("web", "client-max-body-size"), "new");
+    });
+    const Outcome outcome = test_support::run(held);
+    change.join();
+    ASSERT_TRUE(outcome.exited(0)) << outcome.describe();
+    EXPECT_EQ(outcome.err,
+              " !     Unable to read nginx property web.hsts\n"
+              " !     Unable to read nginx property web.hsts-preload\n"
+              " !     Unable to read nginx property web.proxy-buffering\n");
+    const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
+    ASSERT_EQ(rows.size(), 5U);
+    const struct {
+        std::optional<std::string> appValue;
+        std::string value;
+    } expected[] = {{"", "platform"}, {"", "false"}, {"", "on"}, {"own", "own"}, {std::nullopt, "1m"}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].property);
+        EXPECT_EQ(rows[i].appValue, expected[i].appValue);
+        EXPECT_EQ(rows[i].value, expected[i].value);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "json.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -25,48 +26,51 @@ TEST(AppendJsonBytes, StringsForUtf8AndByteArraysOtherwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        std::string out;
+        common::OutputBuffer out{{}, SIZE_MAX};
         report::AppendJsonBytes(out, c.bytes);
-        EXPECT_EQ(out, c.json);
+        EXPECT_EQ(out.bytes, c.json);
     }
 }
 
-report::Row row(std::string_view property, nginx_vhosts::Source source, std::optional<std::string> own,
-                std::optional<std::string> platform, std::string value, std::string defaultValue) {
-    nginx_vhosts::Origin origin;
-    origin.value = std::move(value);
-    origin.source = source;
-    origin.appValue = std::move(own);
-    origin.globalValue = std::move(platform);
-    origin.defaultValue = std::move(defaultValue);
-    return {property, std::move(origin)};
+nginx_vhosts::Origin origin(nginx_vhosts::Source source, std::optional<std::string_view> own,
+                            std::optional<std::string_view> platform, std::string_view value,
+                            std::string_view defaultValue) {
+    nginx_vhosts::Origin made;
+    made.value = value;
+    made.source = source;
+    made.appValue = own;
+    made.globalValue = platform;
+    made.defaultValue = defaultValue;
+    return made;
 }
 
 TEST(JsonDocument, PlatformAndApps) {
     using nginx_vhosts::Source;
-    report::Section platform;
-    platform.platform = true;
-    platform.rows.push_back(row("hsts", Source::global, std::nullopt, "", "", "true"));
-    std::string out(report::JsonOpening(true));
-    report::AppendJsonSection(out, platform, true);
-    out.append(report::JsonClosing(true));
-    EXPECT_EQ(out,
+    common::OutputBuffer out{{}, SIZE_MAX};
+    const report::Level platform{true, {}};
+    common::AppendOutput(out, report::JsonOpening(true));
+    report::AppendJsonLevelStart(out, platform, true);
+    report::AppendJsonRow(out, platform, "hsts", origin(Source::global, std::nullopt, "", "", "true"), true);
+    report::AppendJsonLevelEnd(out, platform, false);
+    common::AppendOutput(out, report::JsonClosing(true));
+    EXPECT_EQ(out.bytes,
               "{\"platform\": {\"properties\": [\n"
               "  {\"property\": \"hsts\", \"value\": \"\", \"source\": \"global\", \"global_value\": \"\", "
               "\"default\": \"true\"}\n"
               "]}}\n");
 
-    report::Section web;
-    web.app = "web";
-    web.rows.push_back(row("hsts", Source::app, "no", std::nullopt, "no", "true"));
-    web.rows.push_back(row("x-forwarded-ssl", Source::platformDefault, "", std::nullopt, "", ""));
-    report::Section odd;
-    odd.app = "\xff";
-    out.assign(report::JsonOpening(false));
-    report::AppendJsonSection(out, web, true);
-    report::AppendJsonSection(out, odd, false);
-    out.append(report::JsonClosing(false));
-    EXPECT_EQ(out,
+    const report::Level web{false, "web"};
+    const report::Level odd{false, "\xff"};
+    out.bytes.assign(report::JsonOpening(false));
+    report::AppendJsonLevelStart(out, web, true);
+    report::AppendJsonRow(out, web, "hsts", origin(Source::app, "no", std::nullopt, "no", "true"), true);
+    report::AppendJsonRow(out, web, "x-forwarded-ssl", origin(Source::platformDefault, "", std::nullopt, "", ""),
+                          false);
+    report::AppendJsonLevelEnd(out, web, false);
+    report::AppendJsonLevelStart(out, odd, false);
+    report::AppendJsonLevelEnd(out, odd, true);
+    common::AppendOutput(out, report::JsonClosing(false));
+    EXPECT_EQ(out.bytes,
               "{\"apps\": [\n"
               "  {\"app\": \"web\", \"properties\": [\n"
               "    {\"property\": \"hsts\", \"value\": \"no\", \"source\": \"app\", \"app_value\": \"no\", "
@@ -77,9 +81,9 @@ TEST(JsonDocument, PlatformAndApps) {
               "  {\"app\": [255], \"properties\": []}\n"
               "]}\n");
 
-    out.assign(report::JsonOpening(false));
-    out.append(report::JsonClosing(false));
-    EXPECT_EQ(out, "{\"apps\": [\n]}\n");
+    out.bytes.assign(report::JsonOpening(false));
+    common::AppendOutput(out, report::JsonClosing(false));
+    EXPECT_EQ(out.bytes, "{\"apps\": [\n]}\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hex.h"
@@ -67,6 +68,8 @@ TEST_F(Report, UsageErrorsSayWhatIsWrongAndWriteNothingElse) {
         {{"hsts", "proxy-read-timeout\n"}, "unknown property \"proxy-read-timeout\\n\""},
         {{"--format=shell", "--all-apps"}, "--format shell reports the platform or one app"},
         {{"--format=shell", "--app", "a", "--app", "b"}, "--format shell reports the platform or one app"},
+        {{"--app", ""}, "option --app needs an app name, not the empty text"},
+        {{"--app", "--global"}, "\"--global\" is the platform level, not an app: leave out --app to report it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -198,7 +201,8 @@ TEST_F(Report, JsonIsReadByARealParser) {
     const Outcome noApps =
         test_support::run(program(reportPath, {"--all-apps", "--format=json"}, {"ZUVRA_LIB_ROOT=" + empty.root()}));
     EXPECT_TRUE(noApps.exited(0)) << noApps.describe();
-    EXPECT_EQ(noApps.err, "");
+    EXPECT_EQ(noApps.err,
+              " !     Property directory \"" + empty.root() + "/config/nginx\" does not exist: nothing is stored\n");
     EXPECT_TRUE(report_test::parseJson(noApps.out, empty.root()).empty());
 }
 
@@ -277,7 +281,8 @@ TEST_F(Report, TextTableQuotesWhatIsNotPrintable) {
 }
 
 // Apps given with --app: in the order given, once each; names outside the
-// contract reach no file, as with the inspector.
+// contract reach no file, as with the inspector. The empty name and
+// "--global" are no apps at all (see the usage errors).
 TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
     store("--global", "hsts", "platform");
     tree.file("config/nginx/hsts", "plugin level");
@@ -285,19 +290,69 @@ TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
     store("web", "hsts", "web");
     tree.file("config/nginx/web/x/hsts", "nested");
     const Outcome outcome = report({"--format=json", "--app", "web", "--app", ".", "--app=..", "--app", "web/x",
-                                    "--app", "/", "--app", "web", "--app", "", "hsts"});
+                                    "--app", "/", "--app", "web", "hsts", "hsts"});
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
     EXPECT_EQ(outcome.err, "");
     const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
-    const std::vector<std::string> apps = {"web", ".", "..", "web/x", "/", ""};
-    ASSERT_EQ(rows.size(), apps.size());
+    const std::vector<std::string> apps = {"web", ".", "..", "web/x", "/"};
+    ASSERT_EQ(rows.size(), apps.size()) << "each app once, each property once";
     for (std::size_t i = 0; i < apps.size(); ++i) {
         SCOPED_TRACE("app [" + apps[i] + "]");
         EXPECT_EQ(rows[i].app, apps[i]);
-        const std::string expected = i == 0 ? "web" : i == 5 ? "plugin level" : "platform";
+        const std::string expected = i == 0 ? "web" : "platform";
         EXPECT_EQ(rows[i].value, expected);
-        EXPECT_EQ(rows[i].appValue, i == 0 || i == 5 ? std::optional<std::string>(expected) : std::nullopt);
+        EXPECT_EQ(rows[i].appValue, i == 0 ? std::optional<std::string>(expected) : std::nullopt);
     }
+}
+
+// A library root that is not there, or holds no nginx directory, gives one
+// warning, and the report goes on with the defaults.
+TEST_F(Report, AMissingStoreIsWarnedAboutOnce) {
+    tree.file("a-file", "");
+    tree.directory("no-nginx/config");
+    // A file in the way makes every value unreadable, as ever: its warnings
+    // follow the one about the store.
+    const struct {
+        std::string root;
+        std::string warning;
+        bool unreadable;
+    } cases[] = {
+        {tree.path("nowhere"), "Library root \"" + tree.path("nowhere") + "\" (ZUVRA_LIB_ROOT) does not exist", false},
+        {tree.path("a-file"), "Library root \"" + tree.path("a-file") + "\" (ZUVRA_LIB_ROOT) is not a directory", true},
+        {tree.path("a-file/below"),
+         "Library root \"" + tree.path("a-file/below") + "\" (ZUVRA_LIB_ROOT) does not exist", true},
+        {tree.path("no-nginx"), "Property directory \"" + tree.path("no-nginx") + "/config/nginx\" does not exist",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"--all-apps"}, {"--app", "web", "--format=json"}, {"hsts"}, {"--format=shell", "--app", "web"}}) {
+            SCOPED_TRACE(joined(args));
+            const Outcome outcome = test_support::run(program(reportPath, args, {"ZUVRA_LIB_ROOT=" + c.root}));
+            EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+            const std::string line = " !     " + c.warning + ": nothing is stored\n";
+            if (c.unreadable && args[0] != "--all-apps") {  // no apps are listed there
+                EXPECT_TRUE(outcome.err.starts_with(line + " !     Unable to read nginx property --global."))
+                    << outcome.err;
+                EXPECT_EQ(outcome.err.find(line, 1), std::string::npos) << "once";
+            } else {
+                EXPECT_EQ(outcome.err, line);
+            }
+            EXPECT_FALSE(outcome.out.empty());
+        }
+    }
+    // A store that is there, even without apps, says nothing.
+    tree.directory("config/nginx");
+    const Outcome quiet = report({"--all-apps"});
+    EXPECT_TRUE(quiet.exited(0)) << quiet.describe();
+    EXPECT_EQ(quiet.err, "");
+    // The inspector keeps its silence.
+    const Outcome inspector = test_support::run(
+        program(report_test::inspectorPath, {"--global", "hsts"}, {"ZUVRA_LIB_ROOT=" + tree.path("nowhere")}));
+    EXPECT_TRUE(inspector.exited(0)) << inspector.describe();
+    EXPECT_EQ(inspector.out, "true");
+    EXPECT_EQ(inspector.err, "");
 }
 
 // Permissions do not bind root, so these run as nobody.
@@ -358,6 +413,108 @@ TEST_F(Report, OutputIsStreamedAndWrittenWhole) {
         broken.sigpipe = setup;
         const Outcome killed = test_support::run(broken);
         EXPECT_TRUE(killed.killedBy(SIGPIPE)) << killed.describe();
+    }
+}
+
+// Output that cannot be written fails the run: one line, status 1; the
+// warnings before it still arrive.
+TEST_F(Report, AFailedWriteEndsWithStatusOne) {
+    store("web", "hsts", "false");
+    tree.directory(propertyFile("--global", "hsts-preload"));
+    const std::string noSpace = " !     Unable to write to standard output: No space left on device\n";
+    const std::string badDescriptor = " !     Unable to write to standard output: Bad file descriptor\n";
+    const std::string unreadable = warningFor("--global", "hsts-preload");
+    const struct {
+        std::vector<std::string> args;
+        test_support::Sink out;
+        std::string err;
+    } cases[] = {
+        {{}, test_support::Sink::devFull, unreadable + noSpace},
+        {{"--all-apps", "--format=json"}, test_support::Sink::devFull, unreadable + noSpace},
+        {{"--app", "web", "--format=shell"}, test_support::Sink::closed, unreadable + badDescriptor},
+        {{"--help"}, test_support::Sink::devFull, noSpace},
+        {{"--version"}, test_support::Sink::closed, badDescriptor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        Invocation call = program(reportPath, c.args, env());
+        call.out = c.out;
+        const Outcome outcome = test_support::run(call);
+        EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    // A usage error writes nothing to standard output, so nothing fails.
+    Invocation usage = program(reportPath, {"--bogus"}, env());
+    usage.out = test_support::Sink::closed;
+    EXPECT_TRUE(test_support::run(usage).exited(2));
+}
+
+// Memory holds one value at a time, not the report: three values that fit
+// one by one but not together come out whole under a limit; one that does
+// not fit at all is unreadable (a warning and the empty value), and the
+// rest of the report is whole.
+TEST_F(Report, LargeValuesUnderAMemoryLimit) {
+    if (!PROPERTY_INSPECTOR_STATIC_BINARY) {
+        GTEST_SKIP() << "address-space limits are tested on the static binary (sanitizers reserve terabytes)";
+    }
+    constexpr std::size_t mib = std::size_t{1} << 20U;
+    const std::string a(24 * mib, 'a');
+    const std::string b(24 * mib, 'b');
+    const std::string c(24 * mib, 'c');
+    const std::string controls(8 * mib, '\x01');  // quoted as \x01: four times as long in the table
+    store("web", "access-log-format", a);
+    store("web", "nginx-conf-sigil-path", b);
+    store("web", "x-forwarded-ssl", c);
+    store("web", "hsts", controls);
+    store("web", "error-log-path", std::string(96 * mib, 'z'));
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        quoted.append("\\x01");
+    }
+    quoted.push_back('"');
+    // Whether the value stands whole at the end of the line that holds the
+    // marker (a plain search for 24 MiB of one byte would take quadratic time).
+    const auto valueAfter = [](const std::string& out, const std::string& marker, const std::string& value,
+                               const std::string& end) {
+        const std::size_t at = out.find(marker);
+        return at != std::string::npos && out.compare(at + marker.size(), value.size(), value) == 0 &&
+               out.compare(at + marker.size() + value.size(), end.size(), end) == 0;
+    };
+    for (const std::string format : {"text", "json", "shell"}) {
+        SCOPED_TRACE(format);
+        Invocation limited = program(reportPath, {"--app", "web", "--format", format}, env());
+        limited.addressSpaceLimit = 64 * mib;
+        const Outcome outcome = test_support::run(limited);
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe().substr(0, 2000);
+        EXPECT_EQ(outcome.err, warningFor("web", "error-log-path"));
+        EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), format == "text"   ? 23
+                                                                            : format == "json" ? 26
+                                                                                               : 22);
+        const struct {
+            const char* property;
+            const std::string& value;
+            const std::string& shown;
+        } rows[] = {{"access-log-format", a, a},
+                    {"nginx-conf-sigil-path", b, b},
+                    {"x-forwarded-ssl", c, c},
+                    {"hsts", controls, quoted}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.property);
+            const std::string name = row.property;
+            if (format == "text") {
+                EXPECT_TRUE(valueAfter(outcome.out, "\nweb  " + name + std::string(25 - name.size(), ' ') + "app      ",
+                                       row.shown, "\n"));
+            } else if (format == "shell") {
+                EXPECT_TRUE(valueAfter(outcome.out, report_test::shellVariable(name) + "='", row.value, "'\n"));
+            } else if (row.value != controls) {
+                EXPECT_TRUE(valueAfter(outcome.out, "{\"property\": \"" + name + "\", \"value\": \"", row.value,
+                                       "\", \"source\": \"app\""));
+            }
+        }
+        const std::string errorLog = format == "json"   ? "\"property\": \"error-log-path\", \"value\": \"/var/log/"
+                                     : format == "text" ? "error-log-path           default  /var/log/"
+                                                        : "NGINX_ERROR_LOG_PATH='/var/log/";
+        EXPECT_NE(outcome.out.find(errorLog), std::string::npos) << "the unreadable value gives way";
     }
 }
 

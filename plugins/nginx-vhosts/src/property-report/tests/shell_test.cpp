@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,25 +27,24 @@ TEST(AppendShellQuoted, OnlyTheSingleQuoteIsSpecial) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
-        std::string out;
+        common::OutputBuffer out{{}, SIZE_MAX};
         report::AppendShellQuoted(out, c.bytes);
-        EXPECT_EQ(out, c.quoted);
+        EXPECT_EQ(out.bytes, c.quoted);
     }
 }
 
-TEST(AppendShellSection, LeavesOutValuesWithNul) {
-    report::Section section;
-    section.platform = true;
+TEST(AppendShellRow, LeavesOutValuesWithNul) {
     nginx_vhosts::Origin plain;
     plain.value = "60s";
     nginx_vhosts::Origin withNul;
-    withNul.value = std::string("a\0b", 3);
-    nginx_vhosts::Origin empty;
-    section.rows = {{"proxy-read-timeout", plain}, {"hsts", withNul}, {"x-forwarded-ssl", empty}};
-    std::string out;
-    const std::vector<std::string_view> leftOut = report::AppendShellSection(out, section);
-    EXPECT_EQ(out, "NGINX_PROXY_READ_TIMEOUT='60s'\nNGINX_X_FORWARDED_SSL=''\n");
-    EXPECT_EQ(leftOut, std::vector<std::string_view>{"hsts"});
+    const std::string nul("a\0b", 3);
+    withNul.value = nul;
+    const nginx_vhosts::Origin empty;
+    common::OutputBuffer out{{}, SIZE_MAX};
+    EXPECT_TRUE(report::AppendShellRow(out, "proxy-read-timeout", plain));
+    EXPECT_FALSE(report::AppendShellRow(out, "hsts", withNul));
+    EXPECT_TRUE(report::AppendShellRow(out, "x-forwarded-ssl", empty));
+    EXPECT_EQ(out.bytes, "NGINX_PROXY_READ_TIMEOUT='60s'\nNGINX_X_FORWARDED_SSL=''\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Path building of the property store, shared with the tests.
+// Where the property store keeps a value: the path of each level, built
+// textually from the library root and the names (no file is touched).
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@ std::string cleanPath(std::string_view path);
 // True when the name is one path component: no "/" or NUL, not "." or "..".
 // The empty name is allowed; its level is left out of the path.
 bool isPathComponent(std::string_view name);
+
+// The library root as the environment gives it; fatal when unset or empty.
+std::string_view getLibraryRoot();
 
 // The path builders of the store. For names that are path components the
 // result is cleanPath of the names joined with "/" after the library root.
