@@ -23,6 +23,31 @@ struct Host {
 // The platform-wide default for an app, made from a host probed before.
 using HostDefault = std::string (*)(const std::string& app, const Host& host);
 
+// The kind of value that the platform's nginx template needs where it puts
+// a property's value.
+enum class PlaceKind {
+    offset,           // an nginx offset: digits, then k, m or g
+    size,             // an nginx size: digits, then k or m
+    buffers,          // a number and a size
+    flag,             // on or off
+    time,             // an nginx time, held in milliseconds
+    header,           // a header value of proxy_set_header
+    optionalHeader,   // the same, left out when empty
+    listenIPv4,       // the address of a listen directive, or empty for none
+    listenIPv6,       // the address of a listen directive, in brackets
+    accessLogPath,    // the path of access_log
+    accessLogFormat,  // the format name of access_log, or empty for the default
+    errorLog,         // the argument of error_log
+    hstsMaxAge,       // delta-seconds inside a quoted header value
+    boolean,          // true or false, read by the platform itself
+    sigilPath,        // a relative path inside the app's repository
+};
+
+struct Placement {
+    PlaceKind kind;
+    std::string_view where;  // the template's text, VALUE standing for the value
+};
+
 struct Property {
     std::string_view name;
     Accessor app;
@@ -30,6 +55,7 @@ struct Property {
     Accessor computed;
     Accessor platformDefault;  // probes the host on every call
     HostDefault hostDefault;
+    Placement placement;
 };
 
 // The 22 rows in declaration order.

@@ -18,7 +18,7 @@ namespace nginx_vhosts {
 // Log-path defaults are formed from the app name; the others take none (the
 // default accessors take it alike, and only those of log paths use it).
 #define NGINX_PROPERTY(name, Suffix) std::string Global##Suffix();
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) std::string Global##Suffix(const std::string& app);
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed) std::string Global##Suffix(const std::string& app);
 #include "nginx-vhosts/properties.def"
 
 }  // namespace nginx_vhosts

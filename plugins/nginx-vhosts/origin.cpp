@@ -70,6 +70,15 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const OriginV
                              });
 }
 
+void VisitPlatformOrigins(Properties properties, const Host& host,
+                          const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
+    const std::string noApp;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const std::string defaultValue = properties[i]->hostDefault(noApp, host);
+        visit(i, DecideOrigin(std::nullopt, view(globalValues[i]), defaultValue));
+    }
+}
+
 void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
                      const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
     common::PropertyReadEach(pluginName, app, namesOf(properties),

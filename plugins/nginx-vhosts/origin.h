@@ -57,6 +57,11 @@ std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties
 // time; the defaults are formed as for an empty app name.
 void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit);
 
+// The same, from platform-wide values read before (by StoredGlobalValues),
+// so that a run that also reads apps reads each platform-wide file once.
+void VisitPlatformOrigins(Properties properties, const Host& host,
+                          const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit);
+
 // One app, from the stored platform-wide values (one per property): its own
 // values are read in one pass and handed over one at a time, with the
 // defaults formed for the app.

@@ -22,10 +22,10 @@ struct Entry {
 };
 
 constexpr Entry catalogue[] = {
-#define NGINX_PROPERTY_NONE(name, Suffix) {name, Kind::none, "", 0},
-#define NGINX_PROPERTY_LITERAL(name, Suffix, text) {name, Kind::literal, text, 0},
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format) {name, Kind::logPath, format, 0},
-#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor) {name, Kind::pages, format, factor},
+#define NGINX_PROPERTY_NONE(name, Suffix, placed) {name, Kind::none, "", 0},
+#define NGINX_PROPERTY_LITERAL(name, Suffix, text, placed) {name, Kind::literal, text, 0},
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed) {name, Kind::logPath, format, 0},
+#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor, placed) {name, Kind::pages, format, factor},
 #include "nginx-vhosts/properties.def"
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "check/check.h"
+#include "check/problems.h"
 #include "common/log.h"
 #include "common/output.h"
 #include "json.h"
@@ -20,6 +22,7 @@ using nginx_vhosts::Origin;
 
 constexpr int exitReported = 0;
 constexpr int exitLeftOut = 1;  // a value had no shell form
+constexpr int exitProblems = 1;  // the check found an error
 constexpr int exitUsage = 2;
 
 int reportUsageError(const std::string& message) {
@@ -138,6 +141,61 @@ int report(const report::Request& request) {
     return end(writer, platform);
 }
 
+// The check: the platform level first, once, from the platform-wide values
+// read once; then each app's own values. Each level's problems leave when
+// the level is done.
+int checkValues(const report::Request& request) {
+    nginx_vhosts::WarnIfNoStore();
+    const std::vector<std::string> apps =
+        request.platform() ? std::vector<std::string>() : request.allApps ? nginx_vhosts::AppNames() : request.apps;
+    const nginx_vhosts::Properties properties = request.properties;
+    const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
+    const check::Interfaces interfaces = check::ProbeInterfaces();
+    check::Context context;
+    context.interfaces = &interfaces;
+    const bool json = request.format == report::Format::json;
+    OutputBuffer out;
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    std::size_t checked = 0;
+    bool first = true;
+    const auto report = [&](const check::Problem& problem) {
+        (problem.severity == check::Severity::error ? errors : warnings) += 1;
+        if (json) {
+            check::AppendProblemJson(out, problem, first);
+        } else {
+            check::AppendProblemLine(out, problem);
+        }
+        first = false;
+    };
+    if (json) {
+        common::AppendOutput(out, check::ProblemsOpening());
+    }
+    const std::vector<std::optional<std::string>> globalValues = nginx_vhosts::StoredGlobalValues(properties);
+    check::LevelCheck platform = check::StartLevel(true, {});
+    nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, [&](std::size_t i, const Origin& origin) {
+        check::CheckValue(platform, i, *properties[i], origin, context);
+    });
+    check::FinishLevel(platform, context, report);
+    checked += platform.checked;
+    for (const std::string& app : apps) {
+        common::FlushOutput(out);
+        check::LevelCheck level = check::StartLevel(false, app);
+        nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, [&](std::size_t i, const Origin& origin) {
+            check::CheckValue(level, i, *properties[i], origin, context);
+        });
+        check::FinishLevel(level, context, report);
+        checked += level.checked;
+    }
+    if (json) {
+        common::AppendOutput(out, first ? "\n]}\n" : check::ProblemsClosing());
+    } else {
+        check::AppendSummaryLine(out, errors, warnings, checked);
+    }
+    common::FlushOutput(out);
+    return errors > 0 ? exitProblems : exitReported;
+}
+
 int run(int argc, char** argv) {
     const int count = argc > 0 ? argc - 1 : 0;
     const report::ParseResult parsed = report::parseArguments(count, argc > 0 ? argv + 1 : argv);
@@ -149,7 +207,7 @@ int run(int argc, char** argv) {
             return exitReported;
         case report::ParseStatus::ok: break;
     }
-    return report(parsed.request);
+    return parsed.request.check ? checkValues(parsed.request) : report(parsed.request);
 }
 
 }  // namespace

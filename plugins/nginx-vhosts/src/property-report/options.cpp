@@ -9,7 +9,7 @@
 namespace report {
 namespace {
 
-enum class OptionId { app, allApps, format, help, version };
+enum class OptionId { app, allApps, check, format, help, version };
 
 struct Option {
     OptionId id;
@@ -18,9 +18,10 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 5> options{{
+constexpr std::array<Option, 6> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
+    {OptionId::check, "check", false},
     {OptionId::format, "format", true},
     {OptionId::help, "help", false},
     {OptionId::version, "version", false},
@@ -70,6 +71,7 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             }
             break;
         case OptionId::allApps: request.allApps = true; break;
+        case OptionId::check: request.check = true; break;
         case OptionId::format: {
             const auto* known = std::find_if(formats.begin(), formats.end(),
                                              [value](const FormatName& format) { return format.name == value; });
@@ -88,6 +90,9 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
 std::string checkCombination(const Request& request) {
     if (!request.apps.empty() && request.allApps) {
         return "--app and --all-apps cannot be used together";
+    }
+    if (request.format == Format::shell && request.check) {
+        return "--check writes text or json, not shell";
     }
     if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
         return "--format shell reports the platform or one app";
@@ -172,10 +177,14 @@ ParseResult parseArguments(int count, const char* const* arguments) {
 std::string helpText() {
     return std::string(
                "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--] [PROPERTY]...\n"
-               "Reports nginx properties of the platform or of apps, and where each value comes from.\n"
+               "       property-report --check [--app APP]... [--all-apps] [--format text|json] [--] [PROPERTY]...\n"
+               "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
+               "with --check, which stored values nginx would reject or that would change its configuration.\n"
                "\n"
                "  --app APP          report the app APP (repeatable; each app once, in the order given)\n"
                "  --all-apps         report every app that has a directory in the store\n"
+               "  --check            check the values where the nginx template puts them: one line per\n"
+               "                     problem, exit status 1 when there is an error\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
                "  --help             print this help and exit\n"
                "  --version          print the version and exit\n"

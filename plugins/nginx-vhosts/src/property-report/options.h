@@ -16,6 +16,7 @@ enum class Format { text, json, shell };
 struct Request {
     std::vector<std::string> apps;  // in the order given, each once; never empty or "--global"
     bool allApps = false;
+    bool check = false;  // judge the values instead of listing them
     Format format = Format::text;
     // The rows named, each once, in the order of first mention; all 22 when
     // none is named.

@@ -1,0 +1,128 @@
+#include "tokens.h"
+
+namespace check {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The character that an escape stands for; NUL when the backslash stays.
+char unescaped(char c) {
+    switch (c) {
+        case '"': return '"';
+        case '\'': return '\'';
+        case '\\': return '\\';
+        case 't': return '\t';
+        case 'r': return '\r';
+        case 'n': return '\n';
+        default: return '\0';
+    }
+}
+
+void appendEscape(std::string& word, char c) {
+    const char plain = unescaped(c);
+    if (plain != '\0') {
+        word.push_back(plain);
+    } else {
+        word.push_back('\\');
+        word.push_back(c);
+    }
+}
+
+Arguments brokenAt(Arguments arguments, Breakout breakout, char at) {
+    arguments.breakout = breakout;
+    arguments.at = at;
+    return arguments;
+}
+
+}  // namespace
+
+Arguments ReadArguments(std::string_view text) {
+    Arguments arguments;
+    std::size_t i = 0;
+    while (true) {
+        while (i < text.size() && isBlank(text[i])) {
+            ++i;
+        }
+        if (i == text.size()) {
+            return arguments;
+        }
+        const char first = text[i];
+        switch (first) {
+            case ';': return brokenAt(std::move(arguments), Breakout::endsDirective, first);
+            case '{': return brokenAt(std::move(arguments), Breakout::opensBlock, first);
+            case '}': return brokenAt(std::move(arguments), Breakout::closesBlock, first);
+            case '#': return brokenAt(std::move(arguments), Breakout::startsComment, first);
+            default: break;
+        }
+        std::string word;
+        if (first == '"' || first == '\'') {
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                const char c = text[i++];
+                if (c == '\\' && i < text.size()) {
+                    appendEscape(word, text[i++]);
+                } else if (c == '\\') {
+                    break;  // escapes whatever follows the value
+                } else if (c == first) {
+                    closed = true;
+                    break;
+                } else {
+                    word.push_back(c);
+                }
+            }
+            if (!closed) {
+                return brokenAt(std::move(arguments), Breakout::openQuote, first);
+            }
+            arguments.words.push_back(std::move(word));
+            if (i < text.size() && !isBlank(text[i])) {
+                const char next = text[i];
+                return brokenAt(std::move(arguments),
+                                next == ';'   ? Breakout::endsDirective
+                                : next == '{' ? Breakout::opensBlock
+                                              : Breakout::afterQuote,
+                                next);
+            }
+            continue;
+        }
+        while (i < text.size() && !isBlank(text[i])) {
+            const char c = text[i];
+            if (c == ';') {
+                arguments.words.push_back(std::move(word));
+                return brokenAt(std::move(arguments), Breakout::endsDirective, c);
+            }
+            // "${" starts a variable's name, not a block.
+            if (c == '{' && (word.empty() || word.back() != '$')) {
+                arguments.words.push_back(std::move(word));
+                return brokenAt(std::move(arguments), Breakout::opensBlock, c);
+            }
+            ++i;
+            if (c == '\\') {
+                if (i == text.size()) {
+                    arguments.words.push_back(std::move(word));
+                    return brokenAt(std::move(arguments), Breakout::escapesEnd, c);
+                }
+                appendEscape(word, text[i++]);
+            } else {
+                word.push_back(c);
+            }
+        }
+        arguments.words.push_back(std::move(word));
+    }
+}
+
+std::string_view DescribeBreakout(Breakout breakout) {
+    switch (breakout) {
+        case Breakout::endsDirective: return "ends the directive with \";\": what follows becomes a directive of its own";
+        case Breakout::opensBlock: return "opens a block with \"{\"";
+        case Breakout::closesBlock: return "closes the enclosing block with \"}\"";
+        case Breakout::startsComment: return "starts a comment with \"#\": the rest of the line, \";\" included, is lost";
+        case Breakout::openQuote: return "leaves a quote open: the directive runs on into the lines after it";
+        case Breakout::escapesEnd: return "ends in \"\\\", which escapes what the template puts after the value";
+        case Breakout::afterQuote: return "goes on after a closing quote (nginx: unexpected character)";
+        case Breakout::none: break;
+    }
+    return "";
+}
+
+}  // namespace check

@@ -1,0 +1,38 @@
+// How nginx reads the text that stands for VALUE in a directive written
+// "NAME VALUE;": the words it makes of it, or how the text leaves its place.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace check {
+
+enum class Breakout {
+    none,
+    endsDirective,  // a ";" outside quotes
+    opensBlock,     // a "{" outside quotes
+    closesBlock,    // a "}" where a word starts
+    startsComment,  // a "#" where a word starts
+    openQuote,      // a quote that does not close
+    escapesEnd,     // a trailing "\" that escapes what follows the value
+    afterQuote,     // a character right after a closing quote (nginx: unexpected)
+};
+
+struct Arguments {
+    std::vector<std::string> words;  // with nginx's escapes undone
+    Breakout breakout = Breakout::none;
+    char at = 0;  // the character that breaks out
+};
+
+// Reads the text as nginx reads arguments: words part at blanks, tabs and
+// line ends; a word that starts with a quote runs to the matching quote;
+// a backslash escapes the next character (\t, \r, \n, \\ and the quotes
+// become what they stand for; any other keeps its backslash); "${" is a
+// variable's, not a block's.
+Arguments ReadArguments(std::string_view text);
+
+// The sentence that says how the text breaks out, for a message.
+std::string_view DescribeBreakout(Breakout breakout);
+
+}  // namespace check
