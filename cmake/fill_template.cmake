@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes OUTPUT: TEMPLATE with PLACEHOLDER replaced by what GENERATOR prints
-# with ARGS (joined into one line when JOIN is set) and @VERSION@ by VERSION.
+# with ARGS (joined into one line when JOIN is set), PLACEHOLDER2 (when
+# set) by what it prints with ARGS2, and @VERSION@ by VERSION.
 execute_process(COMMAND ${GENERATOR} ${ARGS} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} ${ARGS} failed: ${status}")
@@ -13,6 +14,15 @@ else()
 endif()
 file(READ ${TEMPLATE} text)
 string(REPLACE "${PLACEHOLDER}" "${generated}" text "${text}")
+# A second placeholder, filled from a second output of the generator.
+if(PLACEHOLDER2)
+  execute_process(COMMAND ${GENERATOR} ${ARGS2} OUTPUT_VARIABLE second RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${GENERATOR} ${ARGS2} failed: ${status}")
+  endif()
+  string(REGEX REPLACE "\n$" "" second "${second}")
+  string(REPLACE "${PLACEHOLDER2}" "${second}" text "${text}")
+endif()
 string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
 file(WRITE ${OUTPUT}.tmp "${text}")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -50,7 +50,7 @@ expect "a property after the app" "x-forwarded-ssl" property-inspector --app web
 
 complete_with=_property_report
 expect "report: every property name" "$all_names" property-report ""
-expect "report: the options" "-- --all-apps --app --format --help --version" property-report --
+expect "report: the options" "-- --all-apps --app --check --format --help --version" property-report --
 expect "report: an option prefix" "--all-apps --app" property-report --a
 expect "report: the formats" "json shell text" property-report --format ""
 expect "report: a format prefix" "shell" property-report --format s

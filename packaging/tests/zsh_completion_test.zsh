@@ -60,7 +60,7 @@ expect "the options" "--app --computed --global" property-inspector --
 expect "apps, not --global" "a b api linked web" property-inspector --app ""
 expect "an app prefix" "web" property-inspector --computed --app w
 expect "after --app=" "api" property-inspector --app=ap
-expect "report: the options" "-- --all-apps --app --format --help --version" property-report -
+expect "report: the options" "-- --all-apps --app --check --format --help --version" property-report -
 expect "report: the formats" "json shell text" property-report --format ""
 expect "report: after --format=" "shell" property-report --format=s
 expect "report: apps" "a b api linked web" property-report --all-apps --app ""

@@ -4,6 +4,7 @@
 //   catalogue-doc markdown   the README's property table
 //   catalogue-doc man        the PROPERTIES section of the manual page (roff)
 //   catalogue-doc names      the property names, one per line
+//   catalogue-doc placement  where each value goes, for the check's section of the manual page
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,15 +18,17 @@ enum class Kind { none, literal, logPath, pages };
 struct Entry {
     std::string_view name;
     Kind kind;
-    std::string_view text;  // the literal default, or the format of a derived one
-    int factor;             // of the page size, for Kind::pages
+    std::string_view text;   // the literal default, or the format of a derived one
+    int factor;              // of the page size, for Kind::pages
+    std::string_view where;  // where the template puts the value
 };
 
 constexpr Entry catalogue[] = {
-#define NGINX_PROPERTY_NONE(name, Suffix, placed) {name, Kind::none, "", 0},
-#define NGINX_PROPERTY_LITERAL(name, Suffix, text, placed) {name, Kind::literal, text, 0},
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed) {name, Kind::logPath, format, 0},
-#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor, placed) {name, Kind::pages, format, factor},
+#define NGINX_PLACED(kind, where) where
+#define NGINX_PROPERTY_NONE(name, Suffix, placed) {name, Kind::none, "", 0, placed},
+#define NGINX_PROPERTY_LITERAL(name, Suffix, text, placed) {name, Kind::literal, text, 0, placed},
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed) {name, Kind::logPath, format, 0, placed},
+#define NGINX_PROPERTY_PAGES(name, Suffix, format, factor, placed) {name, Kind::pages, format, factor, placed},
 #include "nginx-vhosts/properties.def"
 };
 
@@ -102,6 +105,15 @@ std::string man() {
     return out;
 }
 
+// The check's placement table: each property and where its value goes.
+std::string placement() {
+    std::string out;
+    for (const Entry& entry : catalogue) {
+        out.append(".TP\n.B ").append(roff(entry.name)).append("\n").append(roff(entry.where)).append("\n");
+    }
+    return out;
+}
+
 std::string names() {
     std::string out;
     for (const Entry& entry : catalogue) {
@@ -129,6 +141,9 @@ int main(int argc, char** argv) {
     if (format == "names") {
         return print(names());
     }
-    (void)std::fputs("usage: catalogue-doc markdown|man|names\n", stderr);
+    if (format == "placement") {
+        return print(placement());
+    }
+    (void)std::fputs("usage: catalogue-doc markdown|man|names|placement\n", stderr);
     return 2;
 }

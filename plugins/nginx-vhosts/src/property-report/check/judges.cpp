@@ -23,8 +23,8 @@ constexpr std::string_view ownVariables[] = {
 };
 
 // Families whose names nginx makes from the request or the response.
-constexpr std::string_view variableFamilies[] = {"arg_",         "cookie_",        "http_",
-                                                 "sent_http_",   "sent_trailer_",  "upstream_cookie_",
+constexpr std::string_view variableFamilies[] = {"arg_",           "cookie_",          "http_",
+                                                 "sent_http_",     "sent_trailer_",    "upstream_cookie_",
                                                  "upstream_http_", "upstream_trailer_"};
 
 std::string quoted(std::string_view value) { return common::QuoteText(value); }
@@ -68,9 +68,7 @@ std::optional<std::uint64_t> number(std::string_view digits, std::uint64_t limit
     return value;
 }
 
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_';
-}
+bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_'; }
 
 bool knownVariable(std::string_view name) {
     if (std::binary_search(std::begin(ownVariables), std::end(ownVariables), name)) {
@@ -104,8 +102,8 @@ void judgeVariables(std::string_view word, std::vector<Finding>& findings) {
                 ++end;
             }
             if (end == at) {
-                findings.push_back(error(quoted(word) +
-                                         " holds a \"$\" that starts no variable name (nginx: invalid variable name)"));
+                findings.push_back(
+                    error(quoted(word) + " holds a \"$\" that starts no variable name (nginx: invalid variable name)"));
                 return;
             }
             name = word.substr(at, end - at);
@@ -137,10 +135,10 @@ std::optional<std::vector<std::string>> bareWords(const nginx_vhosts::Placement&
     }
     if (arguments.words.size() != wanted) {
         const std::string_view directive = directiveOf(placement);
-        std::string message = value.empty() ? "the empty value gives " + std::string(directive) + " no value"
-                                            : quoted(value) + " is " + argumentCount(arguments.words.size()) +
-                                                  " to nginx, and " + std::string(directive) + " takes " +
-                                                  argumentCount(wanted) + " here";
+        std::string message = value.empty()
+                                  ? "the empty value gives " + std::string(directive) + " no value"
+                                  : quoted(value) + " is " + argumentCount(arguments.words.size()) + " to nginx, and " +
+                                        std::string(directive) + " takes " + argumentCount(wanted) + " here";
         if (wanted == 1 && arguments.words.size() > 1) {
             message += " (in double quotes it is one: " + quoted(join({"\"", value, "\""})) + ")";
         }
@@ -151,7 +149,8 @@ std::optional<std::vector<std::string>> bareWords(const nginx_vhosts::Placement&
 }
 
 std::string sizeRule(bool allowGiga) {
-    return allowGiga ? "digits, then k or m (or g for this directive)" : "digits, then k or m (this directive takes no g)";
+    return allowGiga ? "digits, then k or m (or g for this directive)"
+                     : "digits, then k or m (this directive takes no g)";
 }
 
 void judgeSize(std::string_view word, bool allowGiga, std::vector<Finding>& findings) {
@@ -211,8 +210,8 @@ void judgeListenIPv4(std::string_view value, const Context& context, std::vector
         return;
     }
     if (arguments.words.size() != 1 || !arguments.words[0].ends_with(":80")) {
-        findings.push_back(error(quoted(value) + " is not one address: nginx reads \"listen " + std::string(value) +
-                                 ":PORT\" as " + argumentCount(arguments.words.size())));
+        findings.push_back(error(quoted(value) + " is not one address: nginx reads it, with the port, as " +
+                                 argumentCount(arguments.words.size())));
         return;
     }
     const std::string_view address = std::string_view(arguments.words[0]).substr(0, arguments.words[0].size() - 3);
@@ -246,8 +245,8 @@ void judgeListenIPv6(std::string_view value, const Context& context, std::vector
     }
     const std::string& word = arguments.words.empty() ? std::string() : arguments.words[0];
     if (arguments.words.size() != 1 || !word.starts_with('[') || !word.ends_with("]:80")) {
-        findings.push_back(error(quoted(value) + " is not one address: nginx reads \"listen [" + std::string(value) +
-                                 "]:PORT\" as " + argumentCount(arguments.words.size())));
+        findings.push_back(error(quoted(value) + " is not one address: nginx reads it, in brackets with the port, as " +
+                                 argumentCount(arguments.words.size())));
         return;
     }
     const std::string address = word.substr(1, word.size() - 5);
@@ -290,8 +289,9 @@ void judgeErrorLog(const nginx_vhosts::Placement& placement, std::string_view va
         return;
     }
     if (words[0] == "off") {
-        findings.push_back(warning("error_log off does not turn the error log off: nginx writes errors to a file "
-                                   "named \"off\""));
+        findings.push_back(
+            warning("error_log off does not turn the error log off: nginx writes errors to a file "
+                    "named \"off\""));
     }
 }
 
@@ -346,8 +346,8 @@ void judgeAccessLogPath(const nginx_vhosts::Placement& placement, std::string_vi
 
 void judgeHSTSMaxAge(std::string_view value, std::vector<Finding>& findings) {
     if (value.find_first_of("\"\n\r") != std::string_view::npos || value.ends_with('\\')) {
-        findings.push_back(error(quoted(value) +
-                                 " breaks out of the quoted header value \"max-age=VALUE; includeSubDomains; preload\""));
+        findings.push_back(error(
+            quoted(value) + " breaks out of the quoted header value \"max-age=VALUE; includeSubDomains; preload\""));
         return;
     }
     if (!allDigits(value)) {
