@@ -1,6 +1,7 @@
 // The checker on any bytes, for any property: it never crashes, a value
 // that passes never breaks out of its place, and a value of a kind that
 // nginx reads as one word passes only as one word.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,12 +17,8 @@ namespace {
 using nginx_vhosts::PlaceKind;
 
 bool passes(const std::vector<check::Finding>& findings) {
-    for (const check::Finding& finding : findings) {
-        if (finding.severity == check::Severity::error) {
-            return false;
-        }
-    }
-    return true;
+    return std::none_of(findings.begin(), findings.end(),
+                        [](const check::Finding& finding) { return finding.severity == check::Severity::error; });
 }
 
 }  // namespace

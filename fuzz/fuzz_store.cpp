@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -166,16 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The one-pass read of the app's level gives what separate reads give.
     {
-        std::vector<std::string_view> names;
-        for (const auto& property : properties) {
-            names.push_back(property.name);
-        }
-        std::vector<std::optional<std::string>> separate;
+        std::vector<std::string_view> names(std::size(properties));
+        std::transform(std::begin(properties), std::end(properties), names.begin(),
+                       [](const auto& property) { return std::string_view(property.name); });
+        std::vector<std::optional<std::string>> separate(names.size());
         std::vector<std::optional<std::string>> together(names.size());
         dup2(sink, STDERR_FILENO);
-        for (const std::string_view name : names) {
-            separate.push_back(common::PropertyRead("nginx", app, name));
-        }
+        std::transform(names.begin(), names.end(), separate.begin(),
+                       [&](std::string_view name) { return common::PropertyRead("nginx", app, name); });
         common::PropertyReadEach("nginx", app, names, [&](std::size_t i, std::optional<std::string> stored) {
             together[i] = std::move(stored);
         });

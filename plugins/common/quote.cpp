@@ -187,13 +187,9 @@ bool IsValidUtf8(std::string_view text) {
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t columns = 0;
     everyCharacter(text, [&columns](const Character& character) {
-        if (!character.valid) {
-            ++columns;
-        } else if (inRanges(wideRanges, character.codePoint)) {
-            columns += 2;
-        } else if (!inRanges(zeroWidthRanges, character.codePoint)) {
-            ++columns;
-        }
+        const bool wide = character.valid && inRanges(wideRanges, character.codePoint);
+        const bool none = character.valid && inRanges(zeroWidthRanges, character.codePoint);
+        columns += wide ? 2 : none ? 0 : 1;
         return true;
     });
     return columns;

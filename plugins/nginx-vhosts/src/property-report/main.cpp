@@ -21,7 +21,7 @@ using common::OutputBuffer;
 using nginx_vhosts::Origin;
 
 constexpr int exitReported = 0;
-constexpr int exitLeftOut = 1;  // a value had no shell form
+constexpr int exitLeftOut = 1;   // a value had no shell form
 constexpr int exitProblems = 1;  // the check found an error
 constexpr int exitUsage = 2;
 
@@ -146,8 +146,9 @@ int report(const report::Request& request) {
 // the level is done.
 int checkValues(const report::Request& request) {
     nginx_vhosts::WarnIfNoStore();
-    const std::vector<std::string> apps =
-        request.platform() ? std::vector<std::string>() : request.allApps ? nginx_vhosts::AppNames() : request.apps;
+    const std::vector<std::string> apps = request.platform() ? std::vector<std::string>()
+                                          : request.allApps  ? nginx_vhosts::AppNames()
+                                                             : request.apps;
     const nginx_vhosts::Properties properties = request.properties;
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
     const check::Interfaces interfaces = check::ProbeInterfaces();
@@ -159,7 +160,7 @@ int checkValues(const report::Request& request) {
     std::size_t warnings = 0;
     std::size_t checked = 0;
     bool first = true;
-    const auto report = [&](const check::Problem& problem) {
+    const auto emit = [&](const check::Problem& problem) {
         (problem.severity == check::Severity::error ? errors : warnings) += 1;
         if (json) {
             check::AppendProblemJson(out, problem, first);
@@ -176,7 +177,7 @@ int checkValues(const report::Request& request) {
     nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, [&](std::size_t i, const Origin& origin) {
         check::CheckValue(platform, i, *properties[i], origin, context);
     });
-    check::FinishLevel(platform, context, report);
+    check::FinishLevel(platform, context, emit);
     checked += platform.checked;
     for (const std::string& app : apps) {
         common::FlushOutput(out);
@@ -184,7 +185,7 @@ int checkValues(const report::Request& request) {
         nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, [&](std::size_t i, const Origin& origin) {
             check::CheckValue(level, i, *properties[i], origin, context);
         });
-        check::FinishLevel(level, context, report);
+        check::FinishLevel(level, context, emit);
         checked += level.checked;
     }
     if (json) {
@@ -193,6 +194,7 @@ int checkValues(const report::Request& request) {
         check::AppendSummaryLine(out, errors, warnings, checked);
     }
     common::FlushOutput(out);
+    // cppcheck-suppress knownConditionTrueFalse ; counted by emit above
     return errors > 0 ? exitProblems : exitReported;
 }
 

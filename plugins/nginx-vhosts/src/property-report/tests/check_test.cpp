@@ -1,6 +1,7 @@
 // The judges, the tokenizer and the buffer rules, by table; nginx's own
 // verdicts on the same values are in nginx_differential_test.cpp.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,11 +242,10 @@ std::vector<check::Problem> checkLevel(bool platform, const std::vector<std::pai
                                        const nv::Host& host) {
     check::Context context;
     check::LevelCheck level = check::StartLevel(platform, platform ? "" : "web");
-    std::vector<std::string> defaults;
     const auto catalogue = nv::Catalogue();
-    for (const nv::Property& property : catalogue) {
-        defaults.push_back(property.hostDefault(platform ? "" : "web", host));
-    }
+    std::vector<std::string> defaults(catalogue.size());
+    std::transform(catalogue.begin(), catalogue.end(), defaults.begin(),
+                   [&](const nv::Property& property) { return property.hostDefault(platform ? "" : "web", host); });
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         std::optional<std::string_view> stored;
         for (const auto& [name, value] : own) {

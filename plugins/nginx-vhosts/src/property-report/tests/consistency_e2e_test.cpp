@@ -169,20 +169,21 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
         // also those that an app's own value overrides), then each app's in
         // turn, each level in catalogue order.
         const std::vector<std::string> reported = warningLines(json.err);
-        std::string expected;
+        std::string expectedErr;
         for (const std::string& property : names) {
             if (store.unreadable.count({"--global", property}) > 0 && !sortedApps.empty()) {
-                expected.append(" !     Unable to read nginx property --global." + property + "\n");
+                expectedErr.append(" !     Unable to read nginx property --global.").append(property).append("\n");
             }
         }
         for (const std::string& app : sortedApps) {
             for (const std::string& property : names) {
                 if (store.unreadable.count({app, property}) > 0) {
-                    expected.append(" !     Unable to read nginx property " + app + "." + property + "\n");
+                    expectedErr.append(" !     Unable to read nginx property ").append(app).append(".");
+                    expectedErr.append(property).append("\n");
                 }
             }
         }
-        EXPECT_EQ(json.err, expected);
+        EXPECT_EQ(json.err, expectedErr);
         std::set<std::string> appWarnings(reported.begin(), reported.end());
         for (const std::string& line : inspectorWarnings) {
             EXPECT_EQ(appWarnings.count(line), 1U) << "the inspector warned, the report did not: " << line;

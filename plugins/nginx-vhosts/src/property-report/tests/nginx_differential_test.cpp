@@ -52,7 +52,7 @@ const std::vector<const nv::Property*>& judged() {
 // The template's directive with the value in its place.
 std::string directive(const nv::Property& property, const std::string& value) {
     std::string where(property.placement.where);
-    where = where.substr(0, where.find(';') + 1);
+    where.resize(where.find(';') + 1);
     const std::size_t at = where.find("VALUE");
     return where.replace(at, 5, value);
 }
@@ -70,8 +70,8 @@ std::string configuration(const test_support::TempTree& tree, const nv::Property
         block.append("    ").append(directive(*property, own)).append("\n");
     }
     return "pid " + tree.path("nginx.pid") + ";\nerror_log " + tree.path("error.log") +
-           ";\nevents {}\nhttp {\n  access_log off;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) +
-           ";\n" + server + "    location / {\n    proxy_pass http://127.0.0.1:1;\n" + location + "    }\n  }\n}\n";
+           ";\nevents {}\nhttp {\n  access_log off;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n" +
+           server + "    location / {\n    proxy_pass http://127.0.0.1:1;\n" + location + "    }\n  }\n}\n";
 }
 
 struct Verdict {
@@ -83,15 +83,16 @@ struct Verdict {
 
 // What the check says of the platform level with the value stored there.
 Verdict ours(const nv::Property& tested, const std::string& value, const nv::Host& host) {
-    std::vector<std::string> values;
-    std::vector<const nv::Property*> rows(judged());
-    for (const nv::Property* property : rows) {
-        values.push_back(property == &tested ? value : property->hostDefault("", host));
-    }
+    const std::vector<const nv::Property*>& rows = judged();
+    std::vector<std::string> values(rows.size());
+    std::transform(rows.begin(), rows.end(), values.begin(), [&](const nv::Property* property) {
+        return property == &tested ? value : property->hostDefault("", host);
+    });
     check::Context context;
     check::LevelCheck level = check::StartLevel(true, {});
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const nv::Origin origin = nv::DecideOrigin(std::nullopt, rows[i] == &tested ? std::optional<std::string_view>(values[i]) : std::nullopt, values[i]);
+        const nv::Origin origin = nv::DecideOrigin(
+            std::nullopt, rows[i] == &tested ? std::optional<std::string_view>(values[i]) : std::nullopt, values[i]);
         check::CheckValue(level, i, *rows[i], origin, context);
     }
     Verdict verdict;
@@ -121,7 +122,8 @@ NginxVerdict nginxTest(const nv::Property& tested, const std::string& value, con
     test_support::TempTree tree;
     tree.file("nginx.conf", configuration(tree, tested, value, host, port));
     test_support::Invocation call;
-    call.argv = {nginxPath, "-t", "-q", "-p", tree.root() + "/", "-c", tree.path("nginx.conf"), "-e", tree.path("error.log")};
+    call.argv = {
+        nginxPath, "-t", "-q", "-p", tree.root() + "/", "-c", tree.path("nginx.conf"), "-e", tree.path("error.log")};
     call.env = {"PATH=/usr/sbin:/usr/bin:/bin"};
     const test_support::Outcome outcome = test_support::run(call);
     NginxVerdict verdict;
@@ -131,46 +133,179 @@ NginxVerdict nginxTest(const nv::Property& tested, const std::string& value, con
 }
 
 // Values a user might store, per kind, and near misses made from pieces.
+// cppcheck-suppress constParameter ; drawing a number changes the generator
 std::vector<std::string> valuesFor(const nv::Property& property, std::mt19937& random) {
     std::vector<std::string> values;
     std::vector<std::string> pieces;
     switch (property.placement.kind) {
         case nv::PlaceKind::offset:
         case nv::PlaceKind::size:
-            values = {"1m", "10MB", "1g", "1G", "4k", "4K", "0", "", "1.5m", "-1m", "+1m", "\"1m\"", "1 m", "01m",
-                      "1mb", "m", "9223372036854775807", "9223372036854775808", "8796093022207m", "8796093022208m",
-                      "9007199254740991k", "9007199254740992k", "1073741824k", "2g", "1t", "16k", "64k", "1024m",
+            values = {"1m",
+                      "10MB",
+                      "1g",
+                      "1G",
+                      "4k",
+                      "4K",
+                      "0",
+                      "",
+                      "1.5m",
+                      "-1m",
+                      "+1m",
+                      "\"1m\"",
+                      "1 m",
+                      "01m",
+                      "1mb",
+                      "m",
+                      "9223372036854775807",
+                      "9223372036854775808",
+                      "8796093022207m",
+                      "8796093022208m",
+                      "9007199254740991k",
+                      "9007199254740992k",
+                      "1073741824k",
+                      "2g",
+                      "1t",
+                      "16k",
+                      "64k",
+                      "1024m",
                       "1025m"};
-            pieces = {"0", "1", "4", "8", "16", "64", "1024", "9223372036854775807", "99999999999999999999", "k", "K",
-                      "m", "M", "g", "G", "b", "B", " ", ".", "-", "+", "\"", "'"};
+            pieces = {"0",
+                      "1",
+                      "4",
+                      "8",
+                      "16",
+                      "64",
+                      "1024",
+                      "9223372036854775807",
+                      "99999999999999999999",
+                      "k",
+                      "K",
+                      "m",
+                      "M",
+                      "g",
+                      "G",
+                      "b",
+                      "B",
+                      " ",
+                      ".",
+                      "-",
+                      "+",
+                      "\"",
+                      "'"};
             break;
         case nv::PlaceKind::buffers:
-            values = {"8 4k", "8 16k", "2 4k", "1 4k", "0 4k", "8", "8 4k 3", "08 4k", "-8 4k", "8 0", "8 4K",
-                      "8 4g", "\"8 4k\"", "8  4k", "8\t4k", "9223372036854775807 4k", "9223372036854775808 4k",
-                      "4503599627370497 4k", "4 1024m", "2 1025m", "3 8k", "4 4k"};
-            pieces = {"0", "1", "2", "3", "8", "16", "4k", "8k", "16k", "1m", "1g", " ", " ", "k", "m", "-", ".", "9223372036854775807"};
+            values = {"8 4k",
+                      "8 16k",
+                      "2 4k",
+                      "1 4k",
+                      "0 4k",
+                      "8",
+                      "8 4k 3",
+                      "08 4k",
+                      "-8 4k",
+                      "8 0",
+                      "8 4K",
+                      "8 4g",
+                      "\"8 4k\"",
+                      "8  4k",
+                      "8\t4k",
+                      "9223372036854775807 4k",
+                      "9223372036854775808 4k",
+                      "4503599627370497 4k",
+                      "4 1024m",
+                      "2 1025m",
+                      "3 8k",
+                      "4 4k"};
+            pieces = {"0",  "1",  "2", "3", "8", "16", "4k", "8k", "16k",
+                      "1m", "1g", " ", " ", "k", "m",  "-",  ".",  "9223372036854775807"};
             break;
         case nv::PlaceKind::flag:
-            values = {"on", "off", "ON", "Off", "yes", "no", "true", "1", "", "\"on\"", "'off'", "o n", "on off",
-                      "onn", "o\\n", "\\on"};
+            values = {"on", "off",    "ON",    "Off", "yes",    "no",  "true", "1",
+                      "",   "\"on\"", "'off'", "o n", "on off", "onn", "o\\n", "\\on"};
             pieces = {"o", "n", "f", "O", "N", "F", " ", "\""};
             break;
         case nv::PlaceKind::time:
-            values = {"60s", "60", "1h 30m", "\"1h 30m\"", "1h30m", "30m1h", "1d", "24d", "25d", "1y", "1M", "1w",
-                      "10ms", "1s500ms", "0", "1.5s", "-1s", "1S", "1H", "\" 1h\"", "\"1h \"", "\"5 6\"",
-                      "\"5 6 7\"", "\"1h 30 5\"", "\"1s 5 6\"", "\"1 2s\"", "\"1 ms\"", "ms", "s", "", "2147483647ms",
-                      "2147483648ms", "2147483s", "2147484s", "9223372036854775807ms", "24d20h31m23s647ms",
-                      "24d20h31m23s648ms", "3w3d", "3w4d"};
+            values = {"60s",
+                      "60",
+                      "1h 30m",
+                      "\"1h 30m\"",
+                      "1h30m",
+                      "30m1h",
+                      "1d",
+                      "24d",
+                      "25d",
+                      "1y",
+                      "1M",
+                      "1w",
+                      "10ms",
+                      "1s500ms",
+                      "0",
+                      "1.5s",
+                      "-1s",
+                      "1S",
+                      "1H",
+                      "\" 1h\"",
+                      "\"1h \"",
+                      "\"5 6\"",
+                      "\"5 6 7\"",
+                      "\"1h 30 5\"",
+                      "\"1s 5 6\"",
+                      "\"1 2s\"",
+                      "\"1 ms\"",
+                      "ms",
+                      "s",
+                      "",
+                      "2147483647ms",
+                      "2147483648ms",
+                      "2147483s",
+                      "2147484s",
+                      "9223372036854775807ms",
+                      "24d20h31m23s647ms",
+                      "24d20h31m23s648ms",
+                      "3w3d",
+                      "3w4d"};
             pieces = {"0", "1", "5", "30", "60", "2147483647", "9223372036854775808", "ms", "s", "m", "h", "d", "w",
-                      "y", "M", "S", " ", ".", "-"};
+                      "y", "M", "S", " ",  ".",  "-"};
             break;
         default:
-            values = {"$remote_addr", "$server_port", "$scheme", "", "\"\"", "''", "https", "on", "$http_x_real_ip",
-                      "$1", "$", "${remote_addr}", "${remote_addr", "a\"b", "\"a\"b", "\"a\" b", "a\\\"b",
-                      "\"a;b\"", "a#b", "a}b", "a b", "\"a b\"", "$remote_addr,$server_port",
-                      "$proxy_add_x_forwarded_for", "$arg_x", "$cookie_x", "$remote_addr-x", "a\\ b", "${}",
-                      "$remote_addr; return 200 hi", "$remote_addr; add_header X-Injected 1", "a;b", "x # note",
-                      "#x", "a{b", "}a", "a\\", "\"open"};
+            values = {"$remote_addr",
+                      "$server_port",
+                      "$scheme",
+                      "",
+                      "\"\"",
+                      "''",
+                      "https",
+                      "on",
+                      "$http_x_real_ip",
+                      "$1",
+                      "$",
+                      "${remote_addr}",
+                      "${remote_addr",
+                      "a\"b",
+                      "\"a\"b",
+                      "\"a\" b",
+                      "a\\\"b",
+                      "\"a;b\"",
+                      "a#b",
+                      "a}b",
+                      "a b",
+                      "\"a b\"",
+                      "$remote_addr,$server_port",
+                      "$proxy_add_x_forwarded_for",
+                      "$arg_x",
+                      "$cookie_x",
+                      "$remote_addr-x",
+                      "a\\ b",
+                      "${}",
+                      "$remote_addr; return 200 hi",
+                      "$remote_addr; add_header X-Injected 1",
+                      "a;b",
+                      "x # note",
+                      "#x",
+                      "a{b",
+                      "}a",
+                      "a\\",
+                      "\"open"};
             pieces = {"$", "remote_addr", "scheme", "{", "}", "\"", "'", " ", "a", "-", "1", "\\"};
             break;
     }
@@ -226,9 +361,10 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             }
         }
     }
-    std::printf("differential: %d values tried, %d judged by nginx alone: %d agreements; %d that break out or exceed a "
-                "timeout, tried apart; %d with variables a host may define\n",
-                tried, tried - apart - hostDependent, agreed, apart, hostDependent);
+    std::printf(
+        "differential: %d values tried, %d judged by nginx alone: %d agreements; %d that break out or exceed a "
+        "timeout, tried apart; %d with variables a host may define\n",
+        tried, tried - apart - hostDependent, agreed, apart, hostDependent);
     std::printf("apart, with nginx's verdict beside ours:\n%s", breakouts.c_str());
     EXPECT_EQ(disagreements, "");
     EXPECT_GT(agreed, 300);
