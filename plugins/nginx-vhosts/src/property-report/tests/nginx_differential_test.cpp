@@ -6,7 +6,10 @@
 // may define are left out). Values that break out of their place are errors
 // whether nginx takes them or not; they are tried apart, with nginx's
 // verdict shown beside ours, and so are timeouts beyond what nginx holds.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -320,12 +323,31 @@ std::vector<std::string> valuesFor(const nv::Property& property, std::mt19937& r
     return values;
 }
 
+// A port on the loopback address that nothing listens on now: nginx -t
+// binds the listen address.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return port > 0 ? port : 20000 + static_cast<int>(getpid() % 20000);
+}
+
 TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     if (access(nginxPath, X_OK) != 0) {
         GTEST_SKIP() << "nginx is not installed: apt-get install nginx-light (the differential test needs it)";
     }
     const nv::Host host = nv::ProbeHost();
-    const int port = 20000 + static_cast<int>(getpid() % 20000);
+    const int port = freePort();
     std::mt19937 random(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     int tried = 0;
     int agreed = 0;
