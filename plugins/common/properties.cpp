@@ -69,7 +69,16 @@ struct Listing {
 
 Listing listApp(const std::string& path, std::span<const std::string_view> properties) {
     Listing listing;
-    listing.directory = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    // Through "/.", so that the open needs the right to search the directory
+    // as well as to list it: a directory that can be listed but not searched
+    // must not make its files look absent, since a status query of any of
+    // them fails with EACCES, and that counts as present.
+    try {
+        const std::string searched = path + "/.";
+        listing.directory = open(searched.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    } catch (const std::bad_alloc&) {
+        return listing;  // read property by property
+    }
     if (listing.directory < 0) {
         listing.missing = errno == ENOENT;
         return listing;

@@ -379,6 +379,23 @@ TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
               "web  hsts          app      false\n"
               "web  hsts-preload  default  false\n");
 
+    // A directory that can be listed but not searched: what it lists cannot
+    // be opened, and what it does not list cannot be looked up either, so
+    // every property is unreadable, as the inspector finds it.
+    store("docs", "hsts", "hidden");
+    const bool owned = geteuid() != 0;  // then the tests' own user owns the tree
+    tree.chmod("config/nginx/docs", owned ? 0600 : 0744);
+    const Outcome listed = asNobody({"--app", "docs", "hsts", "hsts-preload"});
+    EXPECT_TRUE(listed.exited(0)) << listed.describe();
+    EXPECT_EQ(listed.err, warningFor("docs", "hsts") + warningFor("docs", "hsts-preload"));
+    const std::string inspector = tree.path("property-inspector");
+    std::filesystem::copy_file(report_test::inspectorPath, inspector);
+    tree.chmod("property-inspector", 0755);
+    const Outcome inspected =
+        test_support::run(test_support::unprivileged(inspector, {"--app", "docs", "hsts-preload"}, env()));
+    EXPECT_EQ(inspected.err, warningFor("docs", "hsts-preload"));
+    tree.chmod("config/nginx/docs", 0755);
+
     tree.chmod("config/nginx", 0311);  // searchable, not listable, by its owner and by others
     const Outcome unlisted = asNobody({"--all-apps", "--format=json"});
     EXPECT_TRUE(unlisted.exited(0)) << unlisted.describe();
