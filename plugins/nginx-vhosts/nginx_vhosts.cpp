@@ -28,7 +28,7 @@ namespace nginx_vhosts {
     std::string Global##Suffix() {                                                           \
         return common::PropertyGetDefault(pluginName, globalApp, name, Default##Suffix({})); \
     }
-#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed)                                         \
+#define NGINX_PROPERTY_LOG_PATH(name, Suffix, format, placed)                                 \
     std::string Global##Suffix(const std::string& app) {                                      \
         return common::PropertyGetDefault(pluginName, globalApp, name, Default##Suffix(app)); \
     }

@@ -12,8 +12,8 @@ namespace {
 using nginx_vhosts::PlaceKind;
 using nginx_vhosts::Source;
 
-void addFindings(LevelCheck& level, std::size_t index, std::string_view property, Source source,
-                 std::string_view value, std::vector<Finding> findings) {
+void addFindings(LevelCheck& level, std::size_t index, std::string_view property, Source source, std::string_view value,
+                 std::vector<Finding> findings) {
     for (Finding& finding : findings) {
         Problem problem{level.platform ? std::nullopt : std::optional<std::string_view>(level.app),
                         property,
@@ -51,8 +51,7 @@ void checkBuffers(LevelCheck& level) {
     if (!bufferSize.seen || !buffers.seen || !busy.seen) {
         return;  // the rule needs all three
     }
-    const bool own =
-        bufferSize.source == Source::app || buffers.source == Source::app || busy.source == Source::app;
+    const bool own = bufferSize.source == Source::app || buffers.source == Source::app || busy.source == Source::app;
     if (level.platform == own) {
         return;  // judged at the app when one of them is its own, else once at the platform level
     }
@@ -75,11 +74,11 @@ void checkBuffers(LevelCheck& level) {
     if (broken.empty()) {
         return;
     }
-    addFindings(level, busy.index, "proxy-busy-buffers-size", busy.source, busy.value,
-                {{Severity::error, "with proxy-buffer-size " + common::QuoteText(bufferSize.value) +
-                                       ", proxy-buffers " + common::QuoteText(buffers.value) +
-                                       " and proxy-busy-buffers-size " + common::QuoteText(busy.value) +
-                                       ", nginx refuses the configuration: " + broken}});
+    addFindings(
+        level, busy.index, "proxy-busy-buffers-size", busy.source, busy.value,
+        {{Severity::error, "with proxy-buffer-size " + common::QuoteText(bufferSize.value) + ", proxy-buffers " +
+                               common::QuoteText(buffers.value) + " and proxy-busy-buffers-size " +
+                               common::QuoteText(busy.value) + ", nginx refuses the configuration: " + broken}});
 }
 
 }  // namespace

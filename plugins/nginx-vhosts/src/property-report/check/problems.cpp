@@ -21,7 +21,7 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
     // An app named "-" is quoted, so that it cannot pass for the platform.
-    AppendOutput(out, !problem.app ? std::string("-")
+    AppendOutput(out, !problem.app          ? std::string("-")
                       : *problem.app == "-" ? common::QuoteText(*problem.app)
                                             : report::DisplayForm(*problem.app));
     AppendOutput(out, ' ');
@@ -41,8 +41,8 @@ void AppendSummaryLine(common::OutputBuffer& out, std::size_t errors, std::size_
         AppendOutput(out, "no problems, " + values);
         return;
     }
-    AppendOutput(out, counted(errors, "error", "errors") + ", " + counted(warnings, "warning", "warnings") + ", " +
-                          values);
+    AppendOutput(out,
+                 counted(errors, "error", "errors") + ", " + counted(warnings, "warning", "warnings") + ", " + values);
 }
 
 std::string_view ProblemsOpening() { return "{\"problems\": ["; }

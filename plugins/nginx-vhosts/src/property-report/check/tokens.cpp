@@ -113,10 +113,12 @@ Arguments ReadArguments(std::string_view text) {
 
 std::string_view DescribeBreakout(Breakout breakout) {
     switch (breakout) {
-        case Breakout::endsDirective: return "ends the directive with \";\": what follows becomes a directive of its own";
+        case Breakout::endsDirective:
+            return "ends the directive with \";\": what follows becomes a directive of its own";
         case Breakout::opensBlock: return "opens a block with \"{\"";
         case Breakout::closesBlock: return "closes the enclosing block with \"}\"";
-        case Breakout::startsComment: return "starts a comment with \"#\": the rest of the line, \";\" included, is lost";
+        case Breakout::startsComment:
+            return "starts a comment with \"#\": the rest of the line, \";\" included, is lost";
         case Breakout::openQuote: return "leaves a quote open: the directive runs on into the lines after it";
         case Breakout::escapesEnd: return "ends in \"\\\", which escapes what the template puts after the value";
         case Breakout::afterQuote: return "goes on after a closing quote (nginx: unexpected character)";
