@@ -38,14 +38,14 @@ Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std:
 
 Host ProbeHost() { return Host{getLogRoot(), getPageSize()}; }
 
-namespace {
-
-std::vector<std::string_view> namesOf(Properties properties) {
+std::vector<std::string_view> PropertyNames(Properties properties) {
     std::vector<std::string_view> names(properties.size());
     std::transform(properties.begin(), properties.end(), names.begin(),
                    [](const Property* property) { return property->name; });
     return names;
 }
+
+namespace {
 
 std::optional<std::string_view> view(const std::optional<std::string>& stored) {
     return stored ? std::optional<std::string_view>(*stored) : std::nullopt;
@@ -56,14 +56,14 @@ std::optional<std::string_view> view(const std::optional<std::string>& stored) {
 std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties) {
     std::vector<std::optional<std::string>> values(properties.size());
     common::PropertyReadEach(
-        pluginName, globalApp, namesOf(properties),
+        pluginName, globalApp, PropertyNames(properties),
         [&values](std::size_t i, std::optional<std::string> stored) { values[i] = std::move(stored); });
     return values;
 }
 
 void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit) {
     const std::string noApp;
-    common::PropertyReadEach(pluginName, globalApp, namesOf(properties),
+    common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
                              [&](std::size_t i, const std::optional<std::string>& stored) {
                                  const std::string defaultValue = properties[i]->hostDefault(noApp, host);
                                  visit(i, DecideOrigin(std::nullopt, view(stored), defaultValue));
@@ -81,7 +81,7 @@ void VisitPlatformOrigins(Properties properties, const Host& host,
 
 void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
                      const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
-    common::PropertyReadEach(pluginName, app, namesOf(properties),
+    common::PropertyReadEach(pluginName, app, PropertyNames(properties),
                              [&](std::size_t i, const std::optional<std::string>& stored) {
                                  const std::string defaultValue = properties[i]->hostDefault(app, host);
                                  visit(i, DecideOrigin(view(stored), view(globalValues[i]), defaultValue));

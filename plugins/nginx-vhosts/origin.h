@@ -45,6 +45,9 @@ Host ProbeHost();
 
 using Properties = std::span<const Property* const>;
 
+// The properties' names, in their order.
+std::vector<std::string_view> PropertyNames(Properties properties);
+
 // Called with a property's index and its origin, whose views last as long
 // as the call.
 using OriginVisitor = std::function<void(std::size_t index, const Origin& origin)>;

@@ -15,10 +15,11 @@ def printable(cp):
     return cp == 0x20 or unicodedata.category(chr(cp))[0] in KEPT
 
 
-def ranges():
+def ranges(test=printable):
+    """The code points for which test holds, as inclusive ranges."""
     start = None
     for cp in range(0x110000 + 1):
-        inside = cp <= 0x10FFFF and printable(cp)
+        inside = cp <= 0x10FFFF and test(cp)
         if inside and start is None:
             start = cp
         elif not inside and start is not None:

@@ -12,9 +12,7 @@ printable character takes one column.
 import sys
 import unicodedata
 
-
-def printable(cp):
-    return cp == 0x20 or unicodedata.category(chr(cp))[0] in ("L", "M", "N", "P", "S")
+from gen_printable import printable, ranges
 
 
 def wide(cp):
@@ -29,17 +27,6 @@ TABLES = {
     "wide": (wide, "East Asian Width W and F (two columns)"),
     "zero": (zero, "the categories Mn and Me (no column)"),
 }
-
-
-def ranges(test):
-    start = None
-    for cp in range(0x110000 + 1):
-        inside = cp <= 0x10FFFF and test(cp)
-        if inside and start is None:
-            start = cp
-        elif not inside and start is not None:
-            yield start, cp - 1
-            start = None
 
 
 def main():

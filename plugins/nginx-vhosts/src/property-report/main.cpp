@@ -1,7 +1,6 @@
 // property-report: every nginx property of the platform or of apps in one
 // run, with where each value comes from, as a table, JSON or shell lines.
 #include <unistd.h>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,11 +30,13 @@ int reportUsageError(const std::string& message) {
     return exitUsage;
 }
 
-std::vector<std::string_view> propertyNames(const report::Request& request) {
-    std::vector<std::string_view> names(request.properties.size());
-    std::transform(request.properties.begin(), request.properties.end(), names.begin(),
-                   [](const nginx_vhosts::Property* property) { return property->name; });
-    return names;
+// The apps that the run covers: none at the platform level, those named,
+// or every app that the store lists.
+std::vector<std::string> appsOf(const report::Request& request) {
+    if (request.platform()) {
+        return {};
+    }
+    return request.allApps ? nginx_vhosts::AppNames() : request.apps;
 }
 
 // Writes one format: the rows of each level as they are read, one level
@@ -111,13 +112,11 @@ int end(Writer& writer, bool platform) {
 int report(const report::Request& request) {
     nginx_vhosts::WarnIfNoStore();
     const bool platform = request.platform();
-    const std::vector<std::string> apps = platform          ? std::vector<std::string>()
-                                          : request.allApps ? nginx_vhosts::AppNames()
-                                                            : request.apps;
+    const std::vector<std::string> apps = appsOf(request);
     const nginx_vhosts::Properties properties = request.properties;
     Writer writer;
     writer.format = request.format;
-    writer.columns = report::MeasureColumns(platform, apps, propertyNames(request));
+    writer.columns = report::MeasureColumns(platform, apps, nginx_vhosts::PropertyNames(request.properties));
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
     begin(writer, platform);
     if (platform) {
@@ -146,9 +145,7 @@ int report(const report::Request& request) {
 // the level is done.
 int checkValues(const report::Request& request) {
     nginx_vhosts::WarnIfNoStore();
-    const std::vector<std::string> apps = request.platform() ? std::vector<std::string>()
-                                          : request.allApps  ? nginx_vhosts::AppNames()
-                                                             : request.apps;
+    const std::vector<std::string> apps = appsOf(request);
     const nginx_vhosts::Properties properties = request.properties;
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
     const check::Interfaces interfaces = check::ProbeInterfaces();

@@ -124,13 +124,33 @@ std::string argumentCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
 
+// Adds the finding that the value breaks out of its place, if it does.
+bool brokeOut(std::string_view value, const Arguments& arguments, std::vector<Finding>& findings) {
+    if (arguments.breakout == Breakout::none) {
+        return false;
+    }
+    findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    return true;
+}
+
+// Adds the warning that no interface of this host holds the address; the
+// any-address, and a run that could not list the interfaces, pass.
+template <std::size_t size>
+void judgeHeld(std::string_view value, const std::array<std::uint8_t, size>& address,
+               const std::vector<std::array<std::uint8_t, size>>* held, std::vector<Finding>& findings) {
+    if (address == std::array<std::uint8_t, size>{} || held == nullptr ||
+        std::find(held->begin(), held->end(), address) != held->end()) {
+        return;
+    }
+    findings.push_back(warning(quoted(value) + " is held by no interface of this host: nginx cannot bind it here"));
+}
+
 // The words of a value that goes bare into a directive, or the finding that
 // it breaks out of its place or gives the wrong number of them.
 std::optional<std::vector<std::string>> bareWords(const nginx_vhosts::Placement& placement, std::string_view value,
                                                   std::size_t wanted, std::vector<Finding>& findings) {
     Arguments arguments = ReadArguments(value);
-    if (arguments.breakout != Breakout::none) {
-        findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    if (brokeOut(value, arguments, findings)) {
         return std::nullopt;
     }
     if (arguments.words.size() != wanted) {
@@ -205,8 +225,7 @@ void judgeListenIPv4(std::string_view value, const Context& context, std::vector
         return;  // listen PORT;
     }
     const Arguments arguments = ReadArguments(join({value, ":80"}));
-    if (arguments.breakout != Breakout::none) {
-        findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    if (brokeOut(value, arguments, findings)) {
         return;
     }
     if (arguments.words.size() != 1 || !arguments.words[0].ends_with(":80")) {
@@ -229,18 +248,12 @@ void judgeListenIPv4(std::string_view value, const Context& context, std::vector
         }
         return;
     }
-    const bool any = *quad == std::array<std::uint8_t, 4>{};
-    if (!any && context.interfaces != nullptr &&
-        std::find(context.interfaces->ipv4.begin(), context.interfaces->ipv4.end(), *quad) ==
-            context.interfaces->ipv4.end()) {
-        findings.push_back(warning(quoted(value) + " is held by no interface of this host: nginx cannot bind it here"));
-    }
+    judgeHeld(value, *quad, context.interfaces != nullptr ? &context.interfaces->ipv4 : nullptr, findings);
 }
 
 void judgeListenIPv6(std::string_view value, const Context& context, std::vector<Finding>& findings) {
     const Arguments arguments = ReadArguments(join({"[", value, "]:80"}));
-    if (arguments.breakout != Breakout::none) {
-        findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    if (brokeOut(value, arguments, findings)) {
         return;
     }
     const std::string& word = arguments.words.empty() ? std::string() : arguments.words[0];
@@ -260,20 +273,14 @@ void judgeListenIPv6(std::string_view value, const Context& context, std::vector
                                                  "IPv6 address)"));
         return;
     }
-    const bool any = binary == std::array<std::uint8_t, 16>{};
-    if (!any && context.interfaces != nullptr &&
-        std::find(context.interfaces->ipv6.begin(), context.interfaces->ipv6.end(), binary) ==
-            context.interfaces->ipv6.end()) {
-        findings.push_back(warning(quoted(value) + " is held by no interface of this host: nginx cannot bind it here"));
-    }
+    judgeHeld(value, binary, context.interfaces != nullptr ? &context.interfaces->ipv6 : nullptr, findings);
 }
 
 constexpr std::string_view logLevels[] = {"alert", "crit", "debug", "emerg", "error", "info", "notice", "warn"};
 
 void judgeErrorLog(const nginx_vhosts::Placement& placement, std::string_view value, std::vector<Finding>& findings) {
     const Arguments arguments = ReadArguments(value);
-    if (arguments.breakout != Breakout::none) {
-        findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    if (brokeOut(value, arguments, findings)) {
         return;
     }
     const std::vector<std::string>& words = arguments.words;
@@ -306,8 +313,7 @@ void judgeAccessLogFormat(std::string_view value, const Context& context, std::v
         return;  // left out after off
     }
     const Arguments arguments = ReadArguments(value);
-    if (arguments.breakout != Breakout::none) {
-        findings.push_back(error(quoted(value) + " " + std::string(DescribeBreakout(arguments.breakout))));
+    if (brokeOut(value, arguments, findings)) {
         return;
     }
     const std::vector<std::string>& words = arguments.words;

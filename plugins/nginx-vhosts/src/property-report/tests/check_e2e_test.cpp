@@ -17,17 +17,7 @@ using test_support::Outcome;
 using test_support::propertyFile;
 using test_support::TempTree;
 
-class Check : public ::testing::Test {
-protected:
-    std::vector<std::string> env() const { return {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}; }
-    Outcome run(const std::vector<std::string>& args) const {
-        return test_support::run(program(reportPath, args, env()));
-    }
-    void store(const std::string& app, const std::string& property, const std::string& value) const {
-        tree.file(propertyFile(app, property), value);
-    }
-    TempTree tree;
-};
+class Check : public report_test::StoreTest {};
 
 TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
     store("--global", "proxy-buffering", "yes");
@@ -37,7 +27,7 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
     store("api", "proxy-buffer-size", "16k");
     store("api", "x-forwarded-for-value", "$remote_addr; return 200 hi");
     tree.directory("config/nginx/docs");
-    const Outcome outcome = run({"--check", "--all-apps"});
+    const Outcome outcome = report({"--check", "--all-apps"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
@@ -56,7 +46,7 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
               "5 errors, 1 warning, 29 values checked\n");  // 22 platform-wide, each app its own and its log path
 
     // The platform level alone: its own problems, once.
-    const Outcome platform = run({"--check", "proxy-buffering", "hsts"});
+    const Outcome platform = report({"--check", "proxy-buffering", "hsts"});
     EXPECT_TRUE(platform.exited(1)) << platform.describe();
     EXPECT_EQ(platform.out,
               "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
@@ -67,7 +57,7 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     store("web", "hsts-max-age", "abc");
     store("web", "access-log-format", "main");
     store("\xff", "hsts", "no\x1b");
-    const Outcome outcome = run({"--check", "--format=json", "--app", "web", "--app", "\xff"});
+    const Outcome outcome = report({"--check", "--format=json", "--app", "web", "--app", "\xff"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     const std::string script = tree.path("read.py");
     tree.file("read.py",
@@ -99,7 +89,7 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
 
 TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     store("web", "x-forwarded-proto-value", "$my_scheme");
-    const Outcome warned = run({"--check", "--app", "web"});
+    const Outcome warned = report({"--check", "--app", "web"});
     EXPECT_TRUE(warned.exited(0)) << warned.describe();
     EXPECT_EQ(warned.out,
               "web x-forwarded-proto-value app: warning: $my_scheme is not a variable of nginx's own: nginx "
@@ -107,7 +97,7 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
               "0 errors, 1 warning, 25 values checked\n");
 
     tree.directory(propertyFile("--global", "hsts"));
-    const Outcome outcome = run({"--check", "--app", "web"});
+    const Outcome outcome = report({"--check", "--app", "web"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     EXPECT_EQ(outcome.err, " !     Unable to read nginx property --global.hsts\n");
     // The unreadable platform-wide value is empty, which is no boolean.
@@ -117,7 +107,7 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
               "rejects the configuration unless the host's configuration defines it (map, geo or set)\n"
               "1 error, 1 warning, 25 values checked\n");
 
-    const Outcome shell = run({"--check", "--format=shell"});
+    const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
     EXPECT_EQ(shell.err,
               "property-report: --check writes text or json, not shell\nTry 'property-report --help' for more "

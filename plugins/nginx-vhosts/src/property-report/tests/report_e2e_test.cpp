@@ -40,18 +40,7 @@ std::string joined(const std::vector<std::string>& args) {
     return shown;
 }
 
-class Report : public ::testing::Test {
-protected:
-    std::vector<std::string> env() const { return {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}; }
-    Outcome report(const std::vector<std::string>& args) const {
-        return test_support::run(program(reportPath, args, env()));
-    }
-    void store(const std::string& app, const std::string& property, const std::string& value) const {
-        tree.file(propertyFile(app, property), value);
-    }
-
-    TempTree tree;
-};
+class Report : public report_test::StoreTest {};
 
 TEST_F(Report, UsageErrorsSayWhatIsWrongAndWriteNothingElse) {
     const struct {

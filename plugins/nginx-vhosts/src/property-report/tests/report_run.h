@@ -2,11 +2,13 @@
 // reading the report's JSON back through Python's json module.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "temp_tree.h"
 
 namespace report_test {
 
@@ -15,6 +17,21 @@ inline constexpr char inspectorPath[] = PROPERTY_INSPECTOR_PATH;
 
 test_support::Invocation program(const char* path, const std::vector<std::string>& args,
                                  const std::vector<std::string>& env);
+
+// A scratch library root, the environment that names it, and the report
+// run against it.
+class StoreTest : public ::testing::Test {
+protected:
+    std::vector<std::string> env() const { return {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}; }
+    test_support::Outcome report(const std::vector<std::string>& args) const {
+        return test_support::run(program(reportPath, args, env()));
+    }
+    void store(const std::string& app, const std::string& property, const std::string& value) const {
+        tree.file(test_support::propertyFile(app, property), value);
+    }
+
+    test_support::TempTree tree;
+};
 
 // One property of one section, as the JSON gave it; bytes decoded.
 struct JsonRow {
