@@ -10,8 +10,10 @@
 #include <new>
 #include <optional>
 
+#include "common/errors.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/read_file.h"
 
 namespace common {
 namespace {
@@ -28,8 +30,8 @@ bool isDirectoryEntry(int directory, const dirent& entry) {
 }
 
 // Every directory entry of the open directory, sorted; nothing when reading
-// fails or memory runs out. Closes the directory.
-std::optional<std::vector<std::string>> readApps(DIR* directory) {
+// fails or memory runs out, with why. Closes the directory.
+std::optional<std::vector<std::string>> readApps(DIR* directory, std::string_view& failure) {
     std::optional<std::vector<std::string>> apps;
     try {
         apps.emplace();
@@ -38,6 +40,7 @@ std::optional<std::vector<std::string>> readApps(DIR* directory) {
             const dirent* entry = readdir(directory);
             if (entry == nullptr) {
                 if (errno != 0) {
+                    failure = DescribeError(errno);
                     apps.reset();
                 }
                 break;
@@ -51,6 +54,7 @@ std::optional<std::vector<std::string>> readApps(DIR* directory) {
             std::sort(apps->begin(), apps->end());  // char_traits<char> compares as unsigned bytes
         }
     } catch (const std::bad_alloc&) {
+        failure = internal::noMemoryFailure;
         apps.reset();
     }
     closedir(directory);
@@ -59,25 +63,32 @@ std::optional<std::vector<std::string>> readApps(DIR* directory) {
 
 }  // namespace
 
-std::vector<std::string> ListApps(std::string_view plugin) {
+AppList ListAppsStored(std::string_view plugin) {
     const std::string path = internal::getPluginConfigPath(plugin);
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         return {};
     }
+    AppList list;
+    list.unlistable = fd < 0 ? DescribeError(errno) : std::string_view();
     DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
     if (directory == nullptr && fd >= 0) {
+        list.unlistable = DescribeError(errno);
         close(fd);
     }
     std::optional<std::vector<std::string>> apps;
     if (directory != nullptr) {
-        apps = readApps(directory);
+        apps = readApps(directory, list.unlistable);
     }
     if (!apps) {
         LogWarn({"Unable to list ", plugin, " apps"});
-        return {};
+        list.directory = path;
+        return list;
     }
-    return std::move(*apps);
+    list.apps = std::move(*apps);
+    return list;
 }
+
+std::vector<std::string> ListApps(std::string_view plugin) { return ListAppsStored(plugin).apps; }
 
 }  // namespace common

@@ -99,28 +99,27 @@ Listing listApp(const std::string& path, std::span<const std::string_view> prope
 // the listing lacks is absent; a link that leads nowhere is absent too, as
 // its status query would say; an entry that vanished or changed since the
 // listing is unreadable, as between a status query and the open.
-std::optional<std::string> readListed(const Listing& listing, std::size_t index, std::string_view plugin,
-                                      std::string_view app, std::string_view property) {
+StoredValue readListed(const Listing& listing, std::size_t index, std::string_view plugin, std::string_view app,
+                       std::string_view property) {
     const Listed entry = listing.entries[index];
     if (entry == Listed::absent) {
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> content;
+    internal::FileContent read;
     try {
         const std::string name(property);
-        internal::FileContent read = internal::readWholeFile(listing.directory, name.c_str());
+        read = internal::readWholeFile(listing.directory, name.c_str());
         if (entry == Listed::link && read.openError == ENOENT) {
-            return std::nullopt;
+            return {};
         }
-        content = std::move(read.bytes);
     } catch (const std::bad_alloc&) {
-        content.reset();  // no memory for the name
+        read.failure = internal::noMemoryFailure;  // no memory for the name
     }
-    if (!content) {
+    if (!read.bytes) {
         warnUnreadable(plugin, app, property);
-        return std::string();
+        return {std::string(), read.failure};
     }
-    return content;
+    return {std::move(read.bytes), {}};
 }
 
 }  // namespace
@@ -148,21 +147,25 @@ std::string PropertyGet(std::string_view plugin, std::string_view app, std::stri
     return PropertyGetDefault(plugin, app, property, std::string());
 }
 
-std::optional<std::string> PropertyRead(std::string_view plugin, std::string_view app, std::string_view property) {
+StoredValue PropertyReadStored(std::string_view plugin, std::string_view app, std::string_view property) {
     if (!PropertyExists(plugin, app, property)) {
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> content;
+    internal::FileContent read;
     try {
-        content = internal::readWholeFile(AT_FDCWD, internal::getPropertyPath(plugin, app, property).c_str()).bytes;
+        read = internal::readWholeFile(AT_FDCWD, internal::getPropertyPath(plugin, app, property).c_str());
     } catch (const std::bad_alloc&) {
-        content.reset();  // no memory for the path
+        read.failure = internal::noMemoryFailure;  // no memory for the path
     }
-    if (!content) {
+    if (!read.bytes) {
         warnUnreadable(plugin, app, property);
-        return std::string();
+        return {std::string(), read.failure};
     }
-    return content;
+    return {std::move(read.bytes), {}};
+}
+
+std::optional<std::string> PropertyRead(std::string_view plugin, std::string_view app, std::string_view property) {
+    return PropertyReadStored(plugin, app, property).bytes;
 }
 
 std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
@@ -199,10 +202,10 @@ void WarnIfNoStore(std::string_view plugin) {
     }
 }
 
-void PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
-                      const PropertyVisitor& visit) {
+LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
+                                std::span<const std::string_view> properties, const PropertyVisitor& visit) {
     if (properties.empty()) {
-        return;
+        return LevelDirectory::listed;
     }
     // Built first, so that a missing library root is fatal whatever the app.
     std::optional<std::string> path;
@@ -228,15 +231,17 @@ void PropertyReadEach(std::string_view plugin, std::string_view app, std::span<c
     }
     for (std::size_t i = 0; i < properties.size(); ++i) {
         if (listing.missing) {
-            visit(i, std::nullopt);
+            visit(i, StoredValue{});
         } else if (listing.directory >= 0) {
             visit(i, readListed(listing, i, plugin, app, properties[i]));
         } else {
             // Not listable (no read permission, a file in the way, no
             // memory): each property is looked up on its own, as always.
-            visit(i, PropertyRead(plugin, app, properties[i]));
+            visit(i, PropertyReadStored(plugin, app, properties[i]));
         }
     }
+    return listing.missing ? LevelDirectory::missing
+                           : (listing.directory >= 0 ? LevelDirectory::listed : LevelDirectory::unlisted);
 }
 
 }  // namespace common

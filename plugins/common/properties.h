@@ -35,8 +35,27 @@ std::optional<std::string> PropertyRead(std::string_view plugin, std::string_vie
 std::string PropertyGetDefault(std::string_view plugin, std::string_view app, std::string_view property,
                                std::string defaultValue);
 
-// Called with the index of a property and what PropertyRead would give.
-using PropertyVisitor = std::function<void(std::size_t index, std::optional<std::string> stored)>;
+// What one read of the store found.
+struct StoredValue {
+    std::optional<std::string> bytes;  // what PropertyRead gives
+    // Why a present value could not be read, as the system says it
+    // ("Permission denied", "Is a directory", "is a FIFO", "larger than the
+    // memory this run may use"); empty when it was read or is absent.
+    std::string_view unreadable;
+};
+
+// PropertyRead, and why a present value could not be read.
+StoredValue PropertyReadStored(std::string_view plugin, std::string_view app, std::string_view property);
+
+// Called with the index of a property and what PropertyReadStored would give.
+using PropertyVisitor = std::function<void(std::size_t index, StoredValue stored)>;
+
+// What the directory of one level turned out to be.
+enum class LevelDirectory {
+    listed,    // listed in one pass
+    missing,   // absent (or the name reaches no file): nothing is stored
+    unlisted,  // present but not listable: each property was read on its own
+};
 
 // Every named property of one app (or of the platform, "--global") in one
 // pass: the app's directory is listed once and only the files it holds are
@@ -44,8 +63,8 @@ using PropertyVisitor = std::function<void(std::size_t index, std::optional<std:
 // given, so that one value is held at a time, and every result and warning,
 // in that order, is the one that PropertyRead of each name in turn gives.
 // Where the directory cannot be listed, each is read by PropertyRead.
-void PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
-                      const PropertyVisitor& visit);
+LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
+                                std::span<const std::string_view> properties, const PropertyVisitor& visit);
 
 // Writes one warning when the library root, or the plugin's config directory
 // under it, does not exist or is not a directory: nothing is stored then,

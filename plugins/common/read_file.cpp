@@ -8,8 +8,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "common/errors.h"
 
 namespace common::internal {
 namespace {
@@ -35,6 +38,26 @@ void adviseHugePages(char* buffer, std::size_t size) {
 // the zeroing that resize does stays in the cache for the read that follows.
 constexpr std::size_t readWindow = std::size_t{1} << 20U;
 
+// What a file that holds no value is, for a message.
+std::string_view describeKind(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR: return DescribeError(EISDIR);
+        case S_IFIFO: return "is a FIFO";
+        case S_IFSOCK: return "is a socket";
+        case S_IFCHR: return "is a character device";
+        case S_IFBLK: return "is a block device";
+        default: break;
+    }
+    return "is not a regular file";
+}
+
+struct OpenFileContent {
+    std::optional<std::string> bytes;
+    std::string_view failure;
+};
+
+OpenFileContent failed(std::string_view failure) { return {std::nullopt, failure}; }
+
 // Reads the open regular file to its end into one buffer, however large,
 // and whatever size it reports: bytes past the reported size are read too.
 // Anything but a regular file (a directory, a FIFO, a socket, a device)
@@ -48,10 +71,13 @@ constexpr std::size_t readWindow = std::size_t{1} << 20U;
 // read in one call, one that has grown fills the spare byte and is read on.
 // A file that reports no size (as generated ones do) is read until a read
 // returns nothing.
-std::optional<std::string> readOpenFile(int fd) {
+OpenFileContent readOpenFile(int fd) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
+    if (fstat(fd, &status) != 0) {
+        return failed(DescribeError(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return failed(describeKind(status.st_mode));
     }
     std::string content;
     const std::size_t reported = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
@@ -80,10 +106,11 @@ std::optional<std::string> readOpenFile(int fd) {
             // The file was opened without blocking; a file system that
             // honours that for regular files gets a blocking read instead.
             const int flags = errno == EAGAIN ? fcntl(fd, F_GETFL) : -1;
+            const int error = errno;
             if (flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
                 continue;
             }
-            return std::nullopt;
+            return failed(DescribeError(error));
         }
         const auto count = static_cast<std::size_t>(got);
         if (!inBuffer) {
@@ -95,7 +122,7 @@ std::optional<std::string> readOpenFile(int fd) {
         }
     }
     content.resize(filled);  // the file may have shrunk since fstat
-    return content;
+    return {std::move(content), {}};
 }
 
 }  // namespace
@@ -105,14 +132,19 @@ FileContent readWholeFile(int directory, const char* path) {
     const int fd = openat(directory, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         content.openError = errno;
+        content.failure = DescribeError(errno);
         return content;
     }
     try {
-        content.bytes = readOpenFile(fd);
+        OpenFileContent read = readOpenFile(fd);
+        content.bytes = std::move(read.bytes);
+        content.failure = read.failure;
     } catch (const std::bad_alloc&) {
         content.bytes.reset();
+        content.failure = noMemoryFailure;
     } catch (const std::length_error&) {
         content.bytes.reset();
+        content.failure = noMemoryFailure;
     }
     close(fd);
     return content;

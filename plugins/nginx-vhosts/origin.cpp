@@ -18,6 +18,11 @@ std::string_view SourceName(Source source) {
     return "default";
 }
 
+std::string_view RenderedValue(std::string_view value) {
+    const std::size_t end = value.find_last_not_of('\n');
+    return end == std::string_view::npos ? std::string_view() : value.substr(0, end + 1);
+}
+
 Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std::string_view> globalValue,
                     std::string_view defaultValue) {
     Origin origin;
@@ -51,49 +56,60 @@ std::optional<std::string_view> view(const std::optional<std::string>& stored) {
     return stored ? std::optional<std::string_view>(*stored) : std::nullopt;
 }
 
+Origin platformOrigin(const StoredValue& stored, std::string_view defaultValue) {
+    Origin origin = DecideOrigin(std::nullopt, view(stored.bytes), defaultValue);
+    origin.globalUnreadable = stored.unreadable;
+    return origin;
+}
+
 }  // namespace
 
-std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties) {
-    std::vector<std::optional<std::string>> values(properties.size());
-    common::PropertyReadEach(
-        pluginName, globalApp, PropertyNames(properties),
-        [&values](std::size_t i, std::optional<std::string> stored) { values[i] = std::move(stored); });
+std::vector<StoredValue> StoredGlobalValues(Properties properties) {
+    std::vector<StoredValue> values(properties.size());
+    common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
+                             [&values](std::size_t i, StoredValue stored) { values[i] = std::move(stored); });
     return values;
 }
 
 void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit) {
     const std::string noApp;
     common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
-                             [&](std::size_t i, const std::optional<std::string>& stored) {
+                             [&](std::size_t i, const StoredValue& stored) {
                                  const std::string defaultValue = properties[i]->hostDefault(noApp, host);
-                                 visit(i, DecideOrigin(std::nullopt, view(stored), defaultValue));
+                                 visit(i, platformOrigin(stored, defaultValue));
                              });
 }
 
-void VisitPlatformOrigins(Properties properties, const Host& host,
-                          const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
+void VisitPlatformOrigins(Properties properties, const Host& host, const std::vector<StoredValue>& globalValues,
+                          const OriginVisitor& visit) {
     const std::string noApp;
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const std::string defaultValue = properties[i]->hostDefault(noApp, host);
-        visit(i, DecideOrigin(std::nullopt, view(globalValues[i]), defaultValue));
+        visit(i, platformOrigin(globalValues[i], defaultValue));
     }
 }
 
-void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                     const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit) {
-    common::PropertyReadEach(pluginName, app, PropertyNames(properties),
-                             [&](std::size_t i, const std::optional<std::string>& stored) {
-                                 const std::string defaultValue = properties[i]->hostDefault(app, host);
-                                 visit(i, DecideOrigin(view(stored), view(globalValues[i]), defaultValue));
-                             });
+LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit) {
+    return common::PropertyReadEach(
+        pluginName, app, PropertyNames(properties), [&](std::size_t i, const StoredValue& stored) {
+            const std::string defaultValue = properties[i]->hostDefault(app, host);
+            Origin origin = DecideOrigin(view(stored.bytes), view(globalValues[i].bytes), defaultValue);
+            origin.appUnreadable = stored.unreadable;
+            origin.globalUnreadable = globalValues[i].unreadable;
+            visit(i, origin);
+        });
 }
 
 void WarnIfNoStore() { common::WarnIfNoStore(pluginName); }
 
-std::vector<std::string> AppNames() {
-    std::vector<std::string> apps = common::ListApps(pluginName);
-    apps.erase(std::remove(apps.begin(), apps.end(), globalApp), apps.end());
-    return apps;
+AppList AppNamesStored() {
+    common::AppList listed = common::ListAppsStored(pluginName);
+    AppList list{std::move(listed.apps), listed.unlistable, std::move(listed.directory)};
+    list.apps.erase(std::remove(list.apps.begin(), list.apps.end(), globalApp), list.apps.end());
+    return list;
 }
+
+std::vector<std::string> AppNames() { return AppNamesStored().apps; }
 
 }  // namespace nginx_vhosts

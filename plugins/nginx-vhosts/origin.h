@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/properties.h"
 #include "nginx-vhosts/catalogue.h"
 
 namespace nginx_vhosts {
@@ -21,6 +22,10 @@ enum class Source {
     global,           // a platform-wide file exists (even empty or unreadable)
     platformDefault,  // neither: the default
 };
+
+// The value as the platform's scripts receive it through $(...), which
+// drops every trailing line feed.
+std::string_view RenderedValue(std::string_view value);
 
 // "app", "global" or "default".
 std::string_view SourceName(Source source);
@@ -32,6 +37,10 @@ struct Origin {
     std::optional<std::string_view> appValue;     // nothing when absent (and for the platform)
     std::optional<std::string_view> globalValue;  // nothing when absent
     std::string_view defaultValue;
+    // Why a stored value that is present could not be read (it then reads
+    // as the empty value); empty when it was read or is absent.
+    std::string_view appUnreadable;
+    std::string_view globalUnreadable;
 };
 
 // Which level applies, as the computed accessor decides: the app's value
@@ -54,7 +63,8 @@ using OriginVisitor = std::function<void(std::size_t index, const Origin& origin
 
 // The stored platform-wide values of the properties (nothing when absent,
 // the empty value after a warning when unreadable), read in one pass.
-std::vector<std::optional<std::string>> StoredGlobalValues(Properties properties);
+using StoredValue = common::StoredValue;
+std::vector<StoredValue> StoredGlobalValues(Properties properties);
 
 // The platform level, read in one pass and handed over one property at a
 // time; the defaults are formed as for an empty app name.
@@ -62,14 +72,15 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const OriginV
 
 // The same, from platform-wide values read before (by StoredGlobalValues),
 // so that a run that also reads apps reads each platform-wide file once.
-void VisitPlatformOrigins(Properties properties, const Host& host,
-                          const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit);
+void VisitPlatformOrigins(Properties properties, const Host& host, const std::vector<StoredValue>& globalValues,
+                          const OriginVisitor& visit);
 
 // One app, from the stored platform-wide values (one per property): its own
 // values are read in one pass and handed over one at a time, with the
-// defaults formed for the app.
-void VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                     const std::vector<std::optional<std::string>>& globalValues, const OriginVisitor& visit);
+// defaults formed for the app. Says whether the app has a directory.
+using LevelDirectory = common::LevelDirectory;
+LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit);
 
 // Warns when the library root, or the nginx directory under it, does not
 // exist or is not a directory: then nothing is stored, and every value
@@ -79,5 +90,14 @@ void WarnIfNoStore();
 // Every app that has a directory in the store, the platform's own
 // ("--global") left out, in byte order.
 std::vector<std::string> AppNames();
+
+// AppNames, and why the store's directory could not be listed (empty when
+// it was, or is absent), with the directory's path.
+struct AppList {
+    std::vector<std::string> apps;
+    std::string_view unlistable;
+    std::string directory;
+};
+AppList AppNamesStored();
 
 }  // namespace nginx_vhosts

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check.h"
-#include "check/problems.h"
+#include "check/run.h"
 #include "common/log.h"
 #include "common/output.h"
 #include "json.h"
@@ -20,8 +19,7 @@ using common::OutputBuffer;
 using nginx_vhosts::Origin;
 
 constexpr int exitReported = 0;
-constexpr int exitLeftOut = 1;   // a value had no shell form
-constexpr int exitProblems = 1;  // the check found an error
+constexpr int exitLeftOut = 1;  // a value had no shell form
 constexpr int exitUsage = 2;
 
 int reportUsageError(const std::string& message) {
@@ -127,72 +125,22 @@ int report(const report::Request& request) {
         });
         endLevel(writer, level);
     } else if (!apps.empty()) {
-        const std::vector<std::optional<std::string>> globalValues = nginx_vhosts::StoredGlobalValues(properties);
+        const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
         for (const std::string& app : apps) {
             const report::Level level{false, app};
             beginLevel(writer, level);
-            nginx_vhosts::VisitAppOrigins(
+            const nginx_vhosts::LevelDirectory directory = nginx_vhosts::VisitAppOrigins(
                 properties, app, host, globalValues,
                 [&](std::size_t i, const Origin& origin) { row(writer, level, properties[i]->name, origin); });
             endLevel(writer, level);
+            if (directory == nginx_vhosts::LevelDirectory::missing) {
+                // A typo looks like an app that stores nothing.
+                common::LogWarn({"No values are stored for app ", report::DisplayForm(app),
+                                 ": every value is the platform's"});
+            }
         }
     }
     return end(writer, platform);
-}
-
-// The check: the platform level first, once, from the platform-wide values
-// read once; then each app's own values. Each level's problems leave when
-// the level is done.
-int checkValues(const report::Request& request) {
-    nginx_vhosts::WarnIfNoStore();
-    const std::vector<std::string> apps = appsOf(request);
-    const nginx_vhosts::Properties properties = request.properties;
-    const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
-    const check::Interfaces interfaces = check::ProbeInterfaces();
-    check::Context context;
-    context.interfaces = &interfaces;
-    const bool json = request.format == report::Format::json;
-    OutputBuffer out;
-    std::size_t errors = 0;
-    std::size_t warnings = 0;
-    std::size_t checked = 0;
-    bool first = true;
-    const auto emit = [&](const check::Problem& problem) {
-        (problem.severity == check::Severity::error ? errors : warnings) += 1;
-        if (json) {
-            check::AppendProblemJson(out, problem, first);
-        } else {
-            check::AppendProblemLine(out, problem);
-        }
-        first = false;
-    };
-    if (json) {
-        common::AppendOutput(out, check::ProblemsOpening());
-    }
-    const std::vector<std::optional<std::string>> globalValues = nginx_vhosts::StoredGlobalValues(properties);
-    check::LevelCheck platform = check::StartLevel(true, {});
-    nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, [&](std::size_t i, const Origin& origin) {
-        check::CheckValue(platform, i, *properties[i], origin, context);
-    });
-    check::FinishLevel(platform, context, emit);
-    checked += platform.checked;
-    for (const std::string& app : apps) {
-        common::FlushOutput(out);
-        check::LevelCheck level = check::StartLevel(false, app);
-        nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, [&](std::size_t i, const Origin& origin) {
-            check::CheckValue(level, i, *properties[i], origin, context);
-        });
-        check::FinishLevel(level, context, emit);
-        checked += level.checked;
-    }
-    if (json) {
-        common::AppendOutput(out, first ? "\n]}\n" : check::ProblemsClosing());
-    } else {
-        check::AppendSummaryLine(out, errors, warnings, checked);
-    }
-    common::FlushOutput(out);
-    // cppcheck-suppress knownConditionTrueFalse ; counted by emit above
-    return errors > 0 ? exitProblems : exitReported;
 }
 
 int run(int argc, char** argv) {
@@ -204,9 +152,13 @@ int run(int argc, char** argv) {
         case report::ParseStatus::version:
             common::WriteOutput("property-report " PROPERTY_REPORT_VERSION "\n");
             return exitReported;
+        case report::ParseStatus::explain:
+            common::WriteOutput(parsed.explained != nullptr ? check::ExplainText(*parsed.explained)
+                                                            : report::ruleList());
+            return exitReported;
         case report::ParseStatus::ok: break;
     }
-    return parsed.request.check ? checkValues(parsed.request) : report(parsed.request);
+    return parsed.request.check ? check::RunCheck(parsed.request) : report(parsed.request);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace report {
 namespace {
 
-enum class OptionId { app, allApps, check, format, help, version };
+enum class OptionId { app, allApps, check, explain, format, help, ignore, severity, version };
 
 struct Option {
     OptionId id;
@@ -18,14 +18,47 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 6> options{{
+constexpr std::array<Option, 9> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
     {OptionId::check, "check", false},
+    {OptionId::explain, "explain", true},
     {OptionId::format, "format", true},
     {OptionId::help, "help", false},
+    {OptionId::ignore, "ignore", true},
+    {OptionId::severity, "severity", true},
     {OptionId::version, "version", false},
 }};
+
+constexpr std::string_view listRules = "see 'property-report --explain list' for every rule";
+
+// Each of a comma list of CODE or CODE:APP ("-" for the platform level).
+std::string addIgnored(Request& request, std::string_view list) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const std::size_t colon = item.find(':');
+        const std::string_view code = item.substr(0, colon);
+        const check::RuleInfo* rule = check::FindRule(code);
+        if (rule == nullptr) {
+            return "unknown rule code " + common::QuoteText(code) + " in --ignore (" + std::string(listRules) + ")";
+        }
+        Ignored ignored{rule->rule, Ignored::Scope::everywhere, {}};
+        if (colon != std::string_view::npos) {
+            const std::string_view app = item.substr(colon + 1);
+            if (app.empty()) {
+                return "--ignore " + common::QuoteText(item) + " names no app (\"-\" is the platform level)";
+            }
+            ignored.scope = app == "-" ? Ignored::Scope::platform : Ignored::Scope::app;
+            ignored.app = app == "-" ? std::string() : std::string(app);
+        }
+        request.ignored.push_back(std::move(ignored));
+        if (comma == std::string_view::npos) {
+            return {};
+        }
+        list = list.substr(comma + 1);
+    }
+}
 
 struct FormatName {
     // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
@@ -66,6 +99,10 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             if (value == "--global") {
                 return "\"--global\" is the platform level, not an app: leave out --app to report it";
             }
+            if (value == "." || value == ".." || value.find('/') != std::string_view::npos) {
+                return common::QuoteText(value) +
+                       " can never be an app: an app name is one path component, neither \".\" nor \"..\"";
+            }
             if (appsSeen.insert(value).second) {
                 request.apps.emplace_back(value);
             }
@@ -81,6 +118,14 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             request.format = known->format;
             break;
         }
+        case OptionId::ignore: return addIgnored(request, value);
+        case OptionId::severity:
+            if (value != "error" && value != "warning") {
+                return "invalid severity " + common::QuoteText(value) + " (error or warning)";
+            }
+            request.errorsOnly = value == "error";
+            break;
+        case OptionId::explain:
         case OptionId::help:
         case OptionId::version: break;
     }
@@ -93,6 +138,12 @@ std::string checkCombination(const Request& request) {
     }
     if (request.format == Format::shell && request.check) {
         return "--check writes text or json, not shell";
+    }
+    if (!request.check && !request.ignored.empty()) {
+        return "--ignore needs --check";
+    }
+    if (!request.check && request.errorsOnly) {
+        return "--severity needs --check";
     }
     if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
         return "--format shell reports the platform or one app";
@@ -117,6 +168,9 @@ ParseResult parseArguments(int count, const char* const* arguments) {
         if (argument == "--") {
             optionsEnded = true;
             continue;
+        }
+        if (argument == "-h") {
+            return stop(ParseStatus::help);
         }
         if (argument[1] != '-') {
             return failure("unrecognized option " + common::QuoteText(argument));
@@ -148,6 +202,17 @@ ParseResult parseArguments(int count, const char* const* arguments) {
         if (option->id == OptionId::version) {
             return stop(ParseStatus::version);
         }
+        if (option->id == OptionId::explain) {
+            ParseResult explained = stop(ParseStatus::explain);
+            if (value != "list") {
+                explained.explained = check::FindRule(value);
+                if (explained.explained == nullptr) {
+                    return failure("unknown rule code " + common::QuoteText(value) + " (" + std::string(listRules) +
+                                   ")");
+                }
+            }
+            return explained;
+        }
         std::string refused = apply(request, appsSeen, *option, value);
         if (!refused.empty()) {
             return failure(std::move(refused));
@@ -177,7 +242,9 @@ ParseResult parseArguments(int count, const char* const* arguments) {
 std::string helpText() {
     return std::string(
                "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--] [PROPERTY]...\n"
-               "       property-report --check [--app APP]... [--all-apps] [--format text|json] [--] [PROPERTY]...\n"
+               "       property-report --check [--app APP]... [--all-apps] [--format text|json]\n"
+               "                       [--ignore CODE[:APP]]... [--severity error|warning] [--] [PROPERTY]...\n"
+               "       property-report --explain CODE|list\n"
                "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
                "with --check, which stored values nginx would reject or that would change its configuration.\n"
                "\n"
@@ -185,8 +252,12 @@ std::string helpText() {
                "  --all-apps         report every app that has a directory in the store\n"
                "  --check            check the values where the nginx template puts them: one line per\n"
                "                     problem, exit status 1 when there is an error\n"
+               "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
+               "                     repeatable, or a comma list\n"
+               "  --severity error   show only errors (the summary still counts every problem)\n"
+               "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
-               "  --help             print this help and exit\n"
+               "  -h, --help         print this help and exit\n"
                "  --version          print the version and exit\n"
                "\n"
                "With neither --app nor --all-apps, the platform-wide values are reported. With no\n"
@@ -194,6 +265,15 @@ std::string helpText() {
            std::to_string(nginx_vhosts::Catalogue().size()) +
            " properties are, in catalogue order. Values are read from\n"
            "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n";
+}
+
+std::string ruleList() {
+    std::string list;
+    for (const check::RuleInfo& rule : check::Rules()) {
+        list += std::string(rule.code) + "  " + std::string(check::SeverityName(rule.severity)) +
+                (rule.severity == check::Severity::error ? "    " : "  ") + std::string(rule.title) + "\n";
+    }
+    return list;
 }
 
 }  // namespace report

@@ -7,17 +7,28 @@
 #include <string_view>
 #include <vector>
 
+#include "check/rules.h"
 #include "nginx-vhosts/catalogue.h"
 
 namespace report {
 
 enum class Format { text, json, shell };
 
+// A rule left out of the check: everywhere, at the platform level only, or
+// at one app only.
+struct Ignored {
+    check::Rule rule;
+    enum class Scope { everywhere, platform, app } scope = Scope::everywhere;
+    std::string app;
+};
+
 struct Request {
     std::vector<std::string> apps;  // in the order given, each once; never empty or "--global"
     bool allApps = false;
     bool check = false;  // judge the values instead of listing them
     Format format = Format::text;
+    std::vector<Ignored> ignored;  // --ignore, in the order given
+    bool errorsOnly = false;       // --severity error
     // The rows named, each once, in the order of first mention; all 22 when
     // none is named.
     std::vector<const nginx_vhosts::Property*> properties;
@@ -26,12 +37,14 @@ struct Request {
     bool platform() const { return apps.empty() && !allApps; }
 };
 
-enum class ParseStatus { ok, help, version, error };
+enum class ParseStatus { ok, help, version, explain, error };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::ok;
     Request request;
     std::string message;  // for an error: one line, no program name, no line end
+    // For --explain: the rule, or nothing for "list".
+    const check::RuleInfo* explained = nullptr;
 };
 
 // Parses the arguments that follow the program's name. The first error,
@@ -42,5 +55,9 @@ ParseResult parseArguments(int count, const char* const* arguments);
 // What --help prints: the usage and the options, each line ending in a line
 // feed.
 std::string helpText();
+
+// What --explain list prints: one line per rule, its code, severity and
+// title.
+std::string ruleList();
 
 }  // namespace report

@@ -34,7 +34,8 @@ bool AppendShellRow(common::OutputBuffer& out, std::string_view property, const 
     }
     common::AppendOutput(out, ShellVariable(property));
     common::AppendOutput(out, '=');
-    AppendShellQuoted(out, origin.value);
+    // What VAR=$(property-inspector ...) would hold.
+    AppendShellQuoted(out, nginx_vhosts::RenderedValue(origin.value));
     common::AppendOutput(out, '\n');
     return true;
 }

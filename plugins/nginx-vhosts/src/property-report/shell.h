@@ -17,8 +17,10 @@ std::string ShellVariable(std::string_view property);
 // that is special inside them).
 void AppendShellQuoted(common::OutputBuffer& out, std::string_view bytes);
 
-// Appends the row's line. A value that holds a NUL byte cannot be a shell
-// variable: its line is left out, and false is returned.
+// Appends the row's line, with the value as $(property-inspector ...) gives
+// it to a script: without its trailing line feeds. A value that holds a
+// NUL byte cannot be a shell variable: its line is left out, and false is
+// returned.
 bool AppendShellRow(common::OutputBuffer& out, std::string_view property, const nginx_vhosts::Origin& origin);
 
 }  // namespace report

@@ -1,8 +1,8 @@
 #include "check.h"
 
 #include <algorithm>
+#include <new>
 
-#include "common/quote.h"
 #include "relations.h"
 #include "tokens.h"
 
@@ -12,124 +12,236 @@ namespace {
 using nginx_vhosts::PlaceKind;
 using nginx_vhosts::Source;
 
-void addFindings(LevelCheck& level, std::size_t index, std::string_view property, Source source, std::string_view value,
-                 std::vector<Finding> findings) {
-    for (Finding& finding : findings) {
-        Problem problem{level.platform ? std::nullopt : std::optional<std::string_view>(level.app),
-                        property,
-                        source,
-                        std::string(value),
-                        finding.severity,
-                        std::move(finding.message)};
-        level.problems.emplace_back(index, std::move(problem));
-    }
-}
+// A value longer than this cannot be one that the rules between values
+// take (no word is), so it is not kept for them.
+constexpr std::size_t keptForRules = 8192;
 
-void keep(LevelCheck::Kept& kept, std::size_t index, const nginx_vhosts::Origin& origin) {
-    kept.index = index;
-    kept.value.assign(origin.value);
-    kept.source = origin.source;
-    kept.seen = true;
-}
+const nginx_vhosts::Property& propertyAt(std::size_t index) { return nginx_vhosts::Catalogue()[index]; }
 
-// A value is judged where it is stored: an app's own value at the app, a
-// platform-wide one (and an app-independent default) once, at the platform
-// level. Log-path defaults are made from the app's name, so at an app
-// they are the app's.
-bool belongsTo(const LevelCheck& level, const nginx_vhosts::Property& property, Source source) {
-    if (level.platform || source == Source::app) {
-        return true;
-    }
+bool isLogPath(const nginx_vhosts::Property& property) {
     const PlaceKind kind = property.placement.kind;
-    return source == Source::platformDefault && (kind == PlaceKind::accessLogPath || kind == PlaceKind::errorLog);
+    return kind == PlaceKind::accessLogPath || kind == PlaceKind::errorLog;
 }
 
-void checkBuffers(LevelCheck& level) {
-    const LevelCheck::Kept& bufferSize = level.bufferSize;
-    const LevelCheck::Kept& buffers = level.buffers;
-    const LevelCheck::Kept& busy = level.busyBuffersSize;
-    if (!bufferSize.seen || !buffers.seen || !busy.seen) {
-        return;  // the rule needs all three
+bool isMember(std::string_view property) {
+    for (const std::span<const std::string_view> group : RelationGroups()) {
+        if (std::find(group.begin(), group.end(), property) != group.end()) {
+            return true;
+        }
     }
-    const bool own = bufferSize.source == Source::app || buffers.source == Source::app || busy.source == Source::app;
-    if (level.platform == own) {
-        return;  // judged at the app when one of them is its own, else once at the platform level
+    return false;
+}
+
+Members only(const nginx_vhosts::Property& property) {
+    Members members;
+    members.set(CatalogueIndex(property));
+    return members;
+}
+
+Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& property, Source source,
+                  std::optional<std::string_view> value, Finding finding) {
+    Problem problem;
+    problem.app = level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
+    problem.property = property.name;
+    problem.source = source;
+    problem.value = value;
+    problem.rule = finding.rule;
+    problem.message = std::move(finding.message);
+    problem.fix = std::move(finding.fix);
+    return problem;
+}
+
+// A fix is offered only when it passes every rule in the same place.
+void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
+    if (finding.fix && !Judge(property, *finding.fix, context).empty()) {
+        finding.fix.reset();
     }
-    // Each value must be of its kind first; those that are not are reported
-    // on their own.
-    const Arguments sizeWords = ReadArguments(bufferSize.value);
-    const Arguments buffersWords = ReadArguments(buffers.value);
-    const Arguments busyWords = ReadArguments(busy.value);
-    if (sizeWords.words.size() != 1 || buffersWords.words.size() != 2 || busyWords.words.size() != 1) {
+}
+
+// What the render uses for a value of the level that cannot be read.
+std::string inPlaceOf(const LevelCheck& level, const nginx_vhosts::Origin& origin) {
+    if (level.platform) {
+        return "the empty value";
+    }
+    return Shown(origin.value) + " (" + std::string(nginx_vhosts::SourceName(origin.source)) + ")";
+}
+
+void judgeStored(LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored, Source source,
+                 const Context& context, const Sink& sink) {
+    const Members involved = only(property);
+    if (stored.find('\0') != std::string_view::npos) {
+        std::string without(nginx_vhosts::RenderedValue(stored));
+        without.erase(std::remove(without.begin(), without.end(), '\0'), without.end());
+        Finding finding{Rule::nulByte,
+                        Shown(stored) + " holds a NUL byte, which no shell variable holds: the platform's scripts "
+                                        "never get the value as it is stored",
+                        std::move(without)};
+        keepPassingFix(finding, property, context);
+        sink(problemOf(level, property, source, stored, std::move(finding)), involved);
         return;
     }
-    const std::optional<std::uint64_t> size = ParseSize(sizeWords.words[0], false);
-    const std::optional<std::uint64_t> busySize = ParseSize(busyWords.words[0], false);
-    const std::optional<std::uint64_t> count = ParseCount(buffersWords.words[0]);
-    const std::optional<std::uint64_t> one = ParseSize(buffersWords.words[1], false);
-    if (!size || !busySize || !count || !one) {
-        return;
+    const std::string_view rendered = nginx_vhosts::RenderedValue(stored);
+    const bool lineFeedsOnly = !stored.empty() && rendered.empty();
+    Findings findings = Judge(property, rendered, context);
+    for (Finding& finding : findings) {
+        keepPassingFix(finding, property, context);
+        if (lineFeedsOnly) {
+            finding.message += " (the value is only line feeds, which the scripts' $(...) drops)";
+        }
     }
-    const std::string broken = BrokenBufferRule({*size, *count, *one, *busySize});
-    if (broken.empty()) {
-        return;
+    if (lineFeedsOnly) {
+        Add(findings, Rule::onlyLineFeeds,
+            Shown(stored) +
+                " is only line feeds: the platform's scripts get the empty value, and the file hides " +
+                (level.platform ? std::string("the default") : std::string("the platform-wide value")));
     }
-    addFindings(
-        level, busy.index, "proxy-busy-buffers-size", busy.source, busy.value,
-        {{Severity::error, "with proxy-buffer-size " + common::QuoteText(bufferSize.value) + ", proxy-buffers " +
-                               common::QuoteText(buffers.value) + " and proxy-busy-buffers-size " +
-                               common::QuoteText(busy.value) + ", nginx refuses the configuration: " + broken}});
+    for (Finding& finding : findings) {
+        sink(problemOf(level, property, source, stored, std::move(finding)), involved);
+    }
+}
+
+void keep(LevelCheck::Kept& kept, const nginx_vhosts::Origin& origin) {
+    kept.seen = true;
+    kept.source = origin.source;
+    kept.judged = origin.value.size() <= keptForRules && origin.value.find('\0') == std::string_view::npos;
+    if (kept.judged) {
+        kept.stored.assign(origin.value);
+        kept.value.assign(nginx_vhosts::RenderedValue(origin.value));
+    }
+}
+
+bool isOff(std::string_view value) {
+    const Arguments arguments = ReadArguments(nginx_vhosts::RenderedValue(value));
+    return arguments.breakout == Breakout::none && !arguments.tooLong && arguments.count == 1 &&
+           arguments.words[0] == "off";
 }
 
 }  // namespace
 
-LevelCheck StartLevel(bool platform, std::string_view app) {
+std::size_t CatalogueIndex(const nginx_vhosts::Property& property) {
+    return static_cast<std::size_t>(&property - nginx_vhosts::Catalogue().data());
+}
+
+LevelCheck StartLevel(bool platform, std::string_view app, const Members& selected) {
     LevelCheck level;
     level.platform = platform;
     level.app = app;
+    level.selected = selected;
     return level;
 }
 
-void CheckValue(LevelCheck& level, std::size_t index, const nginx_vhosts::Property& property,
-                const nginx_vhosts::Origin& origin, const Context& context) {
-    if (property.placement.kind == PlaceKind::accessLogPath) {
-        keep(level.accessLogPath, index, origin);
+void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const nginx_vhosts::Origin& origin,
+                const Context& context, const Sink& sink) {
+    const std::size_t index = CatalogueIndex(property);
+    const bool format = property.placement.kind == PlaceKind::accessLogFormat;
+    const std::string_view unreadable = level.platform ? origin.globalUnreadable : origin.appUnreadable;
+    // A log path's default is made from the app's name: at an app it is the
+    // app's own.
+    const bool own = level.platform || origin.source == Source::app ||
+                     (origin.source == Source::platformDefault && isLogPath(property));
+    if (own || !unreadable.empty()) {
+        level.own.set(index);
     }
-    if (property.name == "proxy-buffer-size") {
-        keep(level.bufferSize, index, origin);
-    } else if (property.name == "proxy-buffers") {
-        keep(level.buffers, index, origin);
-    } else if (property.name == "proxy-busy-buffers-size") {
-        keep(level.busyBuffersSize, index, origin);
+    LevelCheck::Kept& kept = level.kept[index];
+    if (isMember(property.name)) {
+        keep(kept, origin);
     }
-    if (!belongsTo(level, property, origin.source)) {
+    if (property.placement.kind == PlaceKind::accessLogPath && !level.platform) {
+        kept.platformOff = origin.globalValue && isOff(*origin.globalValue);
+    }
+    if (!level.selected.test(index) || !level.own.test(index)) {
         return;
     }
     ++level.checked;
-    if (property.placement.kind == PlaceKind::accessLogFormat) {
-        // Judged at the end, beside the access-log path that applies.
-        keep(level.accessLogFormat, index, origin);
+    if (!unreadable.empty()) {
+        const Source stored = level.platform ? Source::global : Source::app;
+        Finding finding{Rule::unreadable,
+                        "the stored value cannot be read (" + std::string(unreadable) + "): the render uses " +
+                            inPlaceOf(level, origin) + " in its place",
+                        std::nullopt};
+        sink(problemOf(level, property, stored, std::nullopt, std::move(finding)), only(property));
         return;
     }
-    addFindings(level, index, property.name, origin.source, origin.value,
-                Judge(property.placement, origin.value, context));
+    if (format) {
+        // Judged at the end, beside the access-log path that applies, as
+        // stored whatever its length.
+        try {
+            kept.stored.assign(origin.value);
+            level.formatPending = true;
+        } catch (const std::bad_alloc&) {
+            Finding finding{Rule::unreadable,
+                            "the stored value cannot be held beside the access-log path (larger than the memory "
+                            "this run may use)",
+                            std::nullopt};
+            sink(problemOf(level, property, origin.source, std::nullopt, std::move(finding)), only(property));
+        }
+        return;
+    }
+    Context here = context;
+    here.isDefault = origin.source == Source::platformDefault;
+    judgeStored(level, property, origin.value, origin.source, here, sink);
 }
 
-void FinishLevel(LevelCheck& level, const Context& context, const std::function<void(const Problem&)>& report) {
-    if (level.accessLogFormat.seen) {
-        const nginx_vhosts::Property* format = nginx_vhosts::FindProperty("access-log-format");
+void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
+    const nginx_vhosts::Property& formatProperty = *nginx_vhosts::FindProperty("access-log-format");
+    const nginx_vhosts::Property& pathProperty = *nginx_vhosts::FindProperty("access-log-path");
+    const std::size_t formatIndex = CatalogueIndex(formatProperty);
+    const std::size_t pathIndex = CatalogueIndex(pathProperty);
+    LevelCheck::Kept& format = level.kept[formatIndex];
+    const LevelCheck::Kept& path = level.kept[pathIndex];
+    // An app's own path that is not off puts to use a platform-wide format
+    // that the platform level, whose path is off, leaves out: it is judged
+    // here.
+    const bool putToUse = !level.platform && level.own.test(pathIndex) && path.platformOff && path.judged &&
+                          !isOff(path.value);
+    const bool formatSelected = level.selected.test(formatIndex) || level.selected.test(pathIndex);
+    if (level.formatPending || (putToUse && formatSelected && format.seen && format.judged &&
+                                !level.own.test(formatIndex))) {
         Context beside = context;
-        beside.accessLogPath = level.accessLogPath.seen ? std::string_view(level.accessLogPath.value) : "";
-        addFindings(level, level.accessLogFormat.index, format->name, level.accessLogFormat.source,
-                    level.accessLogFormat.value, Judge(format->placement, level.accessLogFormat.value, beside));
+        beside.accessLogPath = path.seen && path.judged ? std::string_view(path.value) : "";
+        judgeStored(level, formatProperty, format.stored, format.source, beside, sink);
     }
-    checkBuffers(level);
-    std::stable_sort(level.problems.begin(), level.problems.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [index, problem] : level.problems) {
-        report(problem);
+    const auto member = [&level](std::string_view name) -> std::optional<Member> {
+        const LevelCheck::Kept& kept = level.kept[CatalogueIndex(*nginx_vhosts::FindProperty(name))];
+        if (!kept.seen || !kept.judged) {
+            return std::nullopt;
+        }
+        return Member{kept.value, kept.source};
+    };
+    const auto selected = [&level](std::string_view name) {
+        return level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
+    };
+    for (RelationFinding& relation : JudgeRelations(member, selected)) {
+        Members involved;
+        for (const std::string_view name : relation.involved) {
+            involved.set(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
+        }
+        // At an app, what involves none of its own values is the platform's.
+        if (!level.platform && (involved & level.own).none()) {
+            continue;
+        }
+        // Reported on the values stored at this level: the app's own, or the
+        // platform-wide ones; on every value involved when none is.
+        const Source storedHere = level.platform ? Source::global : Source::app;
+        Members blamed;
+        for (std::size_t i = 0; i < catalogueSize; ++i) {
+            if (involved.test(i) && level.kept[i].source == storedHere) {
+                blamed.set(i);
+            }
+        }
+        if (blamed.none()) {
+            blamed = level.platform ? involved : (involved & level.own);
+        }
+        for (std::size_t i = 0; i < catalogueSize; ++i) {
+            if (!blamed.test(i)) {
+                continue;
+            }
+            const LevelCheck::Kept& kept = level.kept[i];
+            const std::string_view value = i == formatIndex ? std::string_view(kept.stored) : kept.value;
+            sink(problemOf(level, propertyAt(i), kept.source, value, {relation.rule, relation.message, std::nullopt}),
+                 involved);
+        }
     }
-    level.problems.clear();
 }
 
 }  // namespace check

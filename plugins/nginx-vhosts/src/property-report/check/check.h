@@ -1,56 +1,76 @@
 // The check of one level (the platform, or one app): each value judged
-// where the template puts it, once, at the level where it is stored, and
-// the rules between the proxy buffer values.
+// where the template puts it, once, at the level where it is stored, as
+// the platform's scripts receive it, and the rules between values.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "judges.h"
 #include "nginx-vhosts/origin.h"
+#include "rules.h"
 
 namespace check {
 
+inline constexpr std::size_t catalogueSize = 0
+#define NGINX_PROPERTY(name, Suffix) +1
+#include "nginx-vhosts/properties.def"
+    ;
+
+// A set of properties, by their place in the catalogue.
+using Members = std::bitset<catalogueSize>;
+
+std::size_t CatalogueIndex(const nginx_vhosts::Property& property);
+
 struct Problem {
-    std::optional<std::string_view> app;  // nothing at the platform level
-    std::string_view property;
-    nginx_vhosts::Source source;
-    std::string value;
-    Severity severity;
+    std::optional<std::string_view> app;       // nothing at the platform level
+    std::optional<std::string_view> property;  // nothing for an entry of the whole level
+    std::optional<nginx_vhosts::Source> source;
+    std::optional<std::string_view> value;  // as stored; nothing when none could be read
+    Rule rule = Rule::unreadable;
     std::string message;
+    std::optional<std::string> fix;
 };
 
-// What one level holds while its values come in one by one: the values
-// that other judgements need, and the problems found, in property order.
+// Takes a problem, with the properties whose values it is about; the views
+// last as long as the call.
+using Sink = std::function<void(const Problem& problem, const Members& involved)>;
+
+// What one level holds while its values come in one by one: the values that
+// the rules between values need, and what belongs to the level.
 struct LevelCheck {
     bool platform = false;
     std::string_view app;
+    Members selected;     // the properties the run reports; the others are read for the rules
+    Members own;          // the properties whose values are the level's own, judged here
     std::size_t checked = 0;  // values judged
-    std::vector<std::pair<std::size_t, Problem>> problems;
-    // Kept for the judgements that need more than one value.
     struct Kept {
-        std::size_t index = 0;
-        std::string value;
-        nginx_vhosts::Source source = nginx_vhosts::Source::platformDefault;
         bool seen = false;
+        bool judged = false;  // small enough to be judged beside others
+        std::string value;    // as the render gets it
+        std::string stored;   // as stored, for an entry
+        nginx_vhosts::Source source = nginx_vhosts::Source::platformDefault;
+        bool platformOff = false;  // the access-log path: the platform level's is off
     };
-    Kept accessLogPath, accessLogFormat, bufferSize, buffers, busyBuffersSize;
+    std::array<Kept, catalogueSize> kept;
+    bool formatPending = false;  // the level's own access-log format waits for the path
 };
 
-LevelCheck StartLevel(bool platform, std::string_view app);
+LevelCheck StartLevel(bool platform, std::string_view app, const Members& selected);
 
-// Judges the property's value at this level, when it belongs to it: at the
-// platform level every value; at an app's, the app's own values and the
-// defaults made from its name.
-void CheckValue(LevelCheck& level, std::size_t index, const nginx_vhosts::Property& property,
-                const nginx_vhosts::Origin& origin, const Context& context);
+// Judges the property's value at this level when it belongs to it: at the
+// platform level every value; at an app's, the app's own values (also one
+// that cannot be read) and the defaults made from its name.
+void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const nginx_vhosts::Origin& origin,
+                const Context& context, const Sink& sink);
 
-// Judges what needed the whole level, and hands over its problems in the
-// order of the properties.
-void FinishLevel(LevelCheck& level, const Context& context, const std::function<void(const Problem&)>& report);
+// Judges what needed the whole level: the access-log format beside its
+// path, and the rules between values.
+void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink);
 
 }  // namespace check

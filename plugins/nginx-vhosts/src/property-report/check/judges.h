@@ -1,25 +1,17 @@
-// One judge per kind of value: what nginx (or the platform) makes of a
-// value put where the template puts it. A judge reads the value only to
-// judge it.
+// What nginx (or the platform) makes of one value put where the template
+// puts it. Judge is the one entry point; each family of directives has a
+// file of its own (judge_*.cpp). A judge reads the value only to judge it.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "finding.h"
 #include "nginx-vhosts/catalogue.h"
 
 namespace check {
-
-enum class Severity { error, warning };
-
-struct Finding {
-    Severity severity;
-    std::string message;
-};
 
 // The addresses that this host's interfaces hold, for listen addresses.
 struct Interfaces {
@@ -32,28 +24,21 @@ struct Interfaces {
 Interfaces ProbeInterfaces();
 
 struct Context {
-    const Interfaces* interfaces = nullptr;  // nullptr: addresses are not looked up
+    // This host's addresses: nullptr when they are not looked at, and then
+    // no address is said to be missing.
+    const Interfaces* interfaces = nullptr;
+    // Whether the directories of log paths are looked at on this host.
+    bool lookAtDirectories = false;
     // The access-log path that applies beside an access-log format (the
     // format is left out when it is "off").
     std::string_view accessLogPath;
+    // The value is a default of the platform's, made for this host: its
+    // directories are the platform's to make.
+    bool isDefault = false;
 };
 
-// What is wrong with the value in its place; nothing when it passes.
-std::vector<Finding> Judge(const nginx_vhosts::Placement& placement, std::string_view value, const Context& context);
-
-// The numbers behind the sizes of the proxy buffers, as nginx parses them;
-// nothing for a value that is not of its kind.
-std::optional<std::uint64_t> ParseSize(std::string_view word, bool allowGiga);
-std::optional<std::uint64_t> ParseCount(std::string_view word);
-
-// The time in milliseconds; nothing when nginx would not read it.
-struct Time {
-    bool valid = false;
-    std::uint64_t milliseconds = 0;  // saturates beyond what nginx holds
-};
-Time ParseTime(std::string_view word);
-
-// The largest timeout that nginx's timers hold: 2^31 - 1 milliseconds.
-inline constexpr std::uint64_t longestTimeout = 2147483647;
+// What is wrong with the value in its place, as the render gives it to
+// nginx; nothing when it passes.
+Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context);
 
 }  // namespace check

@@ -11,8 +11,6 @@ namespace {
 
 using common::AppendOutput;
 
-std::string_view severityName(Severity severity) { return severity == Severity::error ? "error" : "warning"; }
-
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -25,45 +23,59 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
                       : *problem.app == "-" ? common::QuoteText(*problem.app)
                                             : report::DisplayForm(*problem.app));
     AppendOutput(out, ' ');
-    AppendOutput(out, problem.property);
+    AppendOutput(out, problem.property ? *problem.property : "-");
     AppendOutput(out, ' ');
-    AppendOutput(out, nginx_vhosts::SourceName(problem.source));
+    AppendOutput(out, problem.source ? nginx_vhosts::SourceName(*problem.source) : "-");
     AppendOutput(out, ": ");
-    AppendOutput(out, severityName(problem.severity));
+    AppendOutput(out, SeverityName(Info(problem.rule).severity));
     AppendOutput(out, ": ");
     AppendOutput(out, problem.message);
-    AppendOutput(out, '\n');
+    if (problem.fix) {
+        AppendOutput(out, " (fix: " + common::QuoteText(*problem.fix) + ")");
+    }
+    AppendOutput(out, " [");
+    AppendOutput(out, Info(problem.rule).code);
+    AppendOutput(out, "]\n");
 }
 
-void AppendSummaryLine(common::OutputBuffer& out, std::size_t errors, std::size_t warnings, std::size_t checked) {
-    const std::string values = counted(checked, "value", "values") + " checked\n";
-    if (errors == 0 && warnings == 0) {
+void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts) {
+    const std::string ignored = counts.ignored > 0 ? std::to_string(counts.ignored) + " ignored, " : std::string();
+    const std::string values = ignored + counted(counts.checked, "value", "values") + " checked\n";
+    if (counts.errors == 0 && counts.warnings == 0) {
         AppendOutput(out, "no problems, " + values);
         return;
     }
-    AppendOutput(out,
-                 counted(errors, "error", "errors") + ", " + counted(warnings, "warning", "warnings") + ", " + values);
+    AppendOutput(out, counted(counts.errors, "error", "errors") + ", " +
+                          counted(counts.warnings, "warning", "warnings") + ", " + values);
 }
 
 std::string_view ProblemsOpening() { return "{\"problems\": ["; }
 
 void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool first) {
+    const auto optional = [&out](const std::optional<std::string_view>& text) {
+        if (text) {
+            report::AppendJsonBytes(out, *text);
+        } else {
+            AppendOutput(out, "null");
+        }
+    };
     AppendOutput(out, first ? "\n  {\"app\": " : ",\n  {\"app\": ");
-    if (problem.app) {
-        report::AppendJsonBytes(out, *problem.app);
-    } else {
-        AppendOutput(out, "null");
-    }
+    optional(problem.app);
     AppendOutput(out, ", \"property\": ");
-    report::AppendJsonBytes(out, problem.property);
-    AppendOutput(out, ", \"source\": \"");
-    AppendOutput(out, nginx_vhosts::SourceName(problem.source));
-    AppendOutput(out, "\", \"value\": ");
-    report::AppendJsonBytes(out, problem.value);
+    optional(problem.property);
+    AppendOutput(out, ", \"source\": ");
+    optional(problem.source ? std::optional<std::string_view>(nginx_vhosts::SourceName(*problem.source))
+                            : std::nullopt);
+    AppendOutput(out, ", \"value\": ");
+    optional(problem.value);
     AppendOutput(out, ", \"severity\": \"");
-    AppendOutput(out, severityName(problem.severity));
+    AppendOutput(out, SeverityName(Info(problem.rule).severity));
     AppendOutput(out, "\", \"message\": ");
     report::AppendJsonBytes(out, problem.message);
+    AppendOutput(out, ", \"code\": \"");
+    AppendOutput(out, Info(problem.rule).code);
+    AppendOutput(out, "\", \"fix\": ");
+    optional(problem.fix ? std::optional<std::string_view>(*problem.fix) : std::nullopt);
     AppendOutput(out, '}');
 }
 

@@ -10,11 +10,21 @@
 
 namespace check {
 
-// "APP PROPERTY SOURCE: error|warning: MESSAGE" ("-" for the platform).
+// "APP PROPERTY SOURCE: error|warning: MESSAGE (fix: "VALUE") [CODE]" ("-"
+// for the platform, and for the property and source of an entry of a whole
+// level).
 void AppendProblemLine(common::OutputBuffer& out, const Problem& problem);
 
-// "N errors, M warnings, V values checked", or "no problems, V values checked".
-void AppendSummaryLine(common::OutputBuffer& out, std::size_t errors, std::size_t warnings, std::size_t checked);
+struct Counts {
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    std::size_t ignored = 0;
+    std::size_t checked = 0;
+};
+
+// "N errors, M warnings[, I ignored], V values checked", or "no problems,
+// [I ignored, ]V values checked".
+void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts);
 
 std::string_view ProblemsOpening();
 

@@ -1,14 +1,149 @@
 #include "relations.h"
 
 #include <algorithm>
+#include <array>
+
+#include "families.h"
+#include "numbers.h"
+#include "tokens.h"
 
 namespace check {
 namespace {
+
+using nginx_vhosts::SourceName;
 
 // nginx's default for proxy_max_temp_file_size, which the template leaves
 // alone: 1024m. proxy_temp_file_write_size defaults to twice the larger
 // buffer, which is never less than it.
 constexpr std::uint64_t maxTempFileSize = std::uint64_t{1024} << 20U;
+
+// The browsers' preload list asks for a year at least.
+constexpr std::uint64_t preloadMaxAge = 31536000;
+
+constexpr std::array<std::string_view, 3> bufferGroup{"proxy-buffer-size", "proxy-buffers", "proxy-busy-buffers-size"};
+constexpr std::array<std::string_view, 2> accessLogGroup{"access-log-path", "access-log-format"};
+constexpr std::array<std::string_view, 4> hstsGroup{"hsts", "hsts-include-subdomains", "hsts-max-age",
+                                                    "hsts-preload"};
+constexpr std::array<std::span<const std::string_view>, 3> groups{bufferGroup, accessLogGroup, hstsGroup};
+
+// "NAME "VALUE" (SOURCE)", for the message of a relation.
+std::string described(std::string_view property, const Member& member) {
+    return Join({property, " ", Shown(member.value), " (", SourceName(member.source), ")"});
+}
+
+std::optional<std::string> oneWord(std::string_view value) {
+    Arguments arguments = ReadArguments(value);
+    if (arguments.breakout != Breakout::none || arguments.tooLong || arguments.count != 1) {
+        return std::nullopt;
+    }
+    return std::move(arguments.words[0]);
+}
+
+void judgeBuffers(const MemberLookup& member, std::vector<RelationFinding>& findings) {
+    const std::optional<Member> size = member(bufferGroup[0]);
+    const std::optional<Member> buffers = member(bufferGroup[1]);
+    const std::optional<Member> busy = member(bufferGroup[2]);
+    if (!size || !buffers || !busy) {
+        return;
+    }
+    const std::optional<std::string> sizeWord = oneWord(size->value);
+    const std::optional<std::string> busyWord = oneWord(busy->value);
+    const Arguments buffersWords = ReadArguments(buffers->value);
+    if (!sizeWord || !busyWord || buffersWords.breakout != Breakout::none || buffersWords.tooLong ||
+        buffersWords.count != 2) {
+        return;
+    }
+    const std::optional<std::uint64_t> bufferSize = ParseSize(*sizeWord, false);
+    const std::optional<std::uint64_t> busySize = ParseSize(*busyWord, false);
+    const std::optional<std::uint64_t> count = ParseCount(buffersWords.words[0]);
+    const std::optional<std::uint64_t> one = ParseSize(buffersWords.words[1], false);
+    if (!bufferSize || !busySize || !count || !one || *one == 0) {
+        return;
+    }
+    const std::string broken = BrokenBufferRule({*bufferSize, *count, *one, *busySize});
+    if (broken.empty()) {
+        return;
+    }
+    findings.push_back({Rule::bufferRule,
+                        "with " + described(bufferGroup[0], *size) + ", " + described(bufferGroup[1], *buffers) +
+                            " and " + described(bufferGroup[2], *busy) + ", nginx refuses the configuration: " + broken,
+                        {bufferGroup.begin(), bufferGroup.end()}});
+}
+
+void judgeAccessLog(const MemberLookup& member, std::vector<RelationFinding>& findings) {
+    const std::optional<Member> path = member(accessLogGroup[0]);
+    const std::optional<Member> format = member(accessLogGroup[1]);
+    if (!path || !format || format->value.empty()) {
+        return;
+    }
+    const std::optional<std::string> word = AccessLogPathWord(path->value);
+    const Arguments formatWords = ReadArguments(format->value);
+    if (!word || formatWords.breakout != Breakout::none || formatWords.tooLong ||
+        !AccessLogBuffered(format->value)) {
+        return;
+    }
+    const std::string both = described(accessLogGroup[0], *path) + " and " + described(accessLogGroup[1], *format);
+    if (AccessLogToSyslog(*word)) {
+        findings.push_back({Rule::bufferedSyslog,
+                            "with " + both +
+                                ", the log goes to syslog and asks for a buffer (nginx: logs to syslog cannot be "
+                                "buffered)",
+                            {accessLogGroup.begin(), accessLogGroup.end()}});
+    } else if (AccessLogPathHasVariables(*word)) {
+        findings.push_back({Rule::bufferedVariablePath,
+                            "with " + both +
+                                ", the path has variables and the log asks for a buffer (nginx: buffered logs "
+                                "cannot have variables in name)",
+                            {accessLogGroup.begin(), accessLogGroup.end()}});
+    }
+}
+
+void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& findings) {
+    const std::optional<Member> hsts = member("hsts");
+    const std::optional<Member> subdomains = member("hsts-include-subdomains");
+    const std::optional<Member> maxAge = member("hsts-max-age");
+    const std::optional<Member> preload = member("hsts-preload");
+    const auto boolean = [](const std::optional<Member>& value) {
+        return value && (value->value == "true" || value->value == "false");
+    };
+    if (!boolean(hsts) || !boolean(subdomains) || !boolean(preload) || !maxAge || !AllDigits(maxAge->value)) {
+        return;
+    }
+    const std::optional<std::uint64_t> age = ParseNumber(maxAge->value, largestNumber);
+    const bool on = hsts->value == "true";
+    const bool preloaded = preload->value == "true";
+    if (!on) {
+        if (preloaded) {
+            findings.push_back({Rule::preloadWithoutHSTS,
+                                "with " + described("hsts", *hsts) + " and " + described("hsts-preload", *preload) +
+                                    ", the platform sends no Strict-Transport-Security header at all, so preload "
+                                    "has no effect",
+                                {"hsts", "hsts-preload"}});
+        }
+        return;
+    }
+    if (age == std::uint64_t{0}) {
+        findings.push_back({Rule::zeroMaxAge,
+                            "with " + described("hsts", *hsts) + " and " + described("hsts-max-age", *maxAge) +
+                                ", the header tells browsers to forget HSTS: it is off while it looks on",
+                            {"hsts", "hsts-max-age"}});
+    }
+    if (preloaded && subdomains->value == "false") {
+        findings.push_back({Rule::preloadWithoutSubdomains,
+                            "with " + described("hsts-preload", *preload) + " and " +
+                                described("hsts-include-subdomains", *subdomains) +
+                                ", the browsers' preload list refuses the site: it asks for includeSubDomains",
+                            {"hsts-preload", "hsts-include-subdomains"}});
+    }
+    if (preloaded && (!age || *age < preloadMaxAge)) {
+        findings.push_back({Rule::preloadShortMaxAge,
+                            "with " + described("hsts-preload", *preload) + " and " +
+                                described("hsts-max-age", *maxAge) +
+                                ", the browsers' preload list refuses the site: it asks for a max-age of at least "
+                                "31536000",
+                            {"hsts-preload", "hsts-max-age"}});
+    }
+}
 
 }  // namespace
 
@@ -31,6 +166,26 @@ std::string BrokenBufferRule(const ProxyBuffers& buffers) {
                "proxy_max_temp_file_size";
     }
     return {};
+}
+
+std::span<const std::span<const std::string_view>> RelationGroups() { return groups; }
+
+std::vector<RelationFinding> JudgeRelations(const MemberLookup& member,
+                                            const std::function<bool(std::string_view)>& selected) {
+    std::vector<RelationFinding> findings;
+    const auto any = [&](std::span<const std::string_view> group) {
+        return std::any_of(group.begin(), group.end(), selected);
+    };
+    if (any(bufferGroup)) {
+        judgeBuffers(member, findings);
+    }
+    if (any(accessLogGroup)) {
+        judgeAccessLog(member, findings);
+    }
+    if (any(hstsGroup)) {
+        judgeHSTS(member, findings);
+    }
+    return findings;
 }
 
 }  // namespace check

@@ -1,9 +1,18 @@
-// The rules that nginx checks between the proxy buffer directives when it
-// merges them, with its own defaults for the temporary-file sizes.
+// The rules between values: the proxy buffer sizes that nginx checks
+// together, the access log's path beside its format, and the four HSTS
+// properties that make one header.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "finding.h"
+#include "nginx-vhosts/origin.h"
 
 namespace check {
 
@@ -17,5 +26,30 @@ struct ProxyBuffers {
 // The first rule that the values break, in nginx's order, as a sentence;
 // empty when they keep every one.
 std::string BrokenBufferRule(const ProxyBuffers& buffers);
+
+// The properties read together, group by group: a run that selects one of
+// a group reads the others for the rules.
+std::span<const std::span<const std::string_view>> RelationGroups();
+
+// One value of a group as the render gives it, with where it comes from.
+struct Member {
+    std::string_view value;
+    nginx_vhosts::Source source;
+};
+
+struct RelationFinding {
+    Rule rule;
+    std::string message;
+    std::vector<std::string_view> involved;  // the properties whose values break it
+};
+
+// The member of that name, when it was read and can be judged.
+using MemberLookup = std::function<std::optional<Member>(std::string_view property)>;
+
+// What the groups break, for each group of which one member is selected and
+// every member can be judged; a value that is not of its kind is reported
+// on its own, not here.
+std::vector<RelationFinding> JudgeRelations(const MemberLookup& member,
+                                            const std::function<bool(std::string_view)>& selected);
 
 }  // namespace check

@@ -34,6 +34,19 @@ Arguments brokenAt(Arguments arguments, Breakout breakout, char at) {
     return arguments;
 }
 
+void keep(Arguments& arguments, std::string word, bool quoted) {
+    if (arguments.words.size() < wordsKept) {
+        arguments.words.push_back(std::move(word));
+        arguments.quoted.push_back(quoted);
+    }
+    ++arguments.count;
+}
+
+Arguments tooLong(Arguments arguments) {
+    arguments.tooLong = true;
+    return arguments;
+}
+
 }  // namespace
 
 Arguments ReadArguments(std::string_view text) {
@@ -55,10 +68,14 @@ Arguments ReadArguments(std::string_view text) {
             default: break;
         }
         std::string word;
+        const std::size_t start = i;
         if (first == '"' || first == '\'') {
             ++i;
             bool closed = false;
             while (i < text.size()) {
+                if (i - start - 1 >= longestQuotedWord + 1) {
+                    return tooLong(std::move(arguments));
+                }
                 const char c = text[i++];
                 if (c == '\\' && i < text.size()) {
                     appendEscape(word, text[i++]);
@@ -74,7 +91,10 @@ Arguments ReadArguments(std::string_view text) {
             if (!closed) {
                 return brokenAt(std::move(arguments), Breakout::openQuote, first);
             }
-            arguments.words.push_back(std::move(word));
+            if (i - start - 2 > longestQuotedWord) {
+                return tooLong(std::move(arguments));
+            }
+            keep(arguments, std::move(word), true);
             if (i < text.size() && !isBlank(text[i])) {
                 const char next = text[i];
                 return brokenAt(std::move(arguments),
@@ -85,21 +105,25 @@ Arguments ReadArguments(std::string_view text) {
             }
             continue;
         }
+        bool variable = false;  // the character before was a "$" that starts a variable
         while (i < text.size() && !isBlank(text[i])) {
+            if (i - start > longestBareWord) {
+                return tooLong(std::move(arguments));
+            }
             const char c = text[i];
             if (c == ';') {
-                arguments.words.push_back(std::move(word));
+                keep(arguments, std::move(word), false);
                 return brokenAt(std::move(arguments), Breakout::endsDirective, c);
             }
-            // "${" starts a variable's name, not a block.
-            if (c == '{' && (word.empty() || word.back() != '$')) {
-                arguments.words.push_back(std::move(word));
+            if (c == '{' && !variable) {
+                keep(arguments, std::move(word), false);
                 return brokenAt(std::move(arguments), Breakout::opensBlock, c);
             }
             ++i;
+            variable = c == '$';
             if (c == '\\') {
                 if (i == text.size()) {
-                    arguments.words.push_back(std::move(word));
+                    keep(arguments, std::move(word), false);
                     return brokenAt(std::move(arguments), Breakout::escapesEnd, c);
                 }
                 appendEscape(word, text[i++]);
@@ -107,7 +131,10 @@ Arguments ReadArguments(std::string_view text) {
                 word.push_back(c);
             }
         }
-        arguments.words.push_back(std::move(word));
+        if (i - start > longestBareWord) {
+            return tooLong(std::move(arguments));
+        }
+        keep(arguments, std::move(word), false);
     }
 }
 

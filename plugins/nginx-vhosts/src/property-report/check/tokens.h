@@ -2,6 +2,7 @@
 // "NAME VALUE;": the words it makes of it, or how the text leaves its place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +20,30 @@ enum class Breakout {
     afterQuote,     // a character right after a closing quote (nginx: unexpected)
 };
 
+// The longest word that nginx reads, in bytes as written: bare, and
+// between quotes.
+inline constexpr std::size_t longestBareWord = 4095;
+inline constexpr std::size_t longestQuotedWord = 4094;
+
+// No directive of the template takes more words than this; the words past
+// it are counted, not kept.
+inline constexpr std::size_t wordsKept = 64;
+
 struct Arguments {
-    std::vector<std::string> words;  // with nginx's escapes undone
+    std::vector<std::string> words;  // with nginx's escapes undone; at most wordsKept
+    std::size_t count = 0;           // every word, kept or not
     Breakout breakout = Breakout::none;
-    char at = 0;  // the character that breaks out
+    char at = 0;           // the character that breaks out
+    bool tooLong = false;  // a word longer than nginx reads: the reading stops there
+    // Per kept word: it was written in quotes.
+    std::vector<bool> quoted;
 };
 
 // Reads the text as nginx reads arguments: words part at blanks, tabs and
 // line ends; a word that starts with a quote runs to the matching quote;
 // a backslash escapes the next character (\t, \r, \n, \\ and the quotes
-// become what they stand for; any other keeps its backslash); "${" is a
-// variable's, not a block's.
+// become what they stand for; any other keeps its backslash); "${" after
+// a "$" that no backslash escapes is a variable's, not a block's.
 Arguments ReadArguments(std::string_view text);
 
 // The sentence that says how the text breaks out, for a message.

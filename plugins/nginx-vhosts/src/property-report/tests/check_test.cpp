@@ -1,14 +1,21 @@
-// The judges, the tokenizer and the buffer rules, by table; nginx's own
-// verdicts on the same values are in nginx_differential_test.cpp.
+// The check's pieces by table: the tokenizer, the numbers, each family of
+// judges, the rules between values, the level that decides where a problem
+// belongs, and the rule catalogue with its examples and fixes. nginx's own
+// verdicts on such values are in nginx_differential_test.cpp.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "check/check.h"
 #include "check/judges.h"
+#include "check/numbers.h"
 #include "check/relations.h"
+#include "check/rules.h"
 #include "check/tokens.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
@@ -17,7 +24,7 @@ namespace {
 
 namespace nv = nginx_vhosts;
 using check::Breakout;
-using check::Severity;
+using check::Rule;
 
 TEST(ReadArguments, WordsAndBreakouts) {
     const struct {
@@ -34,10 +41,14 @@ TEST(ReadArguments, WordsAndBreakouts) {
         {"a\\ b", {"a\\ b"}, Breakout::none},  // an unknown escape keeps its backslash
         {"\"a\\\"b\"", {"a\"b"}, Breakout::none},
         {"o\\n", {"o\n"}, Breakout::none},
-        {"a\"b", {"a\"b"}, Breakout::none},  // a quote inside a word is a character
+        {"\"a\r\nb\"", {"a\r\nb"}, Breakout::none},  // a raw line end inside quotes is the word's
+        {"a\"b", {"a\"b"}, Breakout::none},          // a quote inside a word is a character
         {"a#b", {"a#b"}, Breakout::none},
         {"a}b", {"a}b"}, Breakout::none},
         {"${remote_addr}", {"${remote_addr}"}, Breakout::none},
+        {"a${remote_addr}", {"a${remote_addr}"}, Breakout::none},
+        {"\\${x}", {"\\$"}, Breakout::opensBlock},  // an escaped "$" starts no variable
+        {"a\\${remote_addr}", {"a\\$"}, Breakout::opensBlock},
         {"$remote_addr; return 200 hi", {"$remote_addr"}, Breakout::endsDirective},
         {"\"a\";", {"a"}, Breakout::endsDirective},
         {"a{b", {"a"}, Breakout::opensBlock},
@@ -54,7 +65,40 @@ TEST(ReadArguments, WordsAndBreakouts) {
         const check::Arguments arguments = check::ReadArguments(c.text);
         EXPECT_EQ(arguments.words, c.words);
         EXPECT_EQ(arguments.breakout, c.breakout);
+        EXPECT_FALSE(arguments.tooLong);
     }
+}
+
+TEST(ReadArguments, WordLengthAsWrittenAndWordsCounted) {
+    const std::string a4095(4095, 'a');
+    // Appended, not added (operator+ on a literal trips a false warning of g++ 12).
+    const auto quoted = [](char quote, const std::string& text) { return std::string(1, quote).append(text) + quote; };
+    const struct {
+        std::string text;
+        bool tooLong;
+    } cases[] = {
+        {a4095, false},
+        {a4095 + "a", true},
+        {quoted('"', a4095.substr(1)), false},  // 4094 inside quotes
+        {quoted('"', a4095), true},
+        {quoted('\'', a4095), true},
+        {a4095.substr(2) + "\\t", false},  // an escape counts as written: 4093 + 2 bytes
+        {a4095.substr(1) + "\\t", true},
+        {a4095.substr(2) + "\\", false},  // ends in a backslash: the escape is what breaks
+        {"x " + a4095, false},
+        {a4095 + "a;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(check::ReadArguments(c.text).tooLong, c.tooLong);
+    }
+    std::string many;
+    for (int i = 0; i < 100; ++i) {
+        many += "w ";
+    }
+    const check::Arguments counted = check::ReadArguments(many);
+    EXPECT_EQ(counted.count, 100U);
+    EXPECT_EQ(counted.words.size(), check::wordsKept);
 }
 
 TEST(ParseTime, NginxsGrammarInMilliseconds) {
@@ -75,6 +119,14 @@ TEST(ParseTime, NginxsGrammarInMilliseconds) {
         {"1h 30 5", 3635000},
         {"0", 0},
         {"25d", 2160000000},
+        {"9223372036854775807ms", 9223372036854775807ULL},
+        {"9223372036854775s", 9223372036854775000ULL},
+        {"1000000000d", 86400000000000000ULL},
+        {"9223372036854775808ms", std::nullopt},  // beyond what nginx holds
+        {"9223372036854776s", std::nullopt},
+        {"10000000000000w", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"9223372036854775807ms1", std::nullopt},  // the sum overflows
         {"30m1h", std::nullopt},
         {"1s1s", std::nullopt},
         {"1y", std::nullopt},
@@ -93,110 +145,40 @@ TEST(ParseTime, NginxsGrammarInMilliseconds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const check::Time time = check::ParseTime(c.text);
-        EXPECT_EQ(time.valid, c.milliseconds.has_value());
-        if (c.milliseconds) {
-            EXPECT_EQ(time.milliseconds, std::min<std::uint64_t>(*c.milliseconds, check::longestTimeout + 1));
-        }
+        EXPECT_EQ(check::ParseTime(c.text), c.milliseconds);
     }
 }
 
-// The first finding of the property's value, as "error: ..." or
-// "warning: ..."; "" when it passes.
-std::string verdict(const char* property, const std::string& value, std::string_view accessLogPath = "") {
+check::Interfaces testInterfaces() {
     check::Interfaces interfaces;
     interfaces.ipv4.push_back({127, 0, 0, 1});
+    interfaces.ipv4.push_back({10, 0, 0, 5});
     interfaces.ipv6.push_back({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    return interfaces;
+}
+
+// Every finding of the property's value, "CODE message", one per line; ""
+// when it passes.
+std::string verdict(const char* property, const std::string& value, std::string_view accessLogPath = "") {
+    static const check::Interfaces interfaces = testInterfaces();
     check::Context context;
     context.interfaces = &interfaces;
     context.accessLogPath = accessLogPath;
-    const std::vector<check::Finding> findings = check::Judge(nv::FindProperty(property)->placement, value, context);
-    if (findings.empty()) {
-        return "";
+    std::string all;
+    for (const check::Finding& finding : check::Judge(*nv::FindProperty(property), value, context)) {
+        all += std::string(check::Info(finding.rule).code) + " " + finding.message + "\n";
     }
-    return std::string(findings[0].severity == Severity::error ? "error: " : "warning: ") + findings[0].message;
+    return all;
 }
 
-TEST(Judge, OneKindAtATime) {
-    const struct {
-        const char* property;
-        std::string value;
-        std::string starts;  // of the verdict; "" for a value that passes
-    } cases[] = {
-        {"client-max-body-size", "1g", ""},
-        {"client-max-body-size", "10MB",
-         "error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g for this directive)"},
-        {"client-max-body-size", "", "error: the empty value gives client_max_body_size no value"},
-        {"client-max-body-size", "8796093022208m", "error: \"8796093022208m\" is not a size"},
-        {"proxy-buffer-size", "1g",
-         "error: \"1g\" is not a size nginx can hold: digits, then k or m (this directive takes no g)"},
-        {"proxy-buffer-size", "\"16k\"", ""},
-        {"proxy-buffers", "8 4k", ""},
-        {"proxy-buffers", "8", "error: \"8\" is 1 argument to nginx, and proxy_buffers takes 2 arguments"},
-        {"proxy-buffers", "0 4k", "error: \"0\" is not a number of buffers"},
-        {"proxy-buffering", "ON", ""},
-        {"proxy-buffering", "yes", "error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or \"off\""},
-        {"underscore-in-headers", "true", "error: invalid value \"true\" in underscores_in_headers"},
-        {"proxy-read-timeout", "1h 30m", "error: \"1h 30m\" is 2 arguments to nginx, and proxy_read_timeout takes 1"},
-        {"proxy-read-timeout", "\"1h 30m\"", ""},
-        {"proxy-read-timeout", "24d", ""},
-        {"proxy-read-timeout", "25d", "error: \"25d\" is beyond the 2147483647 ms (about 24.8 days)"},
-        {"proxy-read-timeout", "1.5s", "error: \"1.5s\" is not a time"},
-        {"x-forwarded-for-value", "$remote_addr; return 200 hi",
-         "error: \"$remote_addr; return 200 hi\" ends the directive with \";\""},
-        {"x-forwarded-for-value", "$http_x_real_ip", ""},
-        {"x-forwarded-for-value", "${remote_addr}", ""},
-        {"x-forwarded-for-value", "$1", ""},
-        {"x-forwarded-for-value", "$foo", "warning: $foo is not a variable of nginx's own"},
-        {"x-forwarded-for-value", "$", "error: \"$\" holds a \"$\" that starts no variable name"},
-        {"x-forwarded-for-value", "${remote_addr", "error: the variable in \"${remote_addr\" has no closing \"}\""},
-        {"x-forwarded-for-value", "", "error: the empty value gives proxy_set_header X-Forwarded-For no value"},
-        {"x-forwarded-for-value", "\"\"", ""},
-        {"x-forwarded-ssl", "", ""},
-        {"x-forwarded-ssl", "on off", "error: \"on off\" is 2 arguments"},
-        {"bind-address-ipv4", "", ""},
-        {"bind-address-ipv4", "127.0.0.1", ""},
-        {"bind-address-ipv4", "0.0.0.0", ""},
-        {"bind-address-ipv4", "*", ""},
-        {"bind-address-ipv4", "10.9.9.9", "warning: \"10.9.9.9\" is held by no interface of this host"},
-        {"bind-address-ipv4", "localhost", "warning: \"localhost\" is not an IPv4 address: nginx resolves it"},
-        {"bind-address-ipv4", "1.2.3.4 5", "error: \"1.2.3.4 5\" is not one address"},
-        {"bind-address-ipv4", "a:b[", "error: \"a:b[\" is not an IPv4 address"},
-        {"bind-address-ipv6", "::", ""},
-        {"bind-address-ipv6", "::1", ""},
-        {"bind-address-ipv6", "2001:db8::5", "warning: \"2001:db8::5\" is held by no interface of this host"},
-        {"bind-address-ipv6", "zz", "error: \"zz\" is not an IPv6 address"},
-        {"bind-address-ipv6", "", "error: the empty value leaves listen without an address"},
-        {"access-log-path", "off", ""},
-        {"access-log-path", "/var/log/nginx/$host.log", ""},
-        {"access-log-path", "/var/log/a b.log", "error: \"/var/log/a b.log\" is 2 arguments"},
-        {"access-log-format", "combined", ""},
-        {"access-log-format", "main", "warning: log format \"main\" is not nginx's own"},
-        {"access-log-format", "combined buffer=32k", "warning: \"combined buffer=32k\" holds more than a format name"},
-        {"access-log-format", "combined nope", "error: \"combined nope\": nginx reads \"nope\" as a parameter"},
-        {"error-log-path", "/var/log/e.log", ""},
-        {"error-log-path", "/var/log/e.log warn", ""},
-        {"error-log-path", "/var/log/e.log loud",
-         "error: \"/var/log/e.log loud\": nginx reads \"loud\" as the log level"},
-        {"error-log-path", "off", "warning: error_log off does not turn the error log off"},
-        {"error-log-path", "", "error: the empty value gives error_log no value"},
-        {"hsts-max-age", "31536000", ""},
-        {"hsts-max-age", "abc", "error: \"abc\" is not delta-seconds (RFC 6797)"},
-        {"hsts-max-age", "1\"; x", "error: \"1\\\"; x\" breaks out of the quoted header value"},
-        {"hsts-max-age", "1\n", "error: \"1\\n\" breaks out of the quoted header value"},
-        {"hsts-max-age", "", "error: \"\" is not delta-seconds"},
-        {"hsts", "true", ""},
-        {"hsts", "True", "error: \"True\" is not a boolean of the platform: exactly true or false"},
-        {"hsts-preload", "true\n", "error: \"true\\n\" is not a boolean"},
-        {"disable-custom-config", "", "error: \"\" is not a boolean"},
-        {"nginx-conf-sigil-path", "deploy/nginx.conf.sigil", ""},
-        {"nginx-conf-sigil-path", "a..b/c", ""},
-        {"nginx-conf-sigil-path", "/etc/nginx.conf.sigil", "error: \"/etc/nginx.conf.sigil\" is absolute"},
-        {"nginx-conf-sigil-path", "deploy/../../x", "error: \"deploy/../../x\" climbs out"},
-        {"nginx-conf-sigil-path", "..", "error: \"..\" climbs out"},
-        {"nginx-conf-sigil-path", "", "error: the empty value names no file"},
-    };
-    for (const auto& c : cases) {
+struct Case {
+    const char* property;
+    std::string value;
+    std::string starts;  // of the verdict: "CODE message..."; "" for a value that passes
+};
+
+void expectVerdicts(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " [" + c.value + "]");
         const std::string got = verdict(c.property, c.value);
         if (c.starts.empty()) {
@@ -205,11 +187,331 @@ TEST(Judge, OneKindAtATime) {
             EXPECT_TRUE(got.starts_with(c.starts)) << got;
         }
     }
+}
+
+TEST(Judge, SizesTimesAndFlags) {
+    expectVerdicts({
+        {"client-max-body-size", "1g", ""},
+        {"client-max-body-size", "1M", ""},
+        {"client-max-body-size", "10MB", "ZN201 \"10MB\" is not a size nginx can hold: digits, then k or m (or g"},
+        {"client-max-body-size", "", "ZN104 the empty value gives client_max_body_size no value"},
+        {"client-max-body-size", "  ", "ZN104 \"  \", blanks only, gives client_max_body_size no value"},
+        {"client-max-body-size", "9223372036854775807", ""},
+        {"client-max-body-size", "9223372036854775808", "ZN201 \"9223372036854775808\" is beyond the largest size"},
+        {"client-max-body-size", "8796093022208m", "ZN201 \"8796093022208m\" is beyond the largest size"},
+        {"client-max-body-size", "0", "ZN707 \"0\" turns client_max_body_size off"},
+        {"proxy-buffer-size", "1g", "ZN201 \"1g\" is not a size nginx can hold: digits, then k or m (this directive"},
+        {"proxy-buffer-size", "\"16k\"", ""},
+        {"proxy-buffer-size", "0", ""},  // nginx takes it; the buffer rules judge it
+        {"proxy-buffers", "8 4k", ""},
+        {"proxy-buffers", "8", "ZN102 \"8\" is 1 argument to nginx, and proxy_buffers takes 2 arguments"},
+        {"proxy-buffers", "0 4k", "ZN203 \"0\" is not a number of buffers"},
+        {"proxy-buffers", "99999999999999999999 4k", "ZN203"},
+        {"proxy-buffers", "8 0", "ZN202 \"8 0\" gives each proxy buffer the size zero"},
+        {"proxy-buffers", "8 0k", "ZN202"},
+        {"proxy-buffers", "8 4kb", "ZN201 \"4kb\" is not a size"},
+        {"proxy-buffering", "ON", ""},
+        {"proxy-buffering", "yes", "ZN204 invalid value \"yes\" in proxy_buffering: it must be \"on\" or \"off\""},
+        {"underscore-in-headers", "true", "ZN204 invalid value \"true\" in underscores_in_headers"},
+        {"underscore-in-headers", "off", ""},
+        {"underscore-in-headers", "On", "ZN708 underscores_in_headers on passes header names"},
+        {"proxy-read-timeout", "1h 30m", "ZN102 \"1h 30m\" is 2 arguments to nginx, and proxy_read_timeout takes 1"},
+        {"proxy-read-timeout", "\"1h 30m\"", ""},
+        {"proxy-read-timeout", "24d", ""},
+        {"proxy-read-timeout", "2147483647ms", ""},
+        {"proxy-read-timeout", "2147483648ms", "ZN206 \"2147483648ms\" is beyond the 2147483647 ms"},
+        {"proxy-read-timeout", "25d", "ZN206"},
+        {"proxy-read-timeout", "9223372036854775808ms", "ZN205 \"9223372036854775808ms\" is not a time"},
+        {"proxy-read-timeout", "99999999999999999999", "ZN205"},
+        {"proxy-read-timeout", "1.5s", "ZN205 \"1.5s\" is not a time"},
+        {"proxy-read-timeout", std::string(4096, '1'), "ZN103 "},
+    });
+}
+
+TEST(Judge, ListenAddresses) {
+    expectVerdicts({
+        {"bind-address-ipv4", "", ""},
+        {"bind-address-ipv4", "127.0.0.1", ""},
+        {"bind-address-ipv4", "127.0.0.2", ""},  // Linux binds all of 127/8
+        {"bind-address-ipv4", "127.255.255.254", ""},
+        {"bind-address-ipv4", "0.0.0.0", ""},
+        {"bind-address-ipv4", "*", ""},
+        {"bind-address-ipv4", "10.0.0.5", ""},
+        {"bind-address-ipv4", "010.000.000.005", ""},  // decimal, as nginx reads it
+        {"bind-address-ipv4", "10.9.9.9", "ZN305 \"10.9.9.9\" is held by no interface of this host"},
+        {"bind-address-ipv4", "localhost", "ZN303 \"localhost\" is not an IPv4 address: nginx resolves it"},
+        {"bind-address-ipv4", "127.1", "ZN304 \"127.1\" is not a dotted quad: the resolver reads it as the number "
+                                       "127.0.0.1"},
+        {"bind-address-ipv4", "0", "ZN304 \"0\" is not a dotted quad: the resolver reads it as the number 0.0.0.0"},
+        {"bind-address-ipv4", "2130706433", "ZN304"},
+        {"bind-address-ipv4", "0x7f.1", "ZN304"},
+        {"bind-address-ipv4", "1.2.3", "ZN304 \"1.2.3\" is not a dotted quad: the resolver reads it as the number "
+                                       "1.2.0.3, which nginx binds\nZN305"},
+        {"bind-address-ipv4", "256.1.1.1", "ZN302 \"256.1.1.1\" is digits and dots but no IPv4 address"},
+        {"bind-address-ipv4", "999.1.1.1", "ZN302"},
+        {"bind-address-ipv4", "1.2.3.4.5", "ZN302"},
+        {"bind-address-ipv4", "1.2.3.4 5", "ZN301 \"1.2.3.4 5\" is not one address"},
+        {"bind-address-ipv4", "a:b[", "ZN302 \"a:b[\" is not an IPv4 address"},
+        {"bind-address-ipv4", "10.0.0.5;", "ZN101"},
+        {"bind-address-ipv6", "::", ""},
+        {"bind-address-ipv6", "::1", ""},
+        {"bind-address-ipv6", "2001:db8::5", "ZN305 \"2001:db8::5\" is held by no interface of this host"},
+        {"bind-address-ipv6", "::ffff:127.0.0.1", "ZN307 \"::ffff:127.0.0.1\" is an IPv4-mapped address"},
+        {"bind-address-ipv6", "fe80::1", "ZN307 \"fe80::1\" is a link-local address"},
+        {"bind-address-ipv6", "febf::1", "ZN307"},
+        {"bind-address-ipv6", "fec0::1", "ZN305"},
+        {"bind-address-ipv6", "ff02::1", "ZN307 \"ff02::1\" is a multicast address"},
+        {"bind-address-ipv6", "fe80::1%lo", "ZN306"},
+        {"bind-address-ipv6", "zz", "ZN306 \"zz\" is not an IPv6 address"},
+        {"bind-address-ipv6", "::1 ::2", "ZN301 \"::1 ::2\" is not one address"},
+        {"bind-address-ipv6", "", "ZN104 the empty value leaves listen without an address"},
+    });
+}
+
+TEST(Judge, ErrorLog) {
+    expectVerdicts({
+        {"error-log-path", "/var/log/e.log", ""},
+        {"error-log-path", "stderr", ""},
+        {"error-log-path", "/var/log/e.log debug_http debug_event", ""},
+        {"error-log-path", "/var/log/e.log debug_core debug_core", ""},
+        {"error-log-path", "/var/log/e.log warn extra", "ZN401 \"/var/log/e.log warn extra\": nginx reads \"extra\" "
+                                                        "as a log level and refuses it (nginx: \"invalid log level\")"},
+        {"error-log-path", "/var/log/e.log warn warn", "ZN401 \"/var/log/e.log warn warn\": nginx reads \"warn\" as a "
+                                                       "log level and refuses it (nginx: \"duplicate log level\")"},
+        {"error-log-path", "/var/log/e.log debug debug_http", "ZN401"},
+        {"error-log-path", "/var/log/e.log debug_http warn", "ZN401"},
+        {"error-log-path", "/var/log/e.log debug_foo", "ZN401"},
+        {"error-log-path", "/var/log/e.log WARN", "ZN401"},
+        {"error-log-path", "off", "ZN402 error_log off does not turn the error log off"},
+        {"error-log-path", "", "ZN104 the empty value gives error_log no value"},
+        {"error-log-path", "/var/log/", "ZN406 \"/var/log/\" ends in \"/\""},
+        {"error-log-path", "/var/log/" + std::string(256, 'e'), "ZN407"},
+        {"error-log-path", "/var/log/" + std::string(255, 'e'), ""},
+        {"error-log-path", "syslog:server=127.0.0.1", ""},
+        {"error-log-path", "syslog:server=127.0.0.1:514,facility=local7,severity=info,tag=web_1,nohostname", ""},
+        {"error-log-path", "syslog:server=[::1]:514", ""},
+        {"error-log-path", "syslog:server=unix:/dev/log", ""},
+        {"error-log-path", "syslog:server=127.0.0.1,tag=", ""},
+        {"error-log-path", "syslog:server=127.0.0.1,tag=" + std::string(32, 't'), ""},
+        {"error-log-path", "syslog:server=127.0.0.1,nohostname,nohostname", ""},
+        {"error-log-path", "syslog:server=logs.example", "ZN404 \"syslog:server=logs.example\": server= is a host "
+                                                         "name"},
+        {"error-log-path", "syslog:", "ZN403 \"syslog:\": nginx knows no syslog parameter \"\""},
+        {"error-log-path", "syslog:facility=local7", "ZN403 \"syslog:facility=local7\": no server= is given"},
+        {"error-log-path", "syslog:server=127.0.0.1,facility=bogus", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,facility=LOCAL7", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,severity=warning", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1:0", "ZN403 \"syslog:server=127.0.0.1:0\": the port of server="},
+        {"error-log-path", "syslog:server=127.0.0.1:65536", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1:x", "ZN403"},
+        {"error-log-path", "syslog:server=::1", "ZN403"},
+        {"error-log-path", "syslog:server=", "ZN403 \"syslog:server=\": server= names no host"},
+        {"error-log-path", "syslog:server=unix:", "ZN403"},
+        {"error-log-path", "syslog:server=999.1.1.1", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,tag=a-b", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,tag=" + std::string(33, 't'), "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,nohostname=1", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,", "ZN403"},
+        {"error-log-path", "syslog:server=127.0.0.1,server=127.0.0.2", "ZN403 \"syslog:server=127.0.0.1,server="
+                                                                       "127.0.0.2\": \"server\" is given twice"},
+        {"error-log-path", "memory:32k", ""},
+        {"error-log-path", "memory:2117", ""},
+        {"error-log-path", "memory:1M debug", ""},
+        {"error-log-path", "memory:2116", "ZN405 \"memory:2116\": the memory buffer must be a size of at least 2117"},
+        {"error-log-path", "memory:0", "ZN405"},
+        {"error-log-path", "memory:1g", "ZN405"},
+        {"error-log-path", "memory:", "ZN405"},
+        {"error-log-path", "memory:2048m", "ZN416"},
+    });
+}
+
+TEST(Judge, AccessLog) {
+    expectVerdicts({
+        {"access-log-path", "off", ""},
+        {"access-log-path", "/var/log/nginx/$host.log", ""},
+        {"access-log-path", "/var/log/nginx/$nosuch.log", "ZN501 $nosuch is not a variable that nginx defines"},
+        {"access-log-path", "/var/log/a b.log", "ZN102 \"/var/log/a b.log\" is 2 arguments"},
+        {"access-log-path", "/var/log/nginx/", "ZN406"},
+        {"access-log-path", "syslog:server=127.0.0.1", ""},
+        {"access-log-path", "syslog:server=127.0.0.1,bogus=1", "ZN403"},
+        {"access-log-format", "combined", ""},
+        {"access-log-format", "COMBINED", ""},  // format names are matched regardless of case
+        {"access-log-format", "main", "ZN413 log format \"main\" is not nginx's own"},
+        {"access-log-format", "\"\"", "ZN414 \"\\\"\\\"\" names no format"},
+        {"access-log-format", "combined buffer=32k", "ZN415 \"combined buffer=32k\" holds more than a format name"},
+        {"access-log-format", "combined buffer=32K flush=5s gzip=9 if=$host", "ZN415"},
+        {"access-log-format", "combined gzip flush=5s", "ZN415"},
+        {"access-log-format", "combined if=", "ZN415"},
+        {"access-log-format", "combined if=$HOST", "ZN415"},
+        {"access-log-format", "combined buffer=32k buffer=64k", "ZN415"},
+        {"access-log-format", "combined nope", "ZN409 \"combined nope\": \"nope\": it is no parameter of access_log"},
+        {"access-log-format", "combined BUFFER=32k", "ZN409"},
+        {"access-log-format", "combined gzip=0", "ZN409 \"combined gzip=0\": \"gzip=0\": gzip= takes a compression "
+                                                 "level"},
+        {"access-log-format", "combined gzip=10", "ZN409"},
+        {"access-log-format", "combined gzip=", "ZN409"},
+        {"access-log-format", "combined buffer=0", "ZN409 \"combined buffer=0\": \"buffer=0\": buffer= takes a size"},
+        {"access-log-format", "combined buffer=1g", "ZN409"},
+        {"access-log-format", "combined buffer=", "ZN409"},
+        {"access-log-format", "combined buffer=4096m", "ZN416"},
+        {"access-log-format", "combined buffer=32k flush=0", "ZN409"},
+        {"access-log-format", "combined buffer=32k flush=1y", "ZN409"},
+        {"access-log-format", "combined flush=5s", "ZN410 \"combined flush=5s\" gives flush= without buffer="},
+        {"access-log-format", "combined if=$", "ZN502"},
+        {"access-log-format", "combined if=$nosuch", "ZN501"},
+        {"access-log-format", "main;", "ZN101"},
+    });
     // The format is left out after an access-log path of off.
-    EXPECT_EQ(verdict("access-log-format", "main", "off"), "");
-    // No control byte of a value reaches a message.
+    EXPECT_EQ(verdict("access-log-format", "combined nope", "off"), "");
+}
+
+TEST(Judge, LogPathsOnThisHost) {
+    check::Context context;
+    context.lookAtDirectories = true;
+    const auto judged = [&context](const char* property, const std::string& value) {
+        std::string codes;
+        for (const check::Finding& finding : check::Judge(*nv::FindProperty(property), value, context)) {
+            codes += std::string(check::Info(finding.rule).code) + " ";
+        }
+        return codes;
+    };
+    EXPECT_EQ(judged("error-log-path", "/tmp/web-error.log"), "");
+    EXPECT_EQ(judged("error-log-path", "logs/web-error.log"), "ZN408 ");
+    EXPECT_EQ(judged("error-log-path", "/nonexistent-dir/web-error.log"), "ZN408 ");
+    EXPECT_EQ(judged("error-log-path", "/etc/hostname/web-error.log"), "ZN408 ");  // a file, not a directory
+    EXPECT_EQ(judged("access-log-path", "/tmp/$host/access.log"), "");  // made per request
+    EXPECT_EQ(judged("access-log-path", "/tmp/access.log"), "");
+    // The platform's defaults for this host are the platform's to make.
+    context.isDefault = true;
+    EXPECT_EQ(judged("access-log-path", "/nonexistent-dir/web-access.log"), "");
+}
+
+TEST(Judge, HeadersAndVariables) {
+    expectVerdicts({
+        {"x-forwarded-for-value", "$remote_addr; return 200 hi", "ZN101 \"$remote_addr; return 200 hi\" ends the "
+                                                                 "directive with \";\""},
+        {"x-forwarded-for-value", "$proxy_add_x_forwarded_for", ""},
+        {"x-forwarded-for-value", "$http_x_real_ip", ""},
+        {"x-forwarded-for-value", "${remote_addr}", ""},
+        {"x-forwarded-for-value", "$HOST", ""},  // names are matched regardless of case
+        {"x-forwarded-for-value", "$Remote_Addr", ""},
+        {"x-forwarded-for-value", "$ARG_x", ""},
+        {"x-forwarded-for-value", "$msie$connections_active$upstream_cache_etag$proxy_internal_body_length", ""},
+        {"x-forwarded-for-value", "$1", "ZN702 $1 holds the request path as nginx decodes it"},
+        {"x-forwarded-for-value", "$10", "ZN702"},  // $1, then the text 0
+        {"x-forwarded-for-value", "$0", "ZN501 $0 is not a variable that nginx defines: nginx accepts it only where"},
+        {"x-forwarded-for-value", "${1}", "ZN501 $1 is not a variable"},
+        {"x-forwarded-for-value", "${10}", "ZN501 $10 is not a variable"},
+        {"x-forwarded-for-value", "$foo", "ZN501 $foo is not a variable that nginx defines"},
+        {"x-forwarded-for-value", "$", "ZN502 \"$\" holds a \"$\" that starts no variable name"},
+        {"x-forwarded-for-value", "${remote_addr", "ZN502 \"${remote_addr\" holds \"${\" whose name is not closed"},
+        {"x-forwarded-for-value", "${remote-addr}", "ZN502 \"${remote-addr}\" holds \"${\" whose name is not closed by "
+                                                    "\"}\" (nginx: the closing bracket in \"remote\" variable"},
+        {"x-forwarded-for-value", "${}", "ZN502"},
+        {"x-forwarded-for-value", "\\${x}", "ZN101 \"\\\\${x}\" opens a block"},
+        {"x-forwarded-for-value", "", "ZN104 the empty value gives proxy_set_header X-Forwarded-For no value"},
+        {"x-forwarded-for-value", "\"\"", ""},
+        {"x-forwarded-for-value", "a b", "ZN102 \"a b\" is 2 arguments to nginx, and proxy_set_header X-Forwarded-For "
+                                         "takes 1 argument here (in double quotes it is one: \"\\\"a b\\\"\")"},
+        {"x-forwarded-for-value", "a\tb", "ZN102 \"a\\tb\" is 2 arguments to nginx, and proxy_set_header "
+                                          "X-Forwarded-For takes 1 argument here (nginx: invalid number of arguments)"},
+        {"x-forwarded-for-value", "a'b c", "ZN102 \"a'b c\" is 2 arguments to nginx, and proxy_set_header "
+                                           "X-Forwarded-For takes 1 argument here (nginx"},
+        {"x-forwarded-proto-value", "\"https\r\nX-Evil: 1\"", "ZN503 \"\\\"https\\r\\nX-Evil: 1\\\"\" puts a line end "
+                                                              "into the header value"},
+        {"x-forwarded-proto-value", "\"https\\r\\nX-Evil: 1\"", "ZN503"},
+        {"x-forwarded-proto-value", "a\\nb", "ZN503"},
+        {"x-forwarded-proto-value", "\"a\rb\"", "ZN503"},
+        {"x-forwarded-for-value", "$http_x_forwarded_for", "ZN701 \"$http_x_forwarded_for\" passes on what the client "
+                                                           "sent in its own header"},
+        {"x-forwarded-for-value", "${HTTP_X_FORWARDED_FOR}", "ZN701"},
+        {"x-forwarded-for-value", "$http_x_forwarded_for,$remote_addr", ""},
+        {"x-forwarded-proto-value", "$http_x_forwarded_proto", "ZN701"},
+        {"x-forwarded-proto-value", "$http_x_forwarded_for", ""},
+        {"x-forwarded-port-value", "$http_x_forwarded_port", "ZN701"},
+        {"x-forwarded-ssl", "$http_x_forwarded_ssl", "ZN701"},
+        {"x-forwarded-ssl", "$https", ""},
+        {"x-forwarded-ssl", "", ""},
+        {"x-forwarded-ssl", "on off", "ZN102 \"on off\" is 2 arguments"},
+        {"x-forwarded-proto-value", "$uri", "ZN702 $uri holds the request path"},
+        {"x-forwarded-proto-value", "x$document_uri", "ZN702"},
+        {"x-forwarded-proto-value", "$request_filename", "ZN702"},
+        {"x-forwarded-proto-value", "$request_uri", ""},
+    });
+}
+
+TEST(Judge, PlatformKinds) {
+    expectVerdicts({
+        {"hsts-max-age", "31536000", ""},
+        {"hsts-max-age", "abc", "ZN602 \"abc\" is not delta-seconds (RFC 6797)"},
+        {"hsts-max-age", "1\"; x", "ZN101 \"1\\\"; x\" breaks out of the quoted header value"},
+        {"hsts-max-age", "1\\", "ZN101"},
+        {"hsts-max-age", "1\r\nX: y", "ZN503"},
+        {"hsts-max-age", "", "ZN602 \"\" is not delta-seconds"},
+        {"hsts-max-age", std::string(4058, '1'), ""},  // "max-age=" and "; includeSubDomains; preload" beside it
+        {"hsts-max-age", std::string(4059, '1'), "ZN103"},
+        {"hsts", "true", ""},
+        {"hsts", "True", "ZN601 \"True\" is not a boolean of the platform: exactly true or false"},
+        {"hsts-preload", "true ", "ZN601 \"true \" is not a boolean"},
+        {"disable-custom-config", "", "ZN601 \"\" is not a boolean"},
+        {"nginx-conf-sigil-path", "deploy/nginx.conf.sigil", ""},
+        {"nginx-conf-sigil-path", "a..b/c", ""},
+        {"nginx-conf-sigil-path", "/etc/nginx.conf.sigil", "ZN604 \"/etc/nginx.conf.sigil\" is absolute"},
+        {"nginx-conf-sigil-path", "a/../b.sigil", "ZN605 \"a/../b.sigil\" holds a \"..\" component: the platform "
+                                                  "takes a path inside the app's repository with none"},
+        {"nginx-conf-sigil-path", "..", "ZN605"},
+        {"nginx-conf-sigil-path", "", "ZN603 the empty value names no file"},
+    });
+    // No control byte of a value reaches a message, and a long value is
+    // shortened.
     for (const char c : verdict("hsts", "\x1b[31mtrue")) {
-        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20U) << static_cast<int>(c);
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20U && c != '\n') << static_cast<int>(c);
+    }
+    const std::string longVerdict = verdict("hsts", std::string(50000000, 'x'));
+    EXPECT_LT(longVerdict.size(), 300U);
+    EXPECT_NE(longVerdict.find("... (50000000 bytes)"), std::string::npos) << longVerdict;
+}
+
+TEST(Judge, FixesWhereOneIsCertain) {
+    const struct {
+        const char* property;
+        const char* value;
+        std::optional<std::string> fix;
+    } cases[] = {
+        {"client-max-body-size", "10MB", "10m"},
+        {"client-max-body-size", "10mb", "10m"},
+        {"client-max-body-size", "2GB", "2g"},
+        {"client-max-body-size", "1.5m", std::nullopt},
+        {"proxy-buffer-size", "1G", "1024m"},
+        {"proxy-buffer-size", "16KB", "16k"},
+        {"proxy-buffers", "8 4KB", "8 4k"},
+        {"proxy-buffers", "x 4KB", std::nullopt},
+        {"proxy-read-timeout", "1h 30m", "1h30m"},
+        {"proxy-read-timeout", "1H", "1h"},
+        {"proxy-read-timeout", "1M", std::nullopt},  // a month, or a minute?
+        {"proxy-read-timeout", "30d 1h", std::nullopt},  // beyond the timers either way
+        {"proxy-buffering", "yes", "on"},
+        {"proxy-buffering", "False", "off"},
+        {"proxy-buffering", "maybe", std::nullopt},
+        {"hsts", "True", "true"},
+        {"hsts-preload", "no", "false"},
+        {"hsts-max-age", "31536000s", "31536000"},
+        {"bind-address-ipv4", "127.1", "127.0.0.1"},
+        {"nginx-conf-sigil-path", "/etc/nginx.conf.sigil", std::nullopt},
+        {"x-forwarded-for-value", "$remote_addr;", std::nullopt},
+    };
+    static const check::Interfaces interfaces = testInterfaces();
+    check::Context context;
+    context.interfaces = &interfaces;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " [" + c.value + "]");
+        const nv::Property& property = *nv::FindProperty(c.property);
+        const check::Findings findings = check::Judge(property, c.value, context);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(findings[0].fix, c.fix);
+        if (findings[0].fix) {
+            EXPECT_TRUE(check::Judge(property, *findings[0].fix, context).empty());
+        }
     }
 }
 
@@ -222,11 +524,17 @@ TEST(BrokenBufferRule, NginxsRulesInItsOrder) {
         {{4 * k, 8, 4 * k, 8 * k}, ""},
         {{16 * k, 8, 4 * k, 8 * k}, "proxy_busy_buffers_size must be equal to or greater than the larger"},
         {{4 * k, 1, 4 * k, 8 * k}, "there must be at least 2 proxy_buffers"},
+        {{8 * k, 1, 4 * k, 4 * k}, "there must be at least 2 proxy_buffers"},  // two broken: nginx names the count
         {{4 * k, 8, 4 * k, 28 * k}, ""},
         {{4 * k, 8, 4 * k, 29 * k}, "proxy_busy_buffers_size must be less than the size of all proxy_buffers"},
+        {{4 * k, 2, 4 * k, 4 * k}, ""},
+        {{8 * k, 2, 8 * k, 8 * k}, ""},
+        {{8 * k, 2, 4 * k, 8 * k}, "proxy_busy_buffers_size must be less"},
+        {{0, 8, 4 * k, 0}, "proxy_busy_buffers_size must be equal to or greater"},
         {{1024 * k * k, 8, 1024 * k * k, 1024 * k * k}, ""},
         {{1025 * k * k, 8, 1025 * k * k, 1025 * k * k},
          "the larger of proxy_buffer_size and one of the proxy_buffers must be at most 1024m"},
+        {{1025 * k * k, 8, 4 * k, 1025 * k * k}, "proxy_busy_buffers_size must be less"},  // before the temp file
         {{4 * k, (std::uint64_t{1} << 52U) + 1, 4 * k, 8 * k}, "proxy_busy_buffers_size must be less"},  // wraps to 0
     };
     for (const auto& c : cases) {
@@ -236,29 +544,49 @@ TEST(BrokenBufferRule, NginxsRulesInItsOrder) {
     }
 }
 
-// The check of one level, values given as (property, stored) pairs; every
-// other property at its default for the host.
-std::vector<check::Problem> checkLevel(bool platform, const std::vector<std::pair<std::string, std::string>>& own,
-                                       const nv::Host& host) {
+// One level checked from values given by name: the level's own, and (at an
+// app) the platform-wide ones; every other property at its default.
+struct Level {
+    bool platform = false;
+    std::map<std::string, std::string> own;
+    std::map<std::string, std::string> global;
+    std::vector<std::string> selected;  // every property when empty
+};
+
+// Each problem as "PROPERTY SOURCE CODE: message" (fix appended), in order.
+std::vector<std::string> checkLevel(const Level& input, const nv::Host& host = {"/var/log/nginx", 4096}) {
+    static const check::Interfaces interfaces = testInterfaces();
     check::Context context;
-    check::LevelCheck level = check::StartLevel(platform, platform ? "" : "web");
+    context.interfaces = &interfaces;
+    context.lookAtDirectories = true;
     const auto catalogue = nv::Catalogue();
-    std::vector<std::string> defaults(catalogue.size());
-    std::transform(catalogue.begin(), catalogue.end(), defaults.begin(),
-                   [&](const nv::Property& property) { return property.hostDefault(platform ? "" : "web", host); });
+    check::Members selected;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        std::optional<std::string_view> stored;
-        for (const auto& [name, value] : own) {
-            if (name == catalogue[i].name) {
-                stored = value;
-            }
-        }
-        const nv::Origin origin = platform ? nv::DecideOrigin(std::nullopt, stored, defaults[i])
-                                           : nv::DecideOrigin(stored, std::nullopt, defaults[i]);
-        check::CheckValue(level, i, catalogue[i], origin, context);
+        selected.set(i, input.selected.empty() || std::find(input.selected.begin(), input.selected.end(),
+                                                            catalogue[i].name) != input.selected.end());
     }
-    std::vector<check::Problem> problems;
-    check::FinishLevel(level, context, [&](const check::Problem& problem) { problems.push_back(problem); });
+    check::LevelCheck level = check::StartLevel(input.platform, input.platform ? "" : "web", selected);
+    std::vector<std::string> problems;
+    const check::Sink sink = [&](const check::Problem& problem, const check::Members&) {
+        std::string line = std::string(problem.property.value_or("-")) + " " +
+                           std::string(problem.source ? nv::SourceName(*problem.source) : "-") + " " +
+                           std::string(check::Info(problem.rule).code) + ": " + problem.message;
+        if (problem.fix) {
+            line += " (fix: " + *problem.fix + ")";
+        }
+        problems.push_back(line);
+    };
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const std::string defaultValue = catalogue[i].hostDefault(input.platform ? "" : "web", host);
+        const auto find = [&](const std::map<std::string, std::string>& values) -> std::optional<std::string_view> {
+            const auto found = values.find(std::string(catalogue[i].name));
+            return found == values.end() ? std::nullopt : std::optional<std::string_view>(found->second);
+        };
+        const nv::Origin origin = input.platform ? nv::DecideOrigin(std::nullopt, find(input.own), defaultValue)
+                                                 : nv::DecideOrigin(find(input.own), find(input.global), defaultValue);
+        check::CheckValue(level, catalogue[i], origin, context, sink);
+    }
+    check::FinishLevel(level, context, sink);
     return problems;
 }
 
@@ -267,34 +595,196 @@ TEST(CheckLevel, EveryDefaultPassesOnAnyPageSize) {
          {std::size_t{4096}, std::size_t{16384}, std::size_t{65536}, std::size_t{1} << 21U}) {
         for (const char* logRoot : {"/var/log/nginx", "/var/log/openresty"}) {
             SCOPED_TRACE(std::to_string(pageSize) + " " + logRoot);
-            const nv::Host host{logRoot, pageSize};
             for (const bool platform : {true, false}) {
-                const std::vector<check::Problem> problems = checkLevel(platform, {}, host);
-                for (const check::Problem& problem : problems) {
-                    ADD_FAILURE() << problem.property << ": " << problem.message;
-                }
+                EXPECT_EQ(checkLevel({platform, {}, {}, {}}, {logRoot, pageSize}), std::vector<std::string>{});
             }
         }
     }
 }
 
-TEST(CheckLevel, TheBufferRuleIsReportedOnTheBusySizeWithAllThreeValues) {
-    const nv::Host host{"/var/log/nginx", 4096};
-    const std::vector<check::Problem> problems = checkLevel(false, {{"proxy-buffer-size", "16k"}}, host);
-    ASSERT_EQ(problems.size(), 1U);
-    EXPECT_EQ(problems[0].property, "proxy-busy-buffers-size");
-    EXPECT_EQ(problems[0].source, nv::Source::platformDefault);
-    EXPECT_EQ(problems[0].message,
-              "with proxy-buffer-size \"16k\", proxy-buffers \"8 4k\" and proxy-busy-buffers-size \"8k\", nginx "
-              "refuses the configuration: proxy_busy_buffers_size must be equal to or greater than the larger of "
-              "proxy_buffer_size and one of the proxy_buffers");
-    // At the platform level, judged there; at an app whose three values all
-    // come from the platform, not again.
-    EXPECT_EQ(checkLevel(true, {{"proxy-buffer-size", "16k"}}, host).size(), 1U);
+TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
+    const std::string rule =
+        "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
+        "proxy_buffers";
+    // At an app, on the app's own value, with each value's source.
+    EXPECT_EQ(checkLevel({false, {{"proxy-buffer-size", "16k"}}, {}, {}}),
+              std::vector<std::string>{"proxy-buffer-size app ZN207: with proxy-buffer-size \"16k\" (app), "
+                                       "proxy-buffers \"8 4k\" (default) and proxy-busy-buffers-size \"8k\" (default), "
+                                       "nginx refuses the configuration: " +
+                                       rule});
+    // A platform-wide value that the app's own breaks: on the app's.
+    EXPECT_EQ(checkLevel({false, {{"proxy-busy-buffers-size", "4k"}}, {{"proxy-buffer-size", "8k"}}, {}}),
+              std::vector<std::string>{"proxy-busy-buffers-size app ZN207: with proxy-buffer-size \"8k\" (global), "
+                                       "proxy-buffers \"8 4k\" (default) and proxy-busy-buffers-size \"4k\" (app), "
+                                       "nginx refuses the configuration: " +
+                                       rule});
+    // Each value stored at the level, when two are.
+    EXPECT_EQ(checkLevel({true, {{"proxy-buffer-size", "16k"}, {"proxy-busy-buffers-size", "8k"}}, {}, {}}).size(),
+              2U);
+    // At an app whose three values all come from the platform: not here.
+    EXPECT_EQ(checkLevel({false, {}, {{"proxy-buffer-size", "16k"}}, {}}), std::vector<std::string>{});
+    // Judged when any one of the three is selected, the others read for it
+    // and not counted.
+    const Level one{true, {{"proxy-buffer-size", "16k"}}, {}, {"proxy-busy-buffers-size"}};
+    EXPECT_EQ(checkLevel(one).size(), 1U);
+    EXPECT_EQ(checkLevel({true, {{"proxy-buffers", "8 0k"}}, {}, {"proxy-buffers"}}),
+              std::vector<std::string>{"proxy-buffers global ZN202: \"8 0k\" gives each proxy buffer the size zero "
+                                       "(nginx: \"proxy_buffers\" directive invalid value)"});
     // A value that is not of its kind is reported alone, not in the rule too.
-    const std::vector<check::Problem> bad = checkLevel(false, {{"proxy-buffer-size", "1g"}}, host);
-    ASSERT_EQ(bad.size(), 1U);
-    EXPECT_EQ(bad[0].property, "proxy-buffer-size");
+    EXPECT_EQ(checkLevel({false, {{"proxy-buffer-size", "1g"}}, {}, {}}),
+              std::vector<std::string>{"proxy-buffer-size app ZN201: \"1g\" is not a size nginx can hold: digits, "
+                                       "then k or m (this directive takes no g) (nginx: invalid value) (fix: 1024m)"});
+}
+
+TEST(CheckLevel, WhatBelongsToAnApp) {
+    // A platform-wide value is the platform's: an app that inherits it is
+    // not told again.
+    EXPECT_EQ(checkLevel({false, {}, {{"proxy-buffering", "yes"}}, {}}), std::vector<std::string>{});
+    // The format is left alone at an app whose applicable path is off, its
+    // own or the platform's.
+    EXPECT_EQ(checkLevel({false, {{"access-log-format", "combined nope"}, {"access-log-path", "off"}}, {}, {}}),
+              std::vector<std::string>{});
+    EXPECT_EQ(checkLevel({false, {{"access-log-format", "combined nope"}}, {{"access-log-path", "off"}}, {}}),
+              std::vector<std::string>{});
+    // A platform-wide format that the platform's path of off leaves out is
+    // put to use by the app's own path: judged at the app.
+    EXPECT_EQ(checkLevel({false, {{"access-log-path", "/var/log/nginx/web.log"}},
+                          {{"access-log-path", "off"}, {"access-log-format", "combined nope"}},
+                          {}})
+                  .size(),
+              1U);
+    // Log-path defaults are made from the app's name: the app's own.
+    EXPECT_EQ(checkLevel({false, {}, {}, {"error-log-path"}}, {"/var/log/nginx", 4096}), std::vector<std::string>{});
+}
+
+TEST(CheckLevel, ValuesAsTheScriptsReceiveThem) {
+    EXPECT_EQ(checkLevel({true, {{"hsts", "true\n"}, {"hsts-max-age", "15724800\n"},
+                                 {"nginx-conf-sigil-path", "nginx.conf.sigil\n\n"}}, {}, {}}),
+              std::vector<std::string>{});
+    EXPECT_EQ(checkLevel({false, {{"proxy-read-timeout", "\n\n"}}, {}, {}}),
+              (std::vector<std::string>{
+                  "proxy-read-timeout app ZN104: the empty value gives proxy_read_timeout no value (nginx: invalid "
+                  "number of arguments) (the value is only line feeds, which the scripts' $(...) drops)",
+                  "proxy-read-timeout app ZN005: \"\\n\\n\" is only line feeds: the platform's scripts get the empty "
+                  "value, and the file hides the platform-wide value"}));
+    // Where the empty value is fine, the hidden value is still worth a word.
+    EXPECT_EQ(checkLevel({false, {{"x-forwarded-ssl", "\n"}}, {}, {}}),
+              std::vector<std::string>{"x-forwarded-ssl app ZN005: \"\\n\" is only line feeds: the platform's scripts "
+                                       "get the empty value, and the file hides the platform-wide value"});
+    EXPECT_EQ(checkLevel({true, {{"proxy-buffering", std::string("on\0", 3)}}, {}, {}}),
+              std::vector<std::string>{"proxy-buffering global ZN004: \"on\\x00\" holds a NUL byte, which no shell "
+                                       "variable holds: the platform's scripts never get the value as it is stored "
+                                       "(fix: on)"});
+    // A carriage return is no line feed: it stays, and nginx splits at it.
+    EXPECT_EQ(checkLevel({true, {{"proxy-read-timeout", "60s\r\n"}}, {}, {}}), std::vector<std::string>{});
+    EXPECT_EQ(checkLevel({true, {{"hsts", "true\r\n"}}, {}, {}}).size(), 1U);
+}
+
+TEST(CheckLevel, HSTSReadTogether) {
+    const struct {
+        std::map<std::string, std::string> values;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {{}, {}},
+        {{{"hsts-preload", "true"}}, {"ZN704"}},  // the default max-age is half a year
+        {{{"hsts-preload", "true"}, {"hsts-max-age", "31536000"}}, {}},
+        // Reported on each value stored at the level.
+        {{{"hsts-preload", "true"}, {"hsts-max-age", "31536000"}, {"hsts-include-subdomains", "false"}},
+         {"ZN703", "ZN703"}},
+        {{{"hsts-max-age", "0"}}, {"ZN705"}},
+        {{{"hsts-max-age", "0"}, {"hsts", "false"}}, {}},
+        {{{"hsts", "false"}, {"hsts-preload", "true"}}, {"ZN706", "ZN706"}},
+        {{{"hsts", "no"}, {"hsts-preload", "true"}}, {"ZN601"}},  // judged alone first
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> codes;
+        for (const std::string& problem : checkLevel({true, c.values, {}, {}})) {
+            codes.push_back(problem.substr(problem.find(':') - 5, 5));
+        }
+        EXPECT_EQ(codes, c.codes) << ::testing::PrintToString(checkLevel({true, c.values, {}, {}}));
+    }
+}
+
+TEST(CheckLevel, AccessLogPathBesideItsFormat) {
+    const struct {
+        std::string path;
+        std::string format;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"/var/log/nginx/$host.log", "combined buffer=32k", {"ZN415", "ZN411", "ZN411"}},
+        {"/var/log/nginx/$host.log", "combined gzip", {"ZN415", "ZN411", "ZN411"}},
+        {"/var/log/nginx/$host.log", "combined if=$host", {"ZN415"}},
+        {"syslog:server=127.0.0.1", "combined buffer=32k", {"ZN415", "ZN412", "ZN412"}},
+        {"syslog:server=127.0.0.1", "combined", {}},
+        {"off", "combined buffer=32k", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> codes;
+        for (const std::string& problem :
+             checkLevel({true, {{"access-log-path", c.path}, {"access-log-format", c.format}}, {}, {}})) {
+            codes.push_back(problem.substr(problem.find(':') - 5, 5));
+        }
+        EXPECT_EQ(codes, c.codes) << c.path << " " << c.format;
+    }
+}
+
+TEST(Rules, TheCatalogue) {
+    std::set<std::string_view> codes;
+    std::string_view last;
+    const std::regex form("ZN[0-9]{3}");
+    for (const check::RuleInfo& rule : check::Rules()) {
+        SCOPED_TRACE(rule.code);
+        EXPECT_TRUE(std::regex_match(std::string(rule.code), form));
+        EXPECT_GT(rule.code, last);
+        last = rule.code;
+        EXPECT_TRUE(codes.insert(rule.code).second);
+        EXPECT_EQ(&check::Info(rule.rule), &rule);
+        EXPECT_EQ(check::FindRule(rule.code), &rule);
+        EXPECT_FALSE(rule.title.empty());
+        EXPECT_GT(rule.explanation.size(), 60U);
+        if (rule.exampleKind == check::ExampleKind::value || rule.exampleKind == check::ExampleKind::described) {
+            EXPECT_NE(nv::FindProperty(rule.property), nullptr) << rule.property;
+        }
+        const std::string page = check::ExplainText(rule);
+        EXPECT_TRUE(page.starts_with(std::string(rule.code) + " (")) << page;
+        EXPECT_NE(page.find(rule.title), std::string::npos);
+        EXPECT_NE(page.find("Example"), std::string::npos);
+    }
+    EXPECT_EQ(check::FindRule("ZN999"), nullptr);
+    EXPECT_EQ(check::FindRule("zn201"), nullptr);
+}
+
+// Every rule whose example is values: checked where it is stored, the
+// example gives that rule, with the catalogue's fix, and the fix passes.
+TEST(Rules, EachExampleBreaksItsRuleAndItsFixPasses) {
+    for (const check::RuleInfo& rule : check::Rules()) {
+        SCOPED_TRACE(rule.code);
+        Level level{true, {}, {}, {}};
+        if (rule.exampleKind == check::ExampleKind::value) {
+            level.own[std::string(rule.property)] = std::string(rule.bad);
+        } else if (rule.exampleKind == check::ExampleKind::values) {
+            std::string_view lines = rule.bad;
+            while (!lines.empty()) {
+                const std::string_view line = lines.substr(0, lines.find('\n'));
+                level.own[std::string(line.substr(0, line.find('=')))] = std::string(line.substr(line.find('=') + 1));
+                lines.remove_prefix(std::min(lines.size(), line.size() + 1));
+            }
+        } else {
+            continue;  // the store's rules are run end to end
+        }
+        const std::vector<std::string> problems = checkLevel(level);
+        const auto found = std::find_if(problems.begin(), problems.end(), [&](const std::string& problem) {
+            return problem.find(std::string(1, ' ').append(rule.code).append(": ")) != std::string::npos;
+        });
+        ASSERT_NE(found, problems.end()) << ::testing::PrintToString(problems);
+        if (!rule.fix.empty()) {
+            EXPECT_TRUE(found->ends_with(" (fix: " + std::string(rule.fix) + ")")) << *found;
+            level.own[std::string(rule.property)] = std::string(rule.fix);
+            EXPECT_EQ(checkLevel(level), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(found->find(" (fix: "), std::string::npos) << *found;
+        }
+    }
 }
 
 }  // namespace

@@ -107,7 +107,54 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
         {{"--bogus=1"}, error, {}, false, Format::text, {}, "unrecognized option \"--bogus\""},
         {{"--ap", "web"}, error, {}, false, Format::text, {}, "unrecognized option \"--ap\""},
         {{"-a"}, error, {}, false, Format::text, {}, "unrecognized option \"-a\""},
-        {{"-h"}, error, {}, false, Format::text, {}, "unrecognized option \"-h\""},
+        {{"-h"}, ParseStatus::help, {}, false, Format::text, {}, ""},
+        {{"-h", "--bogus"}, ParseStatus::help, {}, false, Format::text, {}, ""},
+        {{"--app", "a/b"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "\"a/b\" can never be an app: an app name is one path component, neither \".\" nor \"..\""},
+        {{"--app", "."}, error, {}, false, Format::text, {}, "\".\" can never be an app: an app name is one path "
+                                                              "component, neither \".\" nor \"..\""},
+        {{"--check", "--app=.."}, error, {}, false, Format::text, {}, "\"..\" can never be an app: an app name is one "
+                                                                       "path component, neither \".\" nor \"..\""},
+        {{"--app", "..."}, ok, {"..."}, false, Format::text, {}, ""},
+        {{"--app", ".hidden"}, ok, {".hidden"}, false, Format::text, {}, ""},
+        {{"--ignore", "ZN201"}, error, {}, false, Format::text, {}, "--ignore needs --check"},
+        {{"--severity", "error"}, error, {}, false, Format::text, {}, "--severity needs --check"},
+        {{"--check", "--ignore", "ZN999"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "unknown rule code \"ZN999\" in --ignore (see 'property-report --explain list' for every rule)"},
+        {{"--check", "--ignore=ZN201,zn202"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "unknown rule code \"zn202\" in --ignore (see 'property-report --explain list' for every rule)"},
+        {{"--check", "--ignore", "ZN201:"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "--ignore \"ZN201:\" names no app (\"-\" is the platform level)"},
+        {{"--check", "--severity", "info"}, error, {}, false, Format::text, {}, "invalid severity \"info\" (error or warning)"},
+        {{"--explain", "ZN999"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "unknown rule code \"ZN999\" (see 'property-report --explain list' for every rule)"},
+        {{"--explain", "ZN201", "--bogus"}, ParseStatus::explain, {}, false, Format::text, {}, ""},
+        {{"--explain"}, error, {}, false, Format::text, {}, "option --explain needs a value"},
         {{"--\x1b[2J"}, error, {}, false, Format::text, {}, "unrecognized option \"--\\x1b[2J\""},
         {{"--app"}, error, {}, false, Format::text, {}, "option --app needs a value"},
         {{"--format"}, error, {}, false, Format::text, {}, "option --format needs a value"},
@@ -146,10 +193,35 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
     }
 }
 
+TEST(ParseArguments, IgnoredRulesAndSeverity) {
+    const std::vector<const char*> args = {"--check", "--ignore", "ZN201,ZN701:web", "--ignore=ZN402:-",
+                                           "--severity=error"};
+    const report::ParseResult result = report::parseArguments(static_cast<int>(args.size()), args.data());
+    ASSERT_EQ(result.status, ParseStatus::ok) << result.message;
+    const std::vector<report::Ignored>& ignored = result.request.ignored;
+    ASSERT_EQ(ignored.size(), 3U);
+    EXPECT_EQ(ignored[0].rule, check::Rule::notASize);
+    EXPECT_EQ(ignored[0].scope, report::Ignored::Scope::everywhere);
+    EXPECT_EQ(ignored[1].rule, check::Rule::forgeableHeader);
+    EXPECT_EQ(ignored[1].scope, report::Ignored::Scope::app);
+    EXPECT_EQ(ignored[1].app, "web");
+    EXPECT_EQ(ignored[2].rule, check::Rule::errorLogOff);
+    EXPECT_EQ(ignored[2].scope, report::Ignored::Scope::platform);
+    EXPECT_TRUE(result.request.errorsOnly);
+
+    const std::vector<const char*> explain = {"--explain", "ZN707"};
+    const report::ParseResult page = report::parseArguments(2, explain.data());
+    ASSERT_EQ(page.status, ParseStatus::explain);
+    EXPECT_EQ(page.explained, check::FindRule("ZN707"));
+    const std::vector<const char*> list = {"--explain", "list"};
+    EXPECT_EQ(report::parseArguments(2, list.data()).explained, nullptr);
+}
+
 TEST(HelpText, NamesEveryOptionAndFormat) {
     const std::string help = report::helpText();
     for (const char* word :
-         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "--help", "--version", "all 22 properties"}) {
+         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version", "all 22 properties",
+          "--check", "--ignore CODE[:APP]", "--severity error", "--explain CODE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.back(), '\n');

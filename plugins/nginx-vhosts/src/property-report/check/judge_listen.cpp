@@ -1,0 +1,191 @@
+// Listen addresses: the address before the port of "listen ADDRESS:PORT;"
+// and "listen [ADDRESS]:PORT;", and whether this host can bind it.
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <algorithm>
+#include <cstring>
+
+#include "families.h"
+#include "numbers.h"
+
+namespace check {
+namespace {
+
+using IPv4 = std::array<std::uint8_t, 4>;
+using IPv6 = std::array<std::uint8_t, 16>;
+
+bool isHostNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '-' || c == '.';
+}
+
+// Four decimal numbers of at most 255 joined by dots, as nginx reads a
+// listen address before it asks the resolver.
+std::optional<IPv4> dottedQuad(std::string_view text) {
+    IPv4 address{};
+    std::size_t part = 0;
+    std::size_t start = 0;
+    while (part < 4) {
+        const std::size_t dot = text.find('.', start);
+        const std::string_view digits = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const std::optional<std::uint64_t> octet = ParseNumber(digits, 255);
+        if (!octet || (part < 3) != (dot != std::string_view::npos)) {
+            return std::nullopt;
+        }
+        address[part++] = static_cast<std::uint8_t>(*octet);
+        start = dot + 1;
+    }
+    return address;
+}
+
+std::string dotted(const IPv4& address) {
+    return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
+           std::to_string(address[3]);
+}
+
+// Linux binds every address of 127/8 and the any-address without an
+// interface that holds them.
+bool alwaysBound(const IPv4& address) { return address[0] == 127 || address == IPv4{}; }
+
+template <std::size_t size>
+void judgeHeld(std::string_view value, const std::array<std::uint8_t, size>& address,
+               const std::vector<std::array<std::uint8_t, size>>* held, Findings& findings) {
+    if (held == nullptr || held->empty() || std::find(held->begin(), held->end(), address) != held->end()) {
+        return;
+    }
+    Add(findings, Rule::addressNotHeld,
+        Shown(value) + " is held by no interface of this host: nginx cannot bind it here (nginx: Cannot assign "
+                       "requested address)");
+}
+
+const std::vector<IPv4>* heldIPv4(const Context& context) {
+    return context.interfaces != nullptr ? &context.interfaces->ipv4 : nullptr;
+}
+
+// Why Linux never binds the IPv6 address for nginx; empty when it may.
+std::string_view neverBound(const IPv6& address) {
+    constexpr std::array<std::uint8_t, 12> mapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::equal(mapped.begin(), mapped.end(), address.begin())) {
+        return "is an IPv4-mapped address, which a socket that nginx sets to IPv6 only cannot bind";
+    }
+    if (address[0] == 0xFE && (address[1] & 0xC0U) == 0x80U) {
+        return "is a link-local address, which needs a scope that listen cannot give";
+    }
+    if (address[0] == 0xFF) {
+        return "is a multicast address, which no socket binds to listen";
+    }
+    return {};
+}
+
+}  // namespace
+
+Interfaces ProbeInterfaces() {
+    Interfaces interfaces;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return interfaces;
+    }
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr) {
+            continue;
+        }
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            IPv4 address{};
+            std::memcpy(address.data(), &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, 4);
+            interfaces.ipv4.push_back(address);
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            IPv6 address{};
+            std::memcpy(address.data(), &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr, 16);
+            interfaces.ipv6.push_back(address);
+        }
+    }
+    freeifaddrs(list);
+    return interfaces;
+}
+
+void JudgeListenIPv4(std::string_view value, const Context& context, Findings& findings) {
+    if (value.empty()) {
+        return;  // listen PORT;
+    }
+    const Arguments arguments = ReadArguments(Join({value, ":80"}));
+    if (BrokeOut(value, arguments, findings)) {
+        return;
+    }
+    if (arguments.count != 1 || !arguments.words[0].ends_with(":80")) {
+        Add(findings, Rule::notOneAddress,
+            Shown(value) + " is not one address: nginx reads it, with the port, as " +
+                ArgumentCount(arguments.count));
+        return;
+    }
+    const std::string address = arguments.words[0].substr(0, arguments.words[0].size() - 3);
+    if (address == "*") {
+        return;
+    }
+    if (const std::optional<IPv4> quad = dottedQuad(address)) {
+        if (!alwaysBound(*quad)) {
+            judgeHeld(value, *quad, heldIPv4(context), findings);
+        }
+        return;
+    }
+    const bool numeric = !address.empty() && address.find_first_not_of("0123456789.") == std::string::npos;
+    in_addr parsed{};
+    if (!address.empty() && std::all_of(address.begin(), address.end(), isHostNameCharacter) &&
+        inet_aton(address.c_str(), &parsed) != 0) {
+        IPv4 bytes{};
+        std::memcpy(bytes.data(), &parsed, 4);
+        Add(findings, Rule::numericShorthand,
+            Shown(value) + " is not a dotted quad: the resolver reads it as the number " + dotted(bytes) +
+                ", which nginx binds",
+            dotted(bytes));
+        if (!alwaysBound(bytes)) {
+            judgeHeld(value, bytes, heldIPv4(context), findings);
+        }
+        return;
+    }
+    if (!numeric && !address.empty() && std::all_of(address.begin(), address.end(), isHostNameCharacter)) {
+        Add(findings, Rule::listenHostName,
+            Shown(value) + " is not an IPv4 address: nginx resolves it as a host name when it starts, so it "
+                           "depends on this host");
+        return;
+    }
+    Add(findings, Rule::notIPv4,
+        Shown(value) + (numeric ? std::string(" is digits and dots but no IPv4 address, and no host name either")
+                                : std::string(" is not an IPv4 address, such as 10.0.0.5 or *")) +
+            " (nginx: host not found)");
+}
+
+void JudgeListenIPv6(std::string_view value, const Context& context, Findings& findings) {
+    const Arguments arguments = ReadArguments(Join({"[", value, "]:80"}));
+    if (BrokeOut(value, arguments, findings)) {
+        return;
+    }
+    const std::string& word = arguments.words.empty() ? std::string() : arguments.words[0];
+    if (arguments.count != 1 || !word.starts_with('[') || !word.ends_with("]:80")) {
+        Add(findings, Rule::notOneAddress,
+            Shown(value) + " is not one address: nginx reads it, in brackets with the port, as " +
+                ArgumentCount(arguments.count));
+        return;
+    }
+    const std::string address = word.substr(1, word.size() - 5);
+    if (address.empty()) {
+        Add(findings, Rule::emptyValue, "the empty value leaves listen without an address (nginx: no host)");
+        return;
+    }
+    IPv6 binary{};
+    if (inet_pton(AF_INET6, address.c_str(), binary.data()) != 1) {
+        Add(findings, Rule::notIPv6,
+            Shown(value) + " is not an IPv6 address, such as :: or 2001:db8::5 (nginx: invalid IPv6 address)");
+        return;
+    }
+    const std::string_view never = neverBound(binary);
+    if (!never.empty()) {
+        Add(findings, Rule::neverBinds,
+            Shown(value) + " " + std::string(never) + ": bind() fails on every host (nginx: Invalid argument)");
+        return;
+    }
+    if (binary != IPv6{}) {
+        judgeHeld(value, binary, context.interfaces != nullptr ? &context.interfaces->ipv6 : nullptr, findings);
+    }
+}
+
+}  // namespace check

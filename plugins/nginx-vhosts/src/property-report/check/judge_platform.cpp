@@ -1,0 +1,97 @@
+// The platform's own kinds: booleans that the platform reads itself, the
+// path of the app's nginx template, and the max-age of the HSTS header.
+#include <algorithm>
+
+#include "families.h"
+#include "numbers.h"
+#include "tokens.h"
+
+namespace check {
+namespace {
+
+std::string lowered(std::string_view word) {
+    std::string text(word);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// What the quoted header holds around the value, at its longest.
+constexpr std::string_view headerBefore = "max-age=";
+constexpr std::string_view headerAfter = "; includeSubDomains; preload";
+
+}  // namespace
+
+void JudgeBoolean(std::string_view value, Findings& findings) {
+    if (value == "true" || value == "false") {
+        return;
+    }
+    const std::string word = lowered(value);
+    std::optional<std::string> fix;
+    if (word == "true" || word == "yes" || word == "on" || word == "1") {
+        fix = "true";
+    } else if (word == "false" || word == "no" || word == "off" || word == "0") {
+        fix = "false";
+    }
+    Add(findings, Rule::notABoolean, Shown(value) + " is not a boolean of the platform: exactly true or false",
+        std::move(fix));
+}
+
+void JudgeSigilPath(std::string_view value, Findings& findings) {
+    if (value.empty()) {
+        Add(findings, Rule::sigilEmpty, "the empty value names no file in the app's repository");
+        return;
+    }
+    if (value.front() == '/') {
+        Add(findings, Rule::sigilAbsolute, Shown(value) + " is absolute: the path must lie inside the app's repository");
+        return;
+    }
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t slash = value.find('/', start);
+        const std::string_view part = value.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part == "..") {
+            Add(findings, Rule::sigilDotDot,
+                Shown(value) + " holds a \"..\" component: the platform takes a path inside the app's repository "
+                               "with none");
+            return;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+}
+
+void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        Add(findings, Rule::headerLineEnd,
+            Shown(value) + " puts a line end into the Strict-Transport-Security header: nginx sends the rest as a "
+                           "header of its own");
+        return;
+    }
+    if (value.find('"') != std::string_view::npos || value.ends_with('\\')) {
+        Add(findings, Rule::breakout,
+            Shown(value) + " breaks out of the quoted header value \"max-age=VALUE; includeSubDomains; preload\"");
+        return;
+    }
+    if (headerBefore.size() + value.size() + headerAfter.size() > longestQuotedWord) {
+        Add(findings, Rule::wordTooLong,
+            Shown(value) + " makes the quoted header value longer than nginx reads (nginx: too long parameter)");
+        return;
+    }
+    if (!AllDigits(value)) {
+        std::string_view digits = value;
+        while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) {
+            digits.remove_prefix(1);
+        }
+        while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t' || digits.back() == 's')) {
+            digits.remove_suffix(1);
+        }
+        Add(findings, Rule::notDeltaSeconds,
+            Shown(value) + " is not delta-seconds (RFC 6797): digits only, such as 31536000; browsers ignore the "
+                           "header, and HSTS is off",
+            AllDigits(digits) ? std::optional<std::string>(digits) : std::nullopt);
+    }
+}
+
+}  // namespace check

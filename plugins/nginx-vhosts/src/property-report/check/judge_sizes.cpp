@@ -1,0 +1,173 @@
+// Sizes, offsets, numbers of buffers, flags and times: the directives whose
+// value is one number or one word.
+#include <algorithm>
+
+#include "families.h"
+#include "numbers.h"
+
+namespace check {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view word) {
+    std::string text(word);
+    std::transform(text.begin(), text.end(), text.begin(), lower);
+    return text;
+}
+
+std::string sizeRule(bool allowGiga) {
+    return allowGiga ? "digits, then k or m (or g for this directive)"
+                     : "digits, then k or m (this directive takes no g)";
+}
+
+// The size that a near miss plainly means: a unit written with a b
+// ("10MB"), or g where the directive takes none ("1G" is 1024m).
+std::optional<std::string> sizeFix(std::string_view word, bool allowGiga) {
+    std::string_view digits = word;
+    while (!digits.empty() && !IsDigit(digits.back())) {
+        digits.remove_suffix(1);
+    }
+    const std::string unit = lowered(word.substr(digits.size()));
+    if (!AllDigits(digits) || (unit != "kb" && unit != "mb" && unit != "gb" && unit != "g")) {
+        return std::nullopt;
+    }
+    std::string fix = std::string(digits) + unit.substr(0, 1);
+    if (unit[0] == 'g' && !allowGiga) {
+        const std::optional<std::uint64_t> count = ParseNumber(digits, largestNumber >> 30U);
+        if (!count) {
+            return std::nullopt;
+        }
+        fix = std::to_string(*count * 1024) + "m";
+    }
+    return ParseSize(fix, allowGiga) ? std::optional<std::string>(fix) : std::nullopt;
+}
+
+void judgeSizeWord(std::string_view word, bool allowGiga, Findings& findings) {
+    if (ParseSize(word, allowGiga)) {
+        return;
+    }
+    // Digits with a unit of the directive's that still do not parse are
+    // too many for nginx.
+    const char unit = word.empty() ? '\0' : lower(word.back());
+    const bool hasUnit = unit == 'k' || unit == 'm' || (allowGiga && unit == 'g');
+    const bool tooLarge = AllDigits(hasUnit ? word.substr(0, word.size() - 1) : word);
+    Add(findings, Rule::notASize,
+        Shown(word) +
+            (tooLarge ? std::string(" is beyond the largest size nginx holds, 9223372036854775807 bytes")
+                      : " is not a size nginx can hold: " + sizeRule(allowGiga)) +
+            " (nginx: invalid value)",
+        sizeFix(word, allowGiga));
+}
+
+}  // namespace
+
+void JudgeSize(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
+    const auto words = BareWords(property.placement, value, 1, findings);
+    if (!words) {
+        return;
+    }
+    const bool offset = property.placement.kind == nginx_vhosts::PlaceKind::offset;
+    judgeSizeWord((*words)[0], offset, findings);
+    if (property.name == "client-max-body-size" && ParseSize((*words)[0], true) == std::uint64_t{0}) {
+        Add(findings, Rule::unlimitedBody,
+            Shown((*words)[0]) + " turns client_max_body_size off: nginx takes request bodies of any size");
+    }
+}
+
+void JudgeBuffers(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
+    const auto words = BareWords(property.placement, value, 2, findings);
+    if (!words) {
+        return;
+    }
+    if (!ParseCount((*words)[0])) {
+        Add(findings, Rule::notACount,
+            Shown((*words)[0]) + " is not a number of buffers: digits, at least 1, within what nginx holds (such as "
+                                 "\"8 4k\")");
+    }
+    const std::string& size = (*words)[1];
+    const std::optional<std::uint64_t> bytes = ParseSize(size, false);
+    if (bytes == std::uint64_t{0}) {
+        Add(findings, Rule::zeroBuffer,
+            Shown(value) + " gives each proxy buffer the size zero (nginx: \"proxy_buffers\" directive invalid value)");
+    } else if (!bytes) {
+        std::optional<std::string> fix = sizeFix(size, false);
+        if (fix && ParseCount((*words)[0])) {
+            *fix = (*words)[0] + " " + *fix;
+        } else {
+            fix.reset();
+        }
+        Add(findings, Rule::notASize,
+            Shown(size) + " is not a size nginx can hold: " + sizeRule(false) + " (nginx: invalid value)",
+            std::move(fix));
+    }
+}
+
+void JudgeFlag(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
+    const auto words = BareWords(property.placement, value, 1, findings);
+    if (!words) {
+        return;
+    }
+    const std::string word = lowered((*words)[0]);
+    if (word != "on" && word != "off") {
+        std::optional<std::string> fix;
+        if (word == "yes" || word == "true" || word == "1") {
+            fix = "on";
+        } else if (word == "no" || word == "false" || word == "0") {
+            fix = "off";
+        }
+        Add(findings, Rule::notAFlag,
+            "invalid value " + Shown((*words)[0]) + " in " + std::string(DirectiveOf(property.placement)) +
+                ": it must be \"on\" or \"off\"",
+            std::move(fix));
+        return;
+    }
+    if (property.name == "underscore-in-headers" && word == "on") {
+        Add(findings, Rule::underscoreHeaders,
+            "underscores_in_headers on passes header names with \"_\" to the app, where frameworks that fold \"_\" "
+            "and \"-\" together let a client shadow a header that the proxy sets");
+    }
+}
+
+void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
+    const auto words = BareWords(property.placement, value, 1, findings);
+    if (!words) {
+        // "1h 30m" is plainly 1h30m.
+        if (!findings.empty() && findings.back().rule == Rule::argumentCount) {
+            const Arguments arguments = ReadArguments(value);
+            std::string joined;
+            for (const std::string& word : arguments.words) {
+                joined += word;
+            }
+            const std::optional<std::uint64_t> time = ParseTime(joined);
+            if (arguments.count == arguments.words.size() && time && *time <= longestTimeout) {
+                findings.back().fix = joined;
+            }
+        }
+        return;
+    }
+    const std::string& word = (*words)[0];
+    const std::optional<std::uint64_t> time = ParseTime(word);
+    if (!time) {
+        std::optional<std::string> fix;
+        if (word.find('M') == std::string::npos) {
+            const std::string lower = lowered(word);
+            const std::optional<std::uint64_t> lowerTime = ParseTime(lower);
+            if (lowerTime && *lowerTime <= longestTimeout) {
+                fix = lower;
+            }
+        }
+        Add(findings, Rule::notATime,
+            Shown(word) +
+                " is not a time nginx reads: numbers with units ms, s, m, h, d or w, largest first, such as \"90s\" "
+                "or \"1m30s\" (a number alone is seconds), at most 9223372036854775807 ms in all (nginx: invalid "
+                "value)",
+            std::move(fix));
+    } else if (*time > longestTimeout) {
+        Add(findings, Rule::timeBeyondTimer,
+            Shown(word) + " is beyond the 2147483647 ms (about 24.8 days) that nginx's timers hold: nginx takes it, "
+                          "but does not wait that long");
+    }
+}
+
+}  // namespace check
