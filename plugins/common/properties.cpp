@@ -188,18 +188,20 @@ std::string_view notADirectory(const std::string& path) {
 
 }  // namespace
 
-void WarnIfNoStore(std::string_view plugin) {
+bool WarnIfNoStore(std::string_view plugin) {
     const std::string root(internal::getLibraryRoot());
     const std::string_view rootProblem = notADirectory(root);
     if (!rootProblem.empty()) {
         LogWarn({"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", rootProblem, ": nothing is stored"});
-        return;
+        return false;
     }
     const std::string directory = internal::getPluginConfigPath(plugin);
     const std::string_view problem = notADirectory(directory);
     if (!problem.empty()) {
         LogWarn({"Property directory ", QuoteText(directory), " ", problem, ": nothing is stored"});
+        return false;
     }
+    return true;
 }
 
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,

@@ -68,7 +68,8 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
 
 // Writes one warning when the library root, or the plugin's config directory
 // under it, does not exist or is not a directory: nothing is stored then,
-// which a fresh host and a mistyped root alike look like.
-void WarnIfNoStore(std::string_view plugin);
+// which a fresh host and a mistyped root alike look like. Says whether the
+// store is there.
+bool WarnIfNoStore(std::string_view plugin);
 
 }  // namespace common

@@ -101,7 +101,7 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
         });
 }
 
-void WarnIfNoStore() { common::WarnIfNoStore(pluginName); }
+bool WarnIfNoStore() { return common::WarnIfNoStore(pluginName); }
 
 AppList AppNamesStored() {
     common::AppList listed = common::ListAppsStored(pluginName);

@@ -84,8 +84,8 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
 
 // Warns when the library root, or the nginx directory under it, does not
 // exist or is not a directory: then nothing is stored, and every value
-// shown is a default.
-void WarnIfNoStore();
+// shown is a default. Says whether the store is there.
+bool WarnIfNoStore();
 
 // Every app that has a directory in the store, the platform's own
 // ("--global") left out, in byte order.

@@ -108,7 +108,7 @@ int end(Writer& writer, bool platform) {
 // The platform-wide values are read once, in one pass, and the host is
 // probed once; then each app is read, written and dropped before the next.
 int report(const report::Request& request) {
-    nginx_vhosts::WarnIfNoStore();
+    const bool stored = nginx_vhosts::WarnIfNoStore();
     const bool platform = request.platform();
     const std::vector<std::string> apps = appsOf(request);
     const nginx_vhosts::Properties properties = request.properties;
@@ -133,8 +133,9 @@ int report(const report::Request& request) {
                 properties, app, host, globalValues,
                 [&](std::size_t i, const Origin& origin) { row(writer, level, properties[i]->name, origin); });
             endLevel(writer, level);
-            if (directory == nginx_vhosts::LevelDirectory::missing) {
-                // A typo looks like an app that stores nothing.
+            if (directory == nginx_vhosts::LevelDirectory::missing && stored) {
+                // A typo looks like an app that stores nothing; a missing
+                // store was warned about once.
                 common::LogWarn({"No values are stored for app ", report::DisplayForm(app),
                                  ": every value is the platform's"});
             }

@@ -121,6 +121,11 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
     if (address == "*") {
         return;
     }
+    if (address.starts_with('[')) {
+        Add(findings, Rule::ipv6InIPv4,
+            Shown(value) + " is an IPv6 address in brackets: nginx listens on IPv6 here, not on IPv4");
+        return;
+    }
     if (const std::optional<IPv4> quad = dottedQuad(address)) {
         if (!alwaysBound(*quad)) {
             judgeHeld(value, *quad, heldIPv4(context), findings);

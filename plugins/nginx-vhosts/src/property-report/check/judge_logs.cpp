@@ -23,9 +23,11 @@ constexpr std::string_view facilities[] = {"kern",   "user",   "mail",   "daemon
                                            "alert",  "cron",   "local0", "local1", "local2", "local3", "local4",
                                            "local5", "local6", "local7"};
 
-// The smallest memory: buffer that holds one message, and the size above
-// which a log buffer depends on the host's memory.
-constexpr std::uint64_t smallestMemoryLog = 2117;
+// A memory: buffer holds one message and the path of the configuration
+// file: 2099 bytes and that path, at least one byte and at most PATH_MAX.
+// Above 1024m a log buffer depends on the host's memory.
+constexpr std::uint64_t smallestMemoryLog = 2099 + 1;
+constexpr std::uint64_t safeMemoryLog = 2099 + 4096;
 constexpr std::uint64_t largeLogBuffer = std::uint64_t{1024} << 20U;
 
 // Linux's limit on one name in a path.
@@ -201,8 +203,12 @@ void judgeMemory(const std::string& target, Findings& findings) {
     const std::optional<std::uint64_t> bytes = ParseSize(size, false);
     if (!bytes || *bytes < smallestMemoryLog) {
         Add(findings, Rule::memoryTarget,
-            Shown(target) + ": the memory buffer must be a size of at least 2117 bytes, digits then k or m (nginx: "
+            Shown(target) + ": the memory buffer must be a size of at least 2100 bytes, digits then k or m (nginx: "
                             "invalid buffer size)");
+    } else if (*bytes < safeMemoryLog) {
+        Add(findings, Rule::smallMemoryLog,
+            Shown(target) + ": nginx takes a memory buffer of 2099 bytes and the length of the configuration file's "
+                            "path, at least: below 6195 bytes that depends on where the host keeps it");
     } else if (*bytes > largeLogBuffer) {
         Add(findings, Rule::largeLogBuffer,
             Shown(target) + " asks for a buffer above 1024m, which nginx allocates when it starts: that depends on "

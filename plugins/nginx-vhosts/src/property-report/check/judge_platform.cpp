@@ -63,20 +63,22 @@ void JudgeSigilPath(std::string_view value, Findings& findings) {
 }
 
 void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
-    if (value.find_first_of("\r\n") != std::string_view::npos) {
-        Add(findings, Rule::headerLineEnd,
-            Shown(value) + " puts a line end into the Strict-Transport-Security header: nginx sends the rest as a "
-                           "header of its own");
-        return;
-    }
-    if (value.find('"') != std::string_view::npos || value.ends_with('\\')) {
+    // nginx reads the header value, quotes and all, as one word; the value
+    // may end it, when includeSubDomains and preload are off.
+    const Arguments header = ReadArguments(Join({"\"", headerBefore, value, headerAfter, "\""}));
+    const Arguments shortest = ReadArguments(Join({"\"", headerBefore, value, "\""}));
+    const auto broken = [](const Arguments& words) {
+        return !words.tooLong && (words.breakout != Breakout::none || words.count != 1);
+    };
+    if (broken(header) || broken(shortest)) {
         Add(findings, Rule::breakout,
             Shown(value) + " breaks out of the quoted header value \"max-age=VALUE; includeSubDomains; preload\"");
         return;
     }
-    if (headerBefore.size() + value.size() + headerAfter.size() > longestQuotedWord) {
-        Add(findings, Rule::wordTooLong,
-            Shown(value) + " makes the quoted header value longer than nginx reads (nginx: too long parameter)");
+    if (!header.tooLong && header.words[0].find_first_of("\r\n") != std::string::npos) {
+        Add(findings, Rule::headerLineEnd,
+            Shown(value) + " puts a line end into the Strict-Transport-Security header: nginx sends the rest as a "
+                           "header of its own");
         return;
     }
     if (!AllDigits(value)) {
@@ -92,6 +94,8 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
                            "header, and HSTS is off",
             AllDigits(digits) ? std::optional<std::string>(digits) : std::nullopt);
     }
+    // How long the header may be depends on the other HSTS values: judged
+    // with them.
 }
 
 }  // namespace check

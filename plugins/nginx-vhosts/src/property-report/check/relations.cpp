@@ -112,6 +112,18 @@ void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& finding
     const std::optional<std::uint64_t> age = ParseNumber(maxAge->value, largestNumber);
     const bool on = hsts->value == "true";
     const bool preloaded = preload->value == "true";
+    // The header as the template writes it, one quoted word.
+    const std::size_t header = std::string_view("max-age=").size() + maxAge->value.size() +
+                               (subdomains->value == "true" ? std::string_view("; includeSubDomains").size() : 0) +
+                               (preloaded ? std::string_view("; preload").size() : 0);
+    if (on && header > longestQuotedWord) {
+        findings.push_back({Rule::wordTooLong,
+                            "with " + described("hsts-max-age", *maxAge) +
+                                ", the quoted Strict-Transport-Security header is longer than the 4094 bytes that "
+                                "nginx reads (nginx: too long parameter)",
+                            {"hsts-max-age"}});
+        return;
+    }
     if (!on) {
         if (preloaded) {
             findings.push_back({Rule::preloadWithoutHSTS,

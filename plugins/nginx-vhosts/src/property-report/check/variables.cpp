@@ -36,6 +36,10 @@ std::string lowered(std::string_view name) {
 
 }  // namespace
 
+std::span<const std::string_view> OwnVariables() { return ownVariables; }
+
+std::span<const std::string_view> VariableFamilies() { return variableFamilies; }
+
 bool KnownVariable(std::string_view name) {
     const std::string lower = lowered(name);
     if (std::binary_search(std::begin(ownVariables), std::end(ownVariables), std::string_view(lower))) {

@@ -1,7 +1,9 @@
 // property-report --check run as users run it: where each problem is
-// reported, the two formats read back, the exit statuses and the warnings
-// of the store, which are the report's.
+// reported, the two formats read back, the exit statuses, what the check
+// cannot read or hold, rules explained and ignored, and the warnings of the
+// store, which are the report's.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,18 @@ using test_support::Outcome;
 using test_support::propertyFile;
 using test_support::TempTree;
 
-class Check : public report_test::StoreTest {};
+class Check : public report_test::StoreTest {
+protected:
+    // The report, copied where nobody can run it, as nobody.
+    Outcome asNobody(const std::vector<std::string>& args) const {
+        const std::string copy = tree.path("property-report");
+        if (!std::filesystem::exists(copy)) {
+            std::filesystem::copy_file(reportPath, copy);
+            tree.chmod("property-report", 0755);
+        }
+        return test_support::run(test_support::unprivileged(copy, args, env()));
+    }
+};
 
 TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
     store("--global", "proxy-buffering", "yes");
@@ -32,32 +45,37 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
               "- error-log-path global: warning: error_log off does not turn the error log off: nginx writes errors "
-              "to a file named \"off\"\n"
+              "to a file named \"off\" [ZN402]\n"
               "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
-              "\"off\"\n"
-              "api proxy-busy-buffers-size default: error: with proxy-buffer-size \"16k\", proxy-buffers \"8 4k\" "
-              "and proxy-busy-buffers-size \"8k\", nginx refuses the configuration: proxy_busy_buffers_size must be "
-              "equal to or greater than the larger of proxy_buffer_size and one of the proxy_buffers\n"
+              "\"off\" (fix: \"on\") [ZN204]\n"
               "api x-forwarded-for-value app: error: \"$remote_addr; return 200 hi\" ends the directive with \";\": "
-              "what follows becomes a directive of its own\n"
+              "what follows becomes a directive of its own [ZN101]\n"
+              "api proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" "
+              "(default) and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: "
+              "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of "
+              "the proxy_buffers [ZN207]\n"
               "web client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
-              "for this directive)\n"
-              "web hsts app: error: \"True\" is not a boolean of the platform: exactly true or false\n"
-              "5 errors, 1 warning, 29 values checked\n");  // 22 platform-wide, each app its own and its log path
+              "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
+              "web hsts app: error: \"True\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
+              "[ZN601]\n"
+              "5 errors, 1 warning, 29 values checked\n");  // 22 platform-wide, each app its own and its log paths
 
     // The platform level alone: its own problems, once.
     const Outcome platform = report({"--check", "proxy-buffering", "hsts"});
     EXPECT_TRUE(platform.exited(1)) << platform.describe();
     EXPECT_EQ(platform.out,
               "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
-              "\"off\"\n1 error, 0 warnings, 2 values checked\n");
+              "\"off\" (fix: \"on\") [ZN204]\n1 error, 0 warnings, 2 values checked\n");
 }
 
 TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     store("web", "hsts-max-age", "abc");
     store("web", "access-log-format", "main");
+    store("web", "proxy-read-timeout", "1h 30m");
     store("\xff", "hsts", "no\x1b");
-    const Outcome outcome = report({"--check", "--format=json", "--app", "web", "--app", "\xff"});
+    const Outcome outcome =
+        report({"--check", "--format=json", "--app", "web", "--app", "\xff", "--app", "gone", "hsts-max-age",
+                "access-log-format", "proxy-read-timeout", "hsts"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     const std::string script = tree.path("read.py");
     tree.file("read.py",
@@ -65,15 +83,19 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
               "doc = json.load(open(sys.argv[1]))\n"
               "for p in doc['problems']:\n"
               "    app = p['app'] if p['app'] is None or isinstance(p['app'], str) else bytes(p['app']).hex()\n"
-              "    print(app, p['property'], p['source'], p['value'], p['severity'], sep='|')\n");
+              "    assert sorted(p) == sorted(['app', 'property', 'source', 'value', 'severity', 'message', 'code',"
+              " 'fix']), p\n"
+              "    print(app, p['property'], p['source'], p['value'], p['severity'], p['code'], p['fix'], sep='|')\n");
     tree.file("out.json", outcome.out);
     const Outcome parsed =
         test_support::run(program("/usr/bin/python3", {script, tree.path("out.json")}, {"PATH=/usr/bin:/bin"}));
     EXPECT_TRUE(parsed.exited(0)) << parsed.describe();
     EXPECT_EQ(parsed.out,
-              "web|access-log-format|app|main|warning\n"
-              "web|hsts-max-age|app|abc|error\n"
-              "ff|hsts|app|no\x1b|error\n");
+              "web|hsts-max-age|app|abc|error|ZN602|None\n"
+              "web|proxy-read-timeout|app|1h 30m|error|ZN102|1h30m\n"
+              "web|access-log-format|app|main|warning|ZN413|None\n"
+              "ff|hsts|app|no\x1b|error|ZN601|None\n"
+              "gone|None|None|None|warning|ZN003|None\n");
 
     TempTree clean;
     clean.directory("config/nginx/web");
@@ -87,31 +109,255 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     EXPECT_EQ(noneJson.out, "{\"problems\": [\n]}\n");
 }
 
+// What the check cannot read is a problem of its own; the report's warnings
+// on standard error stay as they are.
+TEST_F(Check, NothingUnreadPasses) {
+    store("--global", "client-max-body-size", "2m");
+    store("app1", "client-max-body-size", "10MB");
+    store("legacy", "client-max-body-size", "5m");
+    tree.chmod(propertyFile("legacy", "client-max-body-size"), 0);
+    tree.directory(propertyFile("shop", "hsts"));
+    tree.chmod("config/nginx", 0711);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        // The apps cannot be listed: no app is checked, and that is an error.
+        {{"--check", "--all-apps", "client-max-body-size"},
+         1,
+         "- - -: error: the apps in \"" + tree.path("config/nginx") +
+             "\" cannot be listed (Permission denied): no app is checked [ZN002]\n1 error, 0 warnings, 1 value "
+             "checked\n",
+         " !     Unable to list nginx apps\n"},
+        // Each app's directory is read one file at a time, and passes.
+        {{"--check", "--app", "app1", "client-max-body-size"},
+         1,
+         "app1 client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g for "
+         "this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n1 error, 0 warnings, 1 value checked\n",
+         ""},
+        {{"--check", "--app", "legacy", "client-max-body-size"},
+         1,
+         "legacy client-max-body-size app: error: the stored value cannot be read (Permission denied): the render "
+         "uses \"2m\" (global) in its place [ZN001]\n1 error, 0 warnings, 1 value checked\n",
+         " !     Unable to read nginx property legacy.client-max-body-size\n"},
+        {{"--check", "--format=json", "--app", "shop", "hsts"},
+         1,
+         "{\"problems\": [\n  {\"app\": \"shop\", \"property\": \"hsts\", \"source\": \"app\", \"value\": null, "
+         "\"severity\": \"error\", \"message\": \"the stored value cannot be read (Is a directory): the render uses "
+         "\\\"true\\\" (default) in its place\", \"code\": \"ZN001\", \"fix\": null}\n]}\n",
+         " !     Unable to read nginx property shop.hsts\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome outcome = asNobody(c.args);
+        EXPECT_TRUE(outcome.exited(c.status)) << outcome.describe();
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    // The platform-wide value that cannot be read: the render gets the
+    // empty value.
+    tree.chmod("config/nginx", 0755);
+    mkfifo(tree.path(propertyFile("--global", "proxy-read-timeout")).c_str(), 0644);
+    const Outcome fifo = report({"--check", "proxy-read-timeout"});
+    EXPECT_TRUE(fifo.exited(1)) << fifo.describe();
+    EXPECT_EQ(fifo.out,
+              "- proxy-read-timeout global: error: the stored value cannot be read (is a FIFO): the render uses the "
+              "empty value in its place [ZN001]\n1 error, 0 warnings, 1 value checked\n");
+}
+
+TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
+    store("--global", "proxy-read-timeout", "1.5s");
+    store("--global", "hsts", "yes");
+    store("web", "proxy-read-timeout", "30s");
+    store("web", "hsts", "true");
+    tree.directory("config/nginx/api");
+    // web overrides both platform-wide values: its hook passes.
+    const Outcome web = report({"--check", "--app", "web"});
+    EXPECT_TRUE(web.exited(0)) << web.describe();
+    EXPECT_EQ(web.out, "no problems, 22 values checked\n");  // its own 2, its log paths, the 18 it inherits
+    // api inherits them: they are reported once, on the platform level,
+    // after the apps.
+    const Outcome both = report({"--check", "--app", "web", "--app", "api", "proxy-read-timeout", "hsts"});
+    EXPECT_TRUE(both.exited(1)) << both.describe();
+    EXPECT_EQ(both.out,
+              "- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads: numbers with units ms, s, m, "
+              "h, d or w, largest first, such as \"90s\" or \"1m30s\" (a number alone is seconds), at most "
+              "9223372036854775807 ms in all (nginx: invalid value) [ZN205]\n"
+              "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
+              "[ZN601]\n"
+              "2 errors, 0 warnings, 4 values checked\n");  // web's 2, and the 2 that api inherits
+    // The platform level and --all-apps judge every platform-wide value.
+    EXPECT_TRUE(report({"--check", "hsts"}).exited(1));
+    EXPECT_TRUE(report({"--check", "--all-apps", "hsts"}).exited(1));
+}
+
+TEST_F(Check, TheBufferRulesWhateverIsSelected) {
+    store("web", "proxy-buffers", "8 0k");
+    store("--global", "proxy-buffer-size", "16k");
+    store("shop", "proxy-buffer-size", "16k");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--check", "--app", "web", "proxy-buffers"},
+         "web proxy-buffers app: error: \"8 0k\" gives each proxy buffer the size zero (nginx: \"proxy_buffers\" "
+         "directive invalid value) [ZN202]\n1 error, 0 warnings, 1 value checked\n"},
+        {{"--check", "proxy-busy-buffers-size"},
+         "- proxy-buffer-size global: error: with proxy-buffer-size \"16k\" (global), proxy-buffers \"8 4k\" "
+         "(default) and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: "
+         "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
+         "proxy_buffers [ZN207]\n1 error, 0 warnings, 1 value checked\n"},
+        {{"--check", "--app", "shop", "proxy-buffer-size"},
+         "shop proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" (default) "
+         "and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: proxy_busy_buffers_size "
+         "must be equal to or greater than the larger of proxy_buffer_size and one of the proxy_buffers [ZN207]\n"
+         "1 error, 0 warnings, 1 value checked\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome outcome = report(c.args);
+        EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+        EXPECT_EQ(outcome.out, c.out);
+    }
+}
+
+TEST_F(Check, AppNamesThatAreNoAppsAndAppsWithNothingStored) {
+    tree.directory("config/nginx/web");
+    const Outcome typo = report({"--check", "--app", "wbe", "hsts"});
+    EXPECT_TRUE(typo.exited(0)) << typo.describe();
+    EXPECT_EQ(typo.out,
+              "wbe - -: warning: no values are stored for wbe: every value is the platform's [ZN003]\n"
+              "0 errors, 1 warning, 1 value checked\n");
+    // An app named "-" cannot pass for the platform level.
+    const Outcome dash = report({"--check", "--app", "-", "hsts"});
+    EXPECT_EQ(dash.out,
+              "\"-\" - -: warning: no values are stored for -: every value is the platform's [ZN003]\n"
+              "0 errors, 1 warning, 1 value checked\n");
+    for (const char* name : {"..", ".", "a/b", "/"}) {
+        const Outcome refused = report({"--check", "--app", name});
+        EXPECT_TRUE(refused.exited(2)) << refused.describe();
+        EXPECT_EQ(refused.out, "");
+    }
+}
+
+TEST_F(Check, ValuesAsTheScriptsReceiveThem) {
+    store("web", "hsts", "true\n");
+    store("web", "hsts-max-age", "15724800\n");
+    store("web", "nginx-conf-sigil-path", "nginx.conf.sigil\n");
+    store("web", "x-forwarded-ssl", "\n\n");
+    store("web", "proxy-buffering", std::string("on\0", 3));
+    const Outcome outcome = report({"--check", "--format=json", "--app", "web"});
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    EXPECT_EQ(outcome.out,
+              "{\"problems\": [\n"
+              "  {\"app\": \"web\", \"property\": \"proxy-buffering\", \"source\": \"app\", \"value\": \"on\\u0000\", "
+              "\"severity\": \"error\", \"message\": \"\\\"on\\\\x00\\\" holds a NUL byte, which no shell variable "
+              "holds: the platform's scripts never get the value as it is stored\", \"code\": \"ZN004\", \"fix\": "
+              "\"on\"},\n"
+              "  {\"app\": \"web\", \"property\": \"x-forwarded-ssl\", \"source\": \"app\", \"value\": \"\\n\\n\", "
+              "\"severity\": \"warning\", \"message\": \"\\\"\\\\n\\\\n\\\" is only line feeds: the platform's scripts "
+              "get the empty value, and the file hides the platform-wide value\", \"code\": \"ZN005\", \"fix\": "
+              "null}\n]}\n");
+}
+
+TEST_F(Check, ExplainIgnoreAndSeverity) {
+    store("web", "client-max-body-size", "10MB");
+    store("web", "x-forwarded-for-value", "$http_x_forwarded_for");
+    store("api", "x-forwarded-for-value", "$http_x_forwarded_for");
+    store("--global", "error-log-path", "off");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string summary;  // the last line
+    } cases[] = {
+        {{"--check", "--all-apps"}, 1, "1 error, 3 warnings, 27 values checked\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN701"}, 1, "1 error, 1 warning, 2 ignored, 27 values checked\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN701:web"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN402:-"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN402:web"}, 1, "1 error, 3 warnings, 27 values checked\n"},
+        {{"--check", "--all-apps", "--ignore=ZN201:web,ZN701", "--ignore", "ZN402"},
+         0,
+         "no problems, 4 ignored, 27 values checked\n"},
+        {{"--check", "--all-apps", "--severity", "error"}, 1, "1 error, 3 warnings, 27 values checked\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome outcome = report(c.args);
+        EXPECT_TRUE(outcome.exited(c.status)) << outcome.describe();
+        EXPECT_TRUE(outcome.out.ends_with(c.summary)) << outcome.out;
+    }
+    const Outcome errors = report({"--check", "--all-apps", "--severity=error"});
+    EXPECT_EQ(errors.out,
+              "web client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
+              "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
+              "1 error, 3 warnings, 27 values checked\n");
+
+    const Outcome page = report({"--explain", "ZN201"});
+    EXPECT_TRUE(page.exited(0)) << page.describe();
+    EXPECT_TRUE(page.out.starts_with("ZN201 (error): the value is not a size nginx reads\n\n")) << page.out;
+    EXPECT_NE(page.out.find("Example: client-max-body-size \"10MB\"\nFix: \"10m\"\n"), std::string::npos) << page.out;
+    const Outcome list = report({"--explain", "list"});
+    EXPECT_TRUE(list.exited(0));
+    EXPECT_NE(list.out.find("ZN701  warning  the header passes on what the client sent\n"), std::string::npos);
+    const Outcome unknown = report({"--explain", "ZN999"});
+    EXPECT_TRUE(unknown.exited(2)) << unknown.describe();
+    EXPECT_EQ(unknown.err,
+              "property-report: unknown rule code \"ZN999\" (see 'property-report --explain list' for every rule)\n"
+              "Try 'property-report --help' for more information.\n");
+    EXPECT_TRUE(report({"--check", "--ignore", "ZN2O1"}).exited(2));
+}
+
 TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     store("web", "x-forwarded-proto-value", "$my_scheme");
     const Outcome warned = report({"--check", "--app", "web"});
     EXPECT_TRUE(warned.exited(0)) << warned.describe();
     EXPECT_EQ(warned.out,
-              "web x-forwarded-proto-value app: warning: $my_scheme is not a variable of nginx's own: nginx "
-              "rejects the configuration unless the host's configuration defines it (map, geo or set)\n"
-              "0 errors, 1 warning, 25 values checked\n");
-
-    tree.directory(propertyFile("--global", "hsts"));
-    const Outcome outcome = report({"--check", "--app", "web"});
-    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
-    EXPECT_EQ(outcome.err, " !     Unable to read nginx property --global.hsts\n");
-    // The unreadable platform-wide value is empty, which is no boolean.
-    EXPECT_EQ(outcome.out,
-              "- hsts global: error: \"\" is not a boolean of the platform: exactly true or false\n"
-              "web x-forwarded-proto-value app: warning: $my_scheme is not a variable of nginx's own: nginx "
-              "rejects the configuration unless the host's configuration defines it (map, geo or set)\n"
-              "1 error, 1 warning, 25 values checked\n");
+              "web x-forwarded-proto-value app: warning: $my_scheme is not a variable that nginx defines: nginx "
+              "accepts it only where the host's configuration defines it (map, geo or set) [ZN501]\n"
+              "0 errors, 1 warning, 22 values checked\n");
 
     const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
     EXPECT_EQ(shell.err,
               "property-report: --check writes text or json, not shell\nTry 'property-report --help' for more "
               "information.\n");
+}
+
+// A value far larger than any that nginx takes is judged in memory about
+// its own size, as the report reads it; one that cannot be held is a
+// problem that names it.
+TEST_F(Check, LargeValuesUnderAMemoryLimit) {
+    constexpr std::size_t mib = std::size_t{1} << 20U;
+    store("app1", "x-forwarded-for-value", std::string(50 * mib, 'a'));
+    for (const char* format : {"text", "json"}) {
+        SCOPED_TRACE(format);
+        test_support::Invocation limited =
+            program(reportPath, {"--check", "--format", format, "--app", "app1"}, env());
+        limited.addressSpaceLimit = 120 * mib;
+        const Outcome outcome = test_support::run(limited);
+        EXPECT_TRUE(outcome.exited(1)) << outcome.describe().substr(0, 400);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_NE(outcome.out.find("holds a word longer than nginx reads"), std::string::npos)
+            << outcome.out.substr(0, 400);
+        EXPECT_NE(outcome.out.find("(52428800 bytes)"), std::string::npos);
+        if (std::string(format) == "json") {
+            EXPECT_GT(outcome.out.size(), 50 * mib) << "the value, whole";
+        } else {
+            EXPECT_LT(outcome.out.size(), 1000U) << "messages quote a bounded prefix";
+        }
+    }
+    test_support::Invocation tight = program(reportPath, {"--check", "--app", "app1"}, env());
+    tight.addressSpaceLimit = 40 * mib;
+    const Outcome outcome = test_support::run(tight);
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe().substr(0, 400);
+    EXPECT_EQ(outcome.err, " !     Unable to read nginx property app1.x-forwarded-for-value\n");
+    EXPECT_NE(outcome.out.find("app1 x-forwarded-for-value app: error: the stored value cannot be read (larger than "
+                               "the memory this run may use): the render uses \"$remote_addr\" (default) in its place "
+                               "[ZN001]\n"),
+              std::string::npos)
+        << outcome.out;
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ TEST(Judge, ListenAddresses) {
         {"bind-address-ipv4", "1.2.3.4 5", "ZN301 \"1.2.3.4 5\" is not one address"},
         {"bind-address-ipv4", "a:b[", "ZN302 \"a:b[\" is not an IPv4 address"},
         {"bind-address-ipv4", "10.0.0.5;", "ZN101"},
+        {"bind-address-ipv4", "[::1]", "ZN308 \"[::1]\" is an IPv6 address in brackets"},
         {"bind-address-ipv6", "::", ""},
         {"bind-address-ipv6", "::1", ""},
         {"bind-address-ipv6", "2001:db8::5", "ZN305 \"2001:db8::5\" is held by no interface of this host"},
@@ -315,9 +316,12 @@ TEST(Judge, ErrorLog) {
         {"error-log-path", "syslog:server=127.0.0.1,server=127.0.0.2", "ZN403 \"syslog:server=127.0.0.1,server="
                                                                        "127.0.0.2\": \"server\" is given twice"},
         {"error-log-path", "memory:32k", ""},
-        {"error-log-path", "memory:2117", ""},
+        {"error-log-path", "memory:6195", ""},
+        {"error-log-path", "memory:2100", "ZN417 \"memory:2100\": nginx takes a memory buffer of 2099 bytes and the "
+                                          "length of the configuration file's path"},
+        {"error-log-path", "memory:6194", "ZN417"},
         {"error-log-path", "memory:1M debug", ""},
-        {"error-log-path", "memory:2116", "ZN405 \"memory:2116\": the memory buffer must be a size of at least 2117"},
+        {"error-log-path", "memory:2099", "ZN405 \"memory:2099\": the memory buffer must be a size of at least 2100"},
         {"error-log-path", "memory:0", "ZN405"},
         {"error-log-path", "memory:1g", "ZN405"},
         {"error-log-path", "memory:", "ZN405"},
@@ -448,8 +452,9 @@ TEST(Judge, PlatformKinds) {
         {"hsts-max-age", "1\\", "ZN101"},
         {"hsts-max-age", "1\r\nX: y", "ZN503"},
         {"hsts-max-age", "", "ZN602 \"\" is not delta-seconds"},
-        {"hsts-max-age", std::string(4058, '1'), ""},  // "max-age=" and "; includeSubDomains; preload" beside it
-        {"hsts-max-age", std::string(4059, '1'), "ZN103"},
+        {"hsts-max-age", std::string(5000, '1'), ""},  // how long it may be depends on the others
+        {"hsts-max-age", "1\\r\\nX: y", "ZN503"},                   // an escape inside the quoted header
+        {"hsts-max-age", "1\\\"", "ZN602"},  // an escaped quote stays inside
         {"hsts", "true", ""},
         {"hsts", "True", "ZN601 \"True\" is not a boolean of the platform: exactly true or false"},
         {"hsts-preload", "true ", "ZN601 \"true \" is not a boolean"},
@@ -695,6 +700,13 @@ TEST(CheckLevel, HSTSReadTogether) {
         {{{"hsts-max-age", "0"}, {"hsts", "false"}}, {}},
         {{{"hsts", "false"}, {"hsts-preload", "true"}}, {"ZN706", "ZN706"}},
         {{{"hsts", "no"}, {"hsts-preload", "true"}}, {"ZN601"}},  // judged alone first
+        // The quoted header is one word of at most 4094 bytes: "max-age="
+        // and the value, with "; includeSubDomains" and "; preload" when on.
+        {{{"hsts-max-age", std::string(4067, '1')}}, {}},
+        {{{"hsts-max-age", std::string(4068, '1')}}, {"ZN103"}},
+        {{{"hsts-max-age", std::string(4086, '1')}, {"hsts-include-subdomains", "false"}}, {}},
+        {{{"hsts-max-age", std::string(4087, '1')}, {"hsts-include-subdomains", "false"}}, {"ZN103"}},
+        {{{"hsts-max-age", std::string(4087, '1')}, {"hsts", "false"}}, {}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> codes;

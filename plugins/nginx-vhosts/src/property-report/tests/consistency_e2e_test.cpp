@@ -203,14 +203,39 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
                     leftOut = true;
                     continue;
                 }
+                // As $(...) gives it: without its trailing line feeds.
+                std::string received = row.value;
+                received.erase(received.find_last_not_of('\n') + 1);
                 expected.append(report_test::shellVariable(row.property)).append("='");
-                for (const char c : row.value) {
+                for (const char c : received) {
                     expected.append(c == '\'' ? std::string("'\\''") : std::string(1, c));
                 }
                 expected.append("'\n");
             }
             EXPECT_EQ(shell.out, expected);
             EXPECT_TRUE(shell.exited(leftOut ? 1 : 0)) << shell.describe();
+
+            // A script that reads each value with $(property-inspector ...)
+            // and one that evaluates the report get the same variables.
+            const std::string file = tree.path("app.sh");
+            tree.file("app.sh", shell.out);
+            std::string script = "eval \"$(cat \"$1\")\"\n";
+            for (const JsonRow& row : rows) {
+                if (row.app != app || row.value.find('\0') != std::string::npos) {
+                    continue;
+                }
+                const std::string variable = report_test::shellVariable(row.property);
+                script.append("v=$(\"$3\" --computed --app \"$2\" ").append(row.property).append(" 2>/dev/null)\n");
+                script.append("[ \"$v\" = \"$").append(variable).append("\" ] || echo \"differs: ");
+                script.append(row.property).append("\"\n");
+            }
+            for (const char* shellPath : {"/bin/bash", "/bin/dash"}) {
+                SCOPED_TRACE(shellPath);
+                const Outcome sourced = test_support::run(
+                    program(shellPath, {"-c", script, "sh", file, app, report_test::inspectorPath}, env));
+                EXPECT_TRUE(sourced.exited(0)) << sourced.describe();
+                EXPECT_EQ(sourced.out, "");
+            }
         }
     }
 }

@@ -1,11 +1,15 @@
-// The check against nginx itself: each value is put where the template puts
-// it, in a small configuration beside the other values at their defaults,
-// and "nginx -t" judges it. The check must report an error exactly when
-// nginx rejects the configuration, for every property whose place nginx
-// judges on its own (listen addresses, log files and variables that a host
-// may define are left out). Values that break out of their place are errors
-// whether nginx takes them or not; they are tried apart, with nginx's
-// verdict shown beside ours, and so are timeouts beyond what nginx holds.
+// The check against nginx itself: each trial stores values at the platform
+// level, the template's directives are written with them (every other value
+// at its default) into a small configuration, and "nginx -t" judges it. The
+// check must give an error exactly when nginx rejects the configuration,
+// class by class. What is meant to differ is tried too and shown with
+// nginx's verdict beside ours: values that break out of their place or
+// outlast nginx's timers are errors that nginx accepts, and what depends on
+// the host (a host name, an address, a directory, a variable or log format
+// that the host's configuration may define) is a warning that nginx may
+// reject. A warning that nginx disproves here (an unknown variable that
+// nginx knows, an address it binds, a directory that is there) is a
+// disagreement.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,13 +17,14 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "check/check.h"
 #include "check/judges.h"
-#include "check/tokens.h"
+#include "check/variables.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
 #include "run.h"
@@ -30,90 +35,75 @@ namespace {
 constexpr char nginxPath[] = "/usr/sbin/nginx";
 
 namespace nv = nginx_vhosts;
+using check::Rule;
+using Values = std::map<std::string, std::string>;
 
-// The properties whose values nginx judges alone, in catalogue order.
-const std::vector<const nv::Property*>& judged() {
-    static const std::vector<const nv::Property*> rows = [] {
-        std::vector<const nv::Property*> picked;
-        for (const nv::Property& property : nv::Catalogue()) {
-            switch (property.placement.kind) {
-                case nv::PlaceKind::offset:
-                case nv::PlaceKind::size:
-                case nv::PlaceKind::buffers:
-                case nv::PlaceKind::flag:
-                case nv::PlaceKind::time:
-                case nv::PlaceKind::header:
-                case nv::PlaceKind::optionalHeader: picked.push_back(&property); break;
-                default: break;
-            }
+// "@" in a value of a log path stands for the trial's scratch directory.
+std::string placed(const std::string& value, const std::string& scratch) {
+    std::string out;
+    for (const char c : value) {
+        if (c == '@') {
+            out += scratch;
+        } else {
+            out += c;
         }
-        return picked;
-    }();
-    return rows;
+    }
+    return out;
 }
 
-// The template's directive with the value in its place.
-std::string directive(const nv::Property& property, const std::string& value) {
-    std::string where(property.placement.where);
-    where.resize(where.find(';') + 1);
-    const std::size_t at = where.find("VALUE");
-    return where.replace(at, 5, value);
+// The values of a trial: the defaults for this host, the log paths in the
+// scratch directory, and the trial's own.
+Values valuesOf(const Values& trial, const nv::Host& host, const std::string& scratch) {
+    Values values;
+    for (const nv::Property& property : nv::Catalogue()) {
+        values[std::string(property.name)] = property.hostDefault("web", host);
+    }
+    values["access-log-path"] = scratch + "/web-access.log";
+    values["error-log-path"] = scratch + "/web-error.log";
+    for (const auto& [name, value] : trial) {
+        const bool path = name == "access-log-path" || name == "error-log-path";
+        values[name] = path ? placed(value, scratch) : value;
+    }
+    return values;
 }
 
-std::string configuration(const test_support::TempTree& tree, const nv::Property& tested, const std::string& value,
-                          const nv::Host& host, int port) {
+// The configuration that the template makes of the values, as the scripts
+// give them to it.
+std::string configuration(const Values& stored, const std::string& scratch, int port, bool ipv6) {
+    Values v;
+    for (const auto& [name, value] : stored) {
+        v[name] = std::string(nv::RenderedValue(value));
+    }
     std::string server;
-    std::string location;
-    for (const nv::Property* property : judged()) {
-        const std::string own = property == &tested ? value : property->hostDefault("web", host);
-        if (property->placement.kind == nv::PlaceKind::optionalHeader && own.empty()) {
-            continue;
-        }
-        std::string& block = property->name == "underscore-in-headers" ? server : location;
-        block.append("    ").append(directive(*property, own)).append("\n");
+    server += v["bind-address-ipv4"].empty() ? "    listen " + std::to_string(port) + ";\n"
+                                             : "    listen " + v["bind-address-ipv4"] + ":" + std::to_string(port) + ";\n";
+    if (ipv6) {
+        server += "    listen [" + v["bind-address-ipv6"] + "]:" + std::to_string(port) + ";\n";
     }
-    return "pid " + tree.path("nginx.pid") + ";\nerror_log " + tree.path("error.log") +
-           ";\nevents {}\nhttp {\n  access_log off;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n" +
-           server + "    location / {\n    proxy_pass http://127.0.0.1:1;\n" + location + "    }\n  }\n}\n";
-}
-
-struct Verdict {
-    bool error = false;
-    bool breaksOut = false;  // a breakout, or a time beyond what nginx holds
-    bool hostDependent = false;
-    std::string message;
-};
-
-// What the check says of the platform level with the value stored there.
-Verdict ours(const nv::Property& tested, const std::string& value, const nv::Host& host) {
-    const std::vector<const nv::Property*>& rows = judged();
-    std::vector<std::string> values(rows.size());
-    std::transform(rows.begin(), rows.end(), values.begin(), [&](const nv::Property* property) {
-        return property == &tested ? value : property->hostDefault("", host);
-    });
-    check::Context context;
-    check::LevelCheck level = check::StartLevel(true, {});
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const nv::Origin origin = nv::DecideOrigin(
-            std::nullopt, rows[i] == &tested ? std::optional<std::string_view>(values[i]) : std::nullopt, values[i]);
-        check::CheckValue(level, i, *rows[i], origin, context);
+    server += "    client_max_body_size " + v["client-max-body-size"] + ";\n";
+    server += "    underscores_in_headers " + v["underscore-in-headers"] + ";\n";
+    server += "    error_log " + v["error-log-path"] + ";\n";
+    const bool formatLeftOut = v["access-log-format"].empty() || v["access-log-path"] == "off";
+    server += "    access_log " + v["access-log-path"] + (formatLeftOut ? "" : " " + v["access-log-format"]) + ";\n";
+    if (v["hsts"] == "true") {
+        server += "    add_header Strict-Transport-Security \"max-age=" + v["hsts-max-age"] +
+                  (v["hsts-include-subdomains"] == "true" ? "; includeSubDomains" : "") +
+                  (v["hsts-preload"] == "true" ? "; preload" : "") + "\";\n";
     }
-    Verdict verdict;
-    check::FinishLevel(level, context, [&](const check::Problem& problem) {
-        const std::string& message = problem.message;
-        if (problem.severity == check::Severity::warning) {
-            verdict.hostDependent = verdict.hostDependent || message.find("variable") != std::string::npos;
-            return;
-        }
-        verdict.error = true;
-        verdict.message += message + "; ";
-    });
-    const check::Arguments words = check::ReadArguments(value);
-    const bool beyond = tested.placement.kind == nv::PlaceKind::time && words.words.size() == 1 &&
-                        check::ParseTime(words.words[0]).valid &&
-                        check::ParseTime(words.words[0]).milliseconds > check::longestTimeout;
-    verdict.breaksOut = words.breakout != check::Breakout::none || beyond;
-    return verdict;
+    std::string location = "      proxy_pass http://127.0.0.1:1;\n";
+    location += "      proxy_buffer_size " + v["proxy-buffer-size"] + ";\n";
+    location += "      proxy_buffering " + v["proxy-buffering"] + ";\n";
+    location += "      proxy_buffers " + v["proxy-buffers"] + ";\n";
+    location += "      proxy_busy_buffers_size " + v["proxy-busy-buffers-size"] + ";\n";
+    location += "      proxy_read_timeout " + v["proxy-read-timeout"] + ";\n";
+    location += "      proxy_set_header X-Forwarded-For " + v["x-forwarded-for-value"] + ";\n";
+    location += "      proxy_set_header X-Forwarded-Port " + v["x-forwarded-port-value"] + ";\n";
+    location += "      proxy_set_header X-Forwarded-Proto " + v["x-forwarded-proto-value"] + ";\n";
+    if (!v["x-forwarded-ssl"].empty()) {
+        location += "      proxy_set_header X-Forwarded-Ssl " + v["x-forwarded-ssl"] + ";\n";
+    }
+    return "pid " + scratch + "/nginx.pid;\nerror_log " + scratch + "/error.log;\nevents {}\nhttp {\n  access_log off;\n" +
+           "  server {\n" + server + "    location / {\n" + location + "    }\n  }\n}\n";
 }
 
 struct NginxVerdict {
@@ -121,9 +111,8 @@ struct NginxVerdict {
     std::string says;
 };
 
-NginxVerdict nginxTest(const nv::Property& tested, const std::string& value, const nv::Host& host, int port) {
-    test_support::TempTree tree;
-    tree.file("nginx.conf", configuration(tree, tested, value, host, port));
+NginxVerdict nginxTest(const test_support::TempTree& tree, const Values& values, int port, bool ipv6) {
+    tree.file("nginx.conf", configuration(values, tree.root(), port, ipv6));
     test_support::Invocation call;
     call.argv = {
         nginxPath, "-t", "-q", "-p", tree.root() + "/", "-c", tree.path("nginx.conf"), "-e", tree.path("error.log")};
@@ -132,195 +121,259 @@ NginxVerdict nginxTest(const nv::Property& tested, const std::string& value, con
     NginxVerdict verdict;
     verdict.rejects = !outcome.exited(0);
     verdict.says = outcome.err.substr(0, outcome.err.find('\n'));
+    const std::size_t in = verdict.says.find(" in " + tree.root());
+    if (in != std::string::npos) {
+        verdict.says.resize(in);
+    }
     return verdict;
 }
 
-// Values a user might store, per kind, and near misses made from pieces.
-// cppcheck-suppress constParameter ; drawing a number changes the generator
-std::vector<std::string> valuesFor(const nv::Property& property, std::mt19937& random) {
-    std::vector<std::string> values;
-    std::vector<std::string> pieces;
-    switch (property.placement.kind) {
-        case nv::PlaceKind::offset:
-        case nv::PlaceKind::size:
-            values = {"1m",
-                      "10MB",
-                      "1g",
-                      "1G",
-                      "4k",
-                      "4K",
-                      "0",
-                      "",
-                      "1.5m",
-                      "-1m",
-                      "+1m",
-                      "\"1m\"",
-                      "1 m",
-                      "01m",
-                      "1mb",
-                      "m",
-                      "9223372036854775807",
-                      "9223372036854775808",
-                      "8796093022207m",
-                      "8796093022208m",
-                      "9007199254740991k",
-                      "9007199254740992k",
-                      "1073741824k",
-                      "2g",
-                      "1t",
-                      "16k",
-                      "64k",
-                      "1024m",
-                      "1025m"};
-            pieces = {"0",
-                      "1",
-                      "4",
-                      "8",
-                      "16",
-                      "64",
-                      "1024",
-                      "9223372036854775807",
-                      "99999999999999999999",
-                      "k",
-                      "K",
-                      "m",
-                      "M",
-                      "g",
-                      "G",
-                      "b",
-                      "B",
-                      " ",
-                      ".",
-                      "-",
-                      "+",
-                      "\"",
-                      "'"};
-            break;
-        case nv::PlaceKind::buffers:
-            values = {"8 4k",
-                      "8 16k",
-                      "2 4k",
-                      "1 4k",
-                      "0 4k",
-                      "8",
-                      "8 4k 3",
-                      "08 4k",
-                      "-8 4k",
-                      "8 0",
-                      "8 4K",
-                      "8 4g",
-                      "\"8 4k\"",
-                      "8  4k",
-                      "8\t4k",
-                      "9223372036854775807 4k",
-                      "9223372036854775808 4k",
-                      "4503599627370497 4k",
-                      "4 1024m",
-                      "2 1025m",
-                      "3 8k",
-                      "4 4k"};
-            pieces = {"0",  "1",  "2", "3", "8", "16", "4k", "8k", "16k",
-                      "1m", "1g", " ", " ", "k", "m",  "-",  ".",  "9223372036854775807"};
-            break;
-        case nv::PlaceKind::flag:
-            values = {"on", "off",    "ON",    "Off", "yes",    "no",  "true", "1",
-                      "",   "\"on\"", "'off'", "o n", "on off", "onn", "o\\n", "\\on"};
-            pieces = {"o", "n", "f", "O", "N", "F", " ", "\""};
-            break;
-        case nv::PlaceKind::time:
-            values = {"60s",
-                      "60",
-                      "1h 30m",
-                      "\"1h 30m\"",
-                      "1h30m",
-                      "30m1h",
-                      "1d",
-                      "24d",
-                      "25d",
-                      "1y",
-                      "1M",
-                      "1w",
-                      "10ms",
-                      "1s500ms",
-                      "0",
-                      "1.5s",
-                      "-1s",
-                      "1S",
-                      "1H",
-                      "\" 1h\"",
-                      "\"1h \"",
-                      "\"5 6\"",
-                      "\"5 6 7\"",
-                      "\"1h 30 5\"",
-                      "\"1s 5 6\"",
-                      "\"1 2s\"",
-                      "\"1 ms\"",
-                      "ms",
-                      "s",
-                      "",
-                      "2147483647ms",
-                      "2147483648ms",
-                      "2147483s",
-                      "2147484s",
-                      "9223372036854775807ms",
-                      "24d20h31m23s647ms",
-                      "24d20h31m23s648ms",
-                      "3w3d",
-                      "3w4d"};
-            pieces = {"0", "1", "5", "30", "60", "2147483647", "9223372036854775808", "ms", "s", "m", "h", "d", "w",
-                      "y", "M", "S", " ",  ".",  "-"};
-            break;
-        default:
-            values = {"$remote_addr",
-                      "$server_port",
-                      "$scheme",
-                      "",
-                      "\"\"",
-                      "''",
-                      "https",
-                      "on",
-                      "$http_x_real_ip",
-                      "$1",
-                      "$",
-                      "${remote_addr}",
-                      "${remote_addr",
-                      "a\"b",
-                      "\"a\"b",
-                      "\"a\" b",
-                      "a\\\"b",
-                      "\"a;b\"",
-                      "a#b",
-                      "a}b",
-                      "a b",
-                      "\"a b\"",
-                      "$remote_addr,$server_port",
-                      "$proxy_add_x_forwarded_for",
-                      "$arg_x",
-                      "$cookie_x",
-                      "$remote_addr-x",
-                      "a\\ b",
-                      "${}",
-                      "$remote_addr; return 200 hi",
-                      "$remote_addr; add_header X-Injected 1",
-                      "a;b",
-                      "x # note",
-                      "#x",
-                      "a{b",
-                      "}a",
-                      "a\\",
-                      "\"open"};
-            pieces = {"$", "remote_addr", "scheme", "{", "}", "\"", "'", " ", "a", "-", "1", "\\"};
-            break;
+// What the check says, as one of: an error, one that is meant to be an
+// error whatever nginx says, a warning that depends on the host, or a pass
+// (warnings that nginx's acceptance does not contradict included).
+enum class Ours { pass, hostDependent, error, errorOnPurpose };
+
+// Errors whatever nginx says: what breaks out of its place, a timeout that
+// nginx's timers do not hold, and a max-age that browsers ignore or that
+// switches HSTS off (nginx only sends the header).
+bool onPurpose(Rule rule) {
+    return rule == Rule::breakout || rule == Rule::headerLineEnd || rule == Rule::timeBeyondTimer ||
+           rule == Rule::notDeltaSeconds || rule == Rule::zeroMaxAge;
+}
+
+bool dependsOnHost(Rule rule) {
+    switch (rule) {
+        case Rule::listenHostName:
+        case Rule::addressNotHeld:
+        case Rule::syslogHostName:
+        case Rule::logPathOnHost:
+        case Rule::unknownVariable:
+        case Rule::unknownLogFormat:
+        case Rule::smallMemoryLog:
+        case Rule::largeLogBuffer: return true;
+        default: return false;
     }
-    for (int i = 0; i < 40; ++i) {
-        std::string made;
-        const unsigned count = 1 + random() % 4;
-        for (unsigned j = 0; j < count; ++j) {
-            made += pieces[random() % pieces.size()];
+}
+
+struct OurVerdict {
+    Ours ours = Ours::pass;
+    std::string codes;
+    // A host-dependent warning that nginx's acceptance disproves.
+    bool disprovable = false;
+};
+
+OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const nv::Host& host) {
+    check::Context context;
+    context.interfaces = &interfaces;
+    context.lookAtDirectories = true;
+    check::Members all;
+    all.set();
+    check::LevelCheck level = check::StartLevel(true, {}, all);
+    OurVerdict verdict;
+    const check::Sink sink = [&](const check::Problem& problem, const check::Members&) {
+        const Rule rule = problem.rule;
+        verdict.codes += std::string(check::Info(rule).code) + " " + problem.message + "; ";
+        const bool error = check::Info(rule).severity == check::Severity::error;
+        Ours kind = Ours::pass;
+        if (error) {
+            kind = onPurpose(rule) ? Ours::errorOnPurpose : Ours::error;
+        } else if (dependsOnHost(rule)) {
+            kind = Ours::hostDependent;
+            // A relative log path depends on the prefix, which nginx -t here
+            // sets; the rest of them nginx's acceptance disproves.
+            verdict.disprovable = verdict.disprovable || rule == Rule::unknownVariable ||
+                                  rule == Rule::addressNotHeld ||
+                                  (rule == Rule::logPathOnHost && problem.message.find("relative") == std::string::npos);
         }
-        values.push_back(made);
+        verdict.ours = std::max(verdict.ours, kind);
+    };
+    for (const nv::Property& property : nv::Catalogue()) {
+        const std::string& value = values.at(std::string(property.name));
+        const std::string defaultValue = property.hostDefault("", host);
+        const nv::Origin origin = nv::DecideOrigin(std::nullopt, value, defaultValue);
+        check::CheckValue(level, property, origin, context, sink);
     }
-    return values;
+    check::FinishLevel(level, context, sink);
+    return verdict;
+}
+
+struct Trial {
+    std::string klass;
+    Values values;
+};
+
+// One value of one property per trial.
+void add(std::vector<Trial>& trials, const std::string& klass, const std::string& property,
+         const std::vector<std::string>& values) {
+    for (const std::string& value : values) {
+        trials.push_back({klass, {{property, value}}});
+    }
+}
+
+const std::string a4095(4095, 'a');
+
+std::vector<Trial> tableTrials() {
+    std::vector<Trial> t;
+    for (const char* property : {"client-max-body-size", "proxy-buffer-size", "proxy-busy-buffers-size"}) {
+        add(t, "sizes", property,
+            {"1m", "10MB", "1g", "1G", "4k", "4K", "0", "0k", "", "1.5m", "-1m", "+1m", "\"1m\"", "1 m", "01m", "1mb",
+             "m", "9223372036854775807", "9223372036854775808", "99999999999999999999", "8796093022207m",
+             "8796093022208m", "9007199254740991k", "9007199254740992k", "1073741824k", "2g", "1t", "16k", "64k",
+             "1024m", "1025m"});
+    }
+    add(t, "buffers", "proxy-buffers",
+        {"8 4k", "8 16k", "2 4k", "1 4k", "0 4k", "8", "8 4k 3", "08 4k", "-8 4k", "8 0", "8 0k", "8 0m", "8 4K",
+         "8 4g", "\"8 4k\"", "8  4k", "8\t4k", "9223372036854775807 4k", "9223372036854775808 4k",
+         "4503599627370497 4k", "4 1024m", "2 1025m", "3 8k", "4 4k", "8 4kb"});
+    // The buffer rules at their edges, each size beside the others.
+    const std::vector<std::vector<std::string>> buffers = {
+        {"4k", "8 4k", "8k"},     {"4k", "8 4k", "28k"},    {"4k", "8 4k", "29k"},   {"8k", "2 8k", "8k"},
+        {"8k", "2 4k", "8k"},     {"8k", "1 4k", "4k"},     {"4k", "2 4k", "4k"},    {"4k", "2 4k", "3k"},
+        {"16k", "8 4k", "16k"},   {"16k", "8 4k", "15k"},   {"0", "8 4k", "4k"},     {"0", "8 4k", "0"},
+        {"1024m", "8 1024m", "1024m"}, {"1025m", "8 1025m", "1025m"}, {"1025m", "8 4k", "1025m"},
+        {"4k", "8 1023m", "1023m"}, {"8k", "8 8k", "16k"}, {"12k", "8 4k", "12k"}, {"4k", "3 4k", "8k"},
+        {"4k", "3 4k", "9k"},     {"1m", "2 1m", "1m"},     {"1m", "2 512k", "1m"}};
+    for (const auto& trio : buffers) {
+        t.push_back({"buffer rules",
+                     {{"proxy-buffer-size", trio[0]}, {"proxy-buffers", trio[1]}, {"proxy-busy-buffers-size", trio[2]}}});
+    }
+    for (const char* property : {"proxy-buffering", "underscore-in-headers"}) {
+        add(t, "flags", property,
+            {"on", "off", "ON", "Off", "yes", "no", "true", "1", "", "\"on\"", "'off'", "o n", "on off", "onn",
+             "o\\n", "\\on"});
+    }
+    add(t, "times", "proxy-read-timeout",
+        {"60s", "60", "1h 30m", "\"1h 30m\"", "1h30m", "30m1h", "1d", "24d", "25d", "1y", "1M", "1w", "10ms",
+         "1s500ms", "0", "1.5s", "-1s", "1S", "1H", "\" 1h\"", "\"1h \"", "\"5 6\"", "\"5 6 7\"", "\"1h 30 5\"",
+         "\"1s 5 6\"", "\"1 2s\"", "\"1 ms\"", "ms", "s", "", "2147483647ms", "2147483648ms", "2147483s", "2147484s",
+         "9223372036854775807ms", "9223372036854775808ms", "9223372036854775s", "9223372036854776s",
+         "99999999999999999999", "1000000000d", "10000000000000w", "24d20h31m23s647ms", "24d20h31m23s648ms", "3w3d",
+         "3w4d"});
+    add(t, "word length", "x-forwarded-ssl",
+        {a4095, a4095 + "a", "\"" + a4095.substr(1) + "\"", "\"" + a4095 + "\"", "'" + a4095.substr(1) + "'",
+         "'" + a4095 + "'", a4095.substr(2) + "\\t", a4095.substr(1) + "\\t"});
+    add(t, "word length", "proxy-read-timeout", {std::string(4094, '0') + "1", std::string(4095, '0') + "1"});
+    add(t, "word length", "hsts-max-age", {std::string(4067, '1'), std::string(4068, '1')});
+    t.push_back({"word length", {{"hsts-max-age", std::string(4058, '1')}, {"hsts-preload", "true"}}});
+    t.push_back({"word length", {{"hsts-max-age", std::string(4059, '1')}, {"hsts-preload", "true"}}});
+    for (const char* property : {"x-forwarded-for-value", "x-forwarded-proto-value", "x-forwarded-ssl"}) {
+        add(t, "headers", property,
+            {"$remote_addr", "$server_port", "$scheme", "", "\"\"", "''", "https", "on", "$http_x_real_ip", "$1", "$",
+             "${remote_addr}", "${remote_addr", "a\"b", "\"a\"b", "\"a\" b", "a\\\"b", "\"a;b\"", "a#b", "a}b", "a b",
+             "\"a b\"", "$remote_addr,$server_port", "$proxy_add_x_forwarded_for", "$arg_x", "$cookie_x",
+             "$remote_addr-x", "a\\ b", "${}", "$remote_addr; return 200 hi", "$remote_addr; add_header X-Injected 1",
+             "a;b", "x # note", "#x", "a{b", "}a", "a\\", "\"open", "\"a$\"", "\"\\$\""});
+    }
+    add(t, "escapes", "x-forwarded-for-value",
+        {"\\${x}", "a\\${remote_addr}", "\\$x", "\\$remote_addr", "$remote_addr\\;", "\\{", "a\\}b", "\\#a",
+         "\"a\\\\\"", "a\\\\", "'a\\'b'", "\"a\\tb\""});
+    add(t, "captures and names", "x-forwarded-for-value",
+        {"$0", "${1}", "${10}", "$10", "$9", "$1a", "$HOST", "$Remote_Addr", "$ARG_x", "$Http_X_Real_IP", "$msie",
+         "$connections_active", "$connections_reading", "$upstream_cache_last_modified", "$upstream_cache_etag",
+         "$proxy_internal_body_length", "$proxy_internal_chunked", "$proxy_internal_body_chunked",
+         "${remote-addr}", "${remote_addr}x", "$remote_addr${scheme}", "$_", "$sent_http_x", "$upstream_trailer_x",
+         "$nosuch", "${nosuch}", "$0abc"});
+    add(t, "line ends", "x-forwarded-proto-value",
+        {"\"https\r\nX-Evil: 1\"", "\"https\\r\\nX-Evil: 1\"", "a\\nb", "a\\rb", "\"a\nb\"", "'a\rb'", "https\n",
+         "https\n\n"});
+    add(t, "line ends", "hsts-max-age", {"1\r\nX: y", "1\\r\\nX: y", "31536000\n"});
+    add(t, "listen IPv4", "bind-address-ipv4",
+        {"", "127.0.0.1", "127.0.0.2", "127.255.255.254", "0.0.0.0", "*", "127.1", "0", "2130706433", "1.2.3",
+         "127.000.000.001", "0127.0.0.1", "01.2.3.4", "0x7f.1", "999.1.1.1", "256.1.1.1", "1.2.3.4.5", "1.2.3.",
+         ".1.2.3", "localhost", "10.9.9.9", "a b", "127.0.0.1;", "127.0.0.1 ", "[::1]", "::1", "*:*", "127.0.0.1:1"});
+    add(t, "listen IPv6", "bind-address-ipv6",
+        {"::", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "fe80::1", "febf::1", "ff02::1",
+         "ff00::", "2001:db8::5", "zz", "::1 ", "fe80::1%lo", "", "::1]:1;[::2", "[::1]", "::127.0.0.1"});
+    add(t, "error_log", "error-log-path",
+        {"@/e.log", "@/e.log warn", "@/e.log warn extra", "@/e.log debug_http", "@/e.log debug_http debug_event",
+         "@/e.log warn debug_http", "@/e.log debug_http warn", "@/e.log debug_core debug_core", "@/e.log debug_foo",
+         "@/e.log WARN", "@/e.log warn warn", "@/e.log debug debug_http", "@/e.log emerg", "@/e.log info crit",
+         "stderr", "stderr warn", "off", "off warn", "@/", "@/" + std::string(256, 'e'), "@/" + std::string(255, 'e'),
+         "relative.log", "@/nodir/e.log", "\"@/e f.log\"", ""});
+    add(t, "syslog", "error-log-path",
+        {"syslog:server=127.0.0.1", "syslog:server=127.0.0.1:514", "syslog:server=127.0.0.1:0",
+         "syslog:server=127.0.0.1:65535", "syslog:server=127.0.0.1:65536", "syslog:server=127.0.0.1:x",
+         "syslog:server=127.0.0.1:01", "syslog:server=[::1]:514", "syslog:server=[::1]", "syslog:server=::1",
+         "syslog:server=unix:/dev/log", "syslog:server=unix:", "syslog:server=localhost", "syslog:",
+         "syslog:facility=local7", "syslog:server=127.0.0.1,facility=local7", "syslog:server=127.0.0.1,facility=kern",
+         "syslog:server=127.0.0.1,facility=ntp", "syslog:server=127.0.0.1,facility=audit",
+         "syslog:server=127.0.0.1,facility=alert", "syslog:server=127.0.0.1,facility=clock",
+         "syslog:server=127.0.0.1,facility=cron", "syslog:server=127.0.0.1,facility=intern",
+         "syslog:server=127.0.0.1,facility=local8", "syslog:server=127.0.0.1,facility=bogus",
+         "syslog:server=127.0.0.1,facility=LOCAL7", "syslog:server=127.0.0.1,severity=info",
+         "syslog:server=127.0.0.1,severity=err", "syslog:server=127.0.0.1,severity=warning",
+         "syslog:server=127.0.0.1,severity=emerg", "syslog:server=127.0.0.1,tag=abc_1", "syslog:server=127.0.0.1,tag=a-b",
+         "syslog:server=127.0.0.1,tag=", "syslog:server=127.0.0.1,tag=" + std::string(32, 't'),
+         "syslog:server=127.0.0.1,tag=" + std::string(33, 't'), "syslog:server=127.0.0.1,nohostname",
+         "syslog:server=127.0.0.1,nohostname,nohostname", "syslog:server=127.0.0.1,nohostname=1",
+         "syslog:server=127.0.0.1,bogus=1", "syslog:server=127.0.0.1,", "syslog:server=127.0.0.1 warn",
+         "syslog:server=127.0.0.1,server=127.0.0.2", "syslog:server=", "syslog:server=999.1.1.1",
+         "syslog:server=127.1", "syslog:server=127.0.0.1,tag=a,tag=b", "syslog:SERVER=127.0.0.1",
+         "syslog:server=127.0.0.1:514:1", "syslog:server=http://127.0.0.1", "syslog:server=[::1",
+         "syslog:server=[zz]:514", "syslog:server=127.0.0.1,facility=local7,facility=local6"});
+    add(t, "memory", "error-log-path",
+        {"memory:1m", "memory:32k", "memory:1M", "memory:2117", "memory:2116", "memory:2100", "memory:2099",
+         "memory:6194", "memory:6195", "memory:3k", "memory:2k", "memory:0",
+         "memory:", "memory:1g", "memory:1K", "memory:x", "memory:1m debug", "memory:1m warn"});
+    add(t, "access_log path", "access-log-path",
+        {"@/a.log", "@/$host.log", "@/${host}.log", "@/$nosuch.log", "@/$HOST.log", "@/", "off", "OFF",
+         "syslog:server=127.0.0.1", "syslog:server=127.0.0.1,bogus=1", "syslog:facility=local7",
+         "@/" + std::string(256, 'a'), "relative.log", "@/nodir/a.log", "@/a b.log", "@/$.log"});
+    add(t, "access_log format", "access-log-format",
+        {"", "combined", "COMBINED", "Combined", "main", "\"\"", "combined gzip", "combined gzip=1", "combined gzip=9",
+         "combined gzip=0", "combined gzip=10", "combined gzip=", "combined gzip=x", "combined buffer=32k",
+         "combined buffer=0", "combined buffer=", "combined buffer=1g", "combined buffer=1m", "combined buffer=1",
+         "combined buffer=32K", "combined BUFFER=32k", "combined flush=5s", "combined buffer=32k flush=5s",
+         "combined buffer=32k flush=0", "combined buffer=32k flush=x", "combined buffer=32k flush=",
+         "combined gzip flush=5s", "combined if=$host", "combined if=$nosuch", "combined if=", "combined if=host",
+         "combined if=$", "combined if=$1", "combined if=${host}", "combined if=$HOST", "combined nope",
+         "combined buffer=32k buffer=64k", "combined gzip gzip=2", "combined gzip=1 buffer=32k",
+         "combined flush=1y buffer=1k", "combined flush=25d buffer=1k", "combined;"});
+    // The access log's path beside its format.
+    for (const char* path : {"@/a.log", "@/$host.log", "syslog:server=127.0.0.1", "off"}) {
+        for (const char* format :
+             {"combined", "combined buffer=32k", "combined gzip", "combined flush=1s", "combined if=$host"}) {
+            t.push_back({"access_log relations", {{"access-log-path", path}, {"access-log-format", format}}});
+        }
+    }
+    add(t, "hsts max-age", "hsts-max-age",
+        {"31536000", "0", "abc", "1\"; x", "1\\", "1\\\"", "", "1 2", "$x", "-1", "1;", "{"});
+    for (const char* value : {"1\\", "1\\\"", "1\""}) {
+        t.push_back({"hsts max-age",
+                     {{"hsts-max-age", value}, {"hsts-include-subdomains", "false"}, {"hsts-preload", "false"}}});
+    }
+    return t;
+}
+
+// Random near misses of the simpler kinds, made from pieces.
+std::vector<Trial> randomTrials() {
+    std::mt19937 random(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    const std::vector<std::pair<const char*, std::vector<std::string>>> kinds = {
+        {"client-max-body-size",
+         {"0", "1", "4", "8", "16", "64", "1024", "9223372036854775807", "99999999999999999999", "k", "K", "m", "M",
+          "g", "G", "b", "B", " ", ".", "-", "+", "\"", "'"}},
+        {"proxy-buffers",
+         {"0", "1", "2", "3", "8", "16", "4k", "8k", "16k", "1m", "1g", " ", " ", "k", "m", "-", ".",
+          "9223372036854775807"}},
+        {"proxy-buffering", {"o", "n", "f", "O", "N", "F", " ", "\""}},
+        {"proxy-read-timeout",
+         {"0", "1", "5", "30", "60", "2147483647", "9223372036854775808", "ms", "s", "m", "h", "d", "w", "y", "M", "S",
+          " ", ".", "-"}},
+        {"x-forwarded-for-value", {"$", "remote_addr", "scheme", "{", "}", "\"", "'", " ", "a", "-", "1", "\\"}},
+        {"bind-address-ipv4", {"1", "127", "0", ".", ".", "255", "256", "x", "*", " "}},
+    };
+    std::vector<Trial> trials;
+    for (const auto& [property, pieces] : kinds) {
+        for (int i = 0; i < 40; ++i) {
+            std::string made;
+            const unsigned count = 1 + random() % 4;
+            for (unsigned j = 0; j < count; ++j) {
+                made += pieces[random() % pieces.size()];
+            }
+            trials.push_back({"near misses", {{property, made}}});
+        }
+    }
+    return trials;
 }
 
 // A port on the loopback address that nothing listens on now: nginx -t
@@ -342,54 +395,146 @@ int freePort() {
     return port > 0 ? port : 20000 + static_cast<int>(getpid() % 20000);
 }
 
+// Whether this host can bind ::1: without IPv6, nginx refuses every IPv6
+// listen address, and those trials say nothing of the check.
+bool hostHasIPv6() {
+    const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+std::string shown(const std::string& value) {
+    std::string out;
+    for (const char c : value.size() > 80 ? value.substr(0, 40) + "..." : value) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return value.size() > 80 ? out + "(" + std::to_string(value.size()) + " bytes)" : out;
+}
+
+struct Tally {
+    int tried = 0;
+    int agreed = 0;
+    int hostDependent = 0;
+    int onPurpose = 0;
+};
+
 TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     if (access(nginxPath, X_OK) != 0) {
         GTEST_SKIP() << "nginx is not installed: apt-get install nginx-light (the differential test needs it)";
     }
     const nv::Host host = nv::ProbeHost();
+    const check::Interfaces interfaces = check::ProbeInterfaces();
     const int port = freePort();
-    std::mt19937 random(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
-    int tried = 0;
-    int agreed = 0;
-    int apart = 0;
-    int hostDependent = 0;
+    const bool ipv6 = hostHasIPv6();
+    std::vector<Trial> trials = tableTrials();
+    const std::vector<Trial> random = randomTrials();
+    trials.insert(trials.end(), random.begin(), random.end());
+    std::map<std::string, Tally> tallies;
+    std::vector<std::string> classes;
     std::string disagreements;
-    std::string breakouts;
-    for (const nv::Property* property : judged()) {
-        for (const std::string& value : valuesFor(*property, random)) {
-            if (value.find('\n') != std::string::npos) {
-                continue;
+    std::string apart;
+    for (const Trial& trial : trials) {
+        const bool listen6 = trial.values.count("bind-address-ipv6") > 0;
+        if (listen6 && !ipv6) {
+            continue;
+        }
+        const test_support::TempTree tree;
+        const Values values = valuesOf(trial.values, host, tree.root());
+        const OurVerdict check = ours(values, interfaces, host);
+        const NginxVerdict nginx = nginxTest(tree, values, port, listen6);
+        if (tallies.count(trial.klass) == 0) {
+            classes.push_back(trial.klass);
+        }
+        Tally& tally = tallies[trial.klass];
+        ++tally.tried;
+        std::string tried;
+        for (const auto& [name, value] : trial.values) {
+            tried += name + " [" + shown(value) + "] ";
+        }
+        const std::string row = trial.klass + ": " + tried + "-> nginx " +
+                                (nginx.rejects ? "rejects (" + nginx.says + ")" : "accepts") + "; check: " +
+                                (check.codes.empty() ? std::string("passes") : check.codes) + "\n";
+        const bool agrees = [&] {
+            switch (check.ours) {
+                case Ours::pass: return !nginx.rejects;
+                case Ours::error: return nginx.rejects;
+                case Ours::errorOnPurpose:
+                    if (!nginx.rejects) {
+                        ++tally.onPurpose;
+                        apart += row;
+                    }
+                    return true;
+                case Ours::hostDependent:
+                    ++tally.hostDependent;
+                    return nginx.rejects || !check.disprovable;
             }
-            const Verdict check = ours(*property, value, host);
-            const NginxVerdict nginx = nginxTest(*property, value, host, port);
-            ++tried;
-            const std::string row = std::string(property->name) + " [" + value + "]: check " +
-                                    (check.error ? "error" : "passes") + ", nginx " +
-                                    (nginx.rejects ? "rejects (" + nginx.says + ")" : "accepts") + "\n";
-            if (check.breaksOut) {
-                ++apart;
-                breakouts += row;
-                EXPECT_TRUE(check.error);
-                continue;
-            }
-            if (check.hostDependent) {
-                ++hostDependent;
-                continue;
-            }
-            if (check.error == nginx.rejects) {
-                ++agreed;
-            } else {
-                disagreements += row + "    (" + check.message + ")\n";
-            }
+            return false;
+        }();
+        if (agrees) {
+            ++tally.agreed;
+        } else {
+            disagreements += row;
         }
     }
-    std::printf(
-        "differential: %d values tried, %d judged by nginx alone: %d agreements; %d that break out or exceed a "
-        "timeout, tried apart; %d with variables a host may define\n",
-        tried, tried - apart - hostDependent, agreed, apart, hostDependent);
-    std::printf("apart, with nginx's verdict beside ours:\n%s", breakouts.c_str());
+    std::printf("differential, per class: values tried, agreements (of which host-dependent warnings), errors on "
+                "purpose that nginx accepts\n");
+    int tried = 0;
+    int agreed = 0;
+    for (const std::string& klass : classes) {
+        const Tally& tally = tallies[klass];
+        std::printf("  %-22s %4d tried, %4d agree (%d host-dependent), %d on purpose\n", klass.c_str(), tally.tried,
+                    tally.agreed, tally.hostDependent, tally.onPurpose);
+        tried += tally.tried;
+        agreed += tally.agreed;
+    }
+    std::printf("  %-22s %4d tried, %4d agree\n", "all", tried, agreed);
+    std::printf("errors on purpose, with nginx's verdict beside ours:\n%s", apart.c_str());
     EXPECT_EQ(disagreements, "");
-    EXPECT_GT(agreed, 300);
+    EXPECT_GT(agreed, 850);
+}
+
+// The list of nginx's own variables is nginx's: every name of it, and every
+// family with a name made up, is taken; names outside it are not.
+TEST(NginxDifferential, TheVariablesOfTheListAreNginxsOwn) {
+    if (access(nginxPath, X_OK) != 0) {
+        GTEST_SKIP() << "nginx is not installed: apt-get install nginx-light (the differential test needs it)";
+    }
+    const nv::Host host = nv::ProbeHost();
+    const int port = freePort();
+    std::string all;
+    for (const std::string_view name : check::OwnVariables()) {
+        all.append("$").append(name);
+    }
+    for (const std::string_view family : check::VariableFamilies()) {
+        all.append("$").append(family).append("made_up");
+    }
+    const test_support::TempTree tree;
+    const NginxVerdict taken = nginxTest(tree, valuesOf({{"x-forwarded-for-value", all}}, host, tree.root()), port,
+                                         false);
+    EXPECT_FALSE(taken.rejects) << taken.says;
+    for (const char* name : {"nosuch", "proxy_internal_body_chunked", "http", "sent_trailer", "0"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(check::KnownVariable(name));
+        const test_support::TempTree scratch;
+        const NginxVerdict refused = nginxTest(
+            scratch, valuesOf({{"x-forwarded-for-value", std::string("$") + name}}, host, scratch.root()), port, false);
+        EXPECT_TRUE(refused.rejects);
+        EXPECT_NE(refused.says.find("unknown \"" + std::string(name) + "\" variable"), std::string::npos)
+            << refused.says;
+    }
 }
 
 }  // namespace

@@ -233,8 +233,12 @@ TEST_F(Report, ShellLinesSetEachVariableExactly) {
         ASSERT_EQ(values.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].property);
+            // What VAR=$(property-inspector ...) holds: the value without
+            // its trailing line feeds.
             const bool hasNul = rows[i].value.find('\0') != std::string::npos;
-            EXPECT_EQ(values[i], hasNul ? "unset" : rows[i].value) << test_support::hexBytes(values[i]);
+            std::string received = rows[i].value;
+            received.erase(received.find_last_not_of('\n') + 1);
+            EXPECT_EQ(values[i], hasNul ? "unset" : received) << test_support::hexBytes(values[i]);
         }
     }
 
@@ -269,21 +273,21 @@ TEST_F(Report, TextTableQuotesWhatIsNotPrintable) {
     EXPECT_NE(outcome.out.find("\n\"new\\nline\"       hsts                     default  true\n"), std::string::npos);
 }
 
-// Apps given with --app: in the order given, once each; names outside the
-// contract reach no file, as with the inspector. The empty name and
-// "--global" are no apps at all (see the usage errors).
+// Apps given with --app: in the order given, once each. A name that can
+// never be an app is a usage error; one that has no directory is warned
+// about, since a typo looks the same.
 TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
     store("--global", "hsts", "platform");
-    tree.file("config/nginx/hsts", "plugin level");
-    tree.file("config/hsts", "config level");
     store("web", "hsts", "web");
-    tree.file("config/nginx/web/x/hsts", "nested");
-    const Outcome outcome = report({"--format=json", "--app", "web", "--app", ".", "--app=..", "--app", "web/x",
-                                    "--app", "/", "--app", "web", "hsts", "hsts"});
+    tree.directory("config/nginx/.hidden");
+    const Outcome outcome = report({"--format=json", "--app", "web", "--app", "wbe", "--app", ".hidden", "--app",
+                                    "...", "--app", "web", "hsts", "hsts"});
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err,
+              " !     No values are stored for app wbe: every value is the platform's\n"
+              " !     No values are stored for app ...: every value is the platform's\n");
     const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
-    const std::vector<std::string> apps = {"web", ".", "..", "web/x", "/"};
+    const std::vector<std::string> apps = {"web", "wbe", ".hidden", "..."};
     ASSERT_EQ(rows.size(), apps.size()) << "each app once, each property once";
     for (std::size_t i = 0; i < apps.size(); ++i) {
         SCOPED_TRACE("app [" + apps[i] + "]");
@@ -291,6 +295,15 @@ TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
         const std::string expected = i == 0 ? "web" : "platform";
         EXPECT_EQ(rows[i].value, expected);
         EXPECT_EQ(rows[i].appValue, i == 0 ? std::optional<std::string>(expected) : std::nullopt);
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--app", "."}, {"--app=.."}, {"--app", "web/x"}, {"--app", "/"}, {"--check", "--app", "a/b"}}) {
+        SCOPED_TRACE(args.back());
+        const Outcome refused = report(args);
+        EXPECT_TRUE(refused.exited(2)) << refused.describe();
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("can never be an app: an app name is one path component"), std::string::npos)
+            << refused.err;
     }
 }
 
