@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -114,6 +116,24 @@ TEST_F(PropertyStore, ReturnsLargeValuesWhole) {
     tree.file("lib/config/nginx/web/hsts", big);
     const auto [value, err] = read();
     EXPECT_TRUE(value == big) << "got " << value.size() << " bytes of " << big.size();
+    EXPECT_EQ(err, "");
+}
+
+// A generated file reports size zero and may hold far more than one read
+// brings: it is read to its end, not to the end of the first read.
+TEST_F(PropertyStore, AGeneratedFileIsReadWhole) {
+    const char* generated = "/proc/kallsyms";
+    std::string expected;
+    std::ifstream in(generated, std::ios::binary);
+    expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat status {};
+    if (expected.size() < 1024 * 1024 || stat(generated, &status) != 0 || status.st_size != 0) {
+        GTEST_SKIP() << generated << " is not a large generated file here";
+    }
+    tree.link("lib/config/nginx/web/hsts", generated);
+    const auto [value, err] = read();
+    EXPECT_EQ(value.size(), expected.size());
+    EXPECT_TRUE(value == expected);
     EXPECT_EQ(err, "");
 }
 

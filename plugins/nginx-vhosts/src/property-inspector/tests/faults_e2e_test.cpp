@@ -234,6 +234,10 @@ TEST_F(Faults, InjectedSystemCallFailures) {
          computedHsts,
          {"platform", warningFor("web", "hsts"), 0}},
         {"EINTR on many reads", "-e inject=read:error=EINTR:when=1..40", computedHsts, {"web-value\n", "", 0}},
+        // A file system that honours O_NONBLOCK for a regular file: the read
+        // is made again, blocking.
+        {"EAGAIN on the first read", "-e inject=read:error=EAGAIN:when=1", computedHsts, {"web-value\n", "", 0}},
+        {"EAGAIN on every read", "-e inject=read:error=EAGAIN", computedHsts, {"", bothWarnings, 0}},
         {"EINTR on many writes", "-e inject=write:error=EINTR:when=1..40", computedHsts, {"web-value\n", "", 0}},
         {"EAGAIN on the first writes", "-e inject=write:error=EAGAIN:when=1..5", computedHsts, {"web-value\n", "", 0}},
         {"EINTR while waiting to write",
