@@ -1,24 +1,59 @@
-// The checker on any bytes, for any property: it never crashes, a value
-// that passes never breaks out of its place, and a value of a kind that
-// nginx reads as one word passes only as one word.
+// The check on any bytes, for any property, stored at the platform level
+// beside the defaults: it never crashes; no control byte reaches a message;
+// a value that passes holds no word longer than nginx reads and, in a
+// header, no line end, NUL byte or break-out; every fix passes the check in
+// the same place; and the catalogue's defaults pass.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/check.h"
 #include "check/judges.h"
 #include "check/tokens.h"
 #include "fuzz_support.h"
 #include "nginx-vhosts/catalogue.h"
+#include "nginx-vhosts/origin.h"
 
 namespace {
 
 using nginx_vhosts::PlaceKind;
 
-bool passes(const std::vector<check::Finding>& findings) {
-    return std::none_of(findings.begin(), findings.end(),
-                        [](const check::Finding& finding) { return finding.severity == check::Severity::error; });
+struct Found {
+    check::Rule rule;
+    std::string message;
+    std::optional<std::string> fix;
+    bool onlyThisValue;  // not a rule between values
+};
+
+// The problems of the platform level with the value stored for the
+// property, every other value at its default.
+std::vector<Found> checkStored(const nginx_vhosts::Property& tested, std::string_view value,
+                               const nginx_vhosts::Host& host, const check::Context& context) {
+    check::Members all;
+    all.set();
+    check::LevelCheck level = check::StartLevel(true, {}, all);
+    std::vector<Found> found;
+    const check::Sink sink = [&](const check::Problem& problem, const check::Members& involved) {
+        found.push_back({problem.rule, problem.message, problem.fix, involved.count() == 1});
+    };
+    for (const nginx_vhosts::Property& property : nginx_vhosts::Catalogue()) {
+        const std::string defaultValue = property.hostDefault("", host);
+        const std::optional<std::string_view> stored =
+            &property == &tested ? std::optional<std::string_view>(value) : std::nullopt;
+        check::CheckValue(level, property, nginx_vhosts::DecideOrigin(std::nullopt, stored, defaultValue), context,
+                          sink);
+    }
+    check::FinishLevel(level, context, sink);
+    return found;
+}
+
+bool anError(const std::vector<Found>& found) {
+    return std::any_of(found.begin(), found.end(), [](const Found& problem) {
+        return check::Info(problem.rule).severity == check::Severity::error;
+    });
 }
 
 }  // namespace
@@ -33,28 +68,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check::Interfaces interfaces;
     check::Context context;
     context.interfaces = &interfaces;
-    const std::vector<check::Finding> findings = check::Judge(property.placement, value, context);
-    for (const check::Finding& finding : findings) {
-        for (const char c : finding.message) {
-            fuzz_support::check(static_cast<unsigned char>(c) >= 0x20U &&
-                                c != 0x7F);  // no control byte reaches a terminal
+    const nginx_vhosts::Host host{"/var/log/nginx", std::size_t{4096} << (data[0] % 6)};
+    const std::vector<Found> found = checkStored(property, value, host, context);
+    for (const Found& problem : found) {
+        for (const char c : problem.message) {
+            fuzz_support::check(static_cast<unsigned char>(c) >= 0x20U && c != 0x7F);  // nothing reaches a terminal
+        }
+        if (problem.fix) {
+            fuzz_support::check(!check::Info(problem.rule).title.empty());
+            // The fix, stored in its place, breaks none of the rules of
+            // that value.
+            for (const Found& again : checkStored(property, *problem.fix, host, context)) {
+                fuzz_support::check(!again.onlyThisValue);
+            }
         }
     }
+    const std::string_view rendered = nginx_vhosts::RenderedValue(value);
     const PlaceKind kind = property.placement.kind;
-    const bool bare = kind != PlaceKind::hstsMaxAge && kind != PlaceKind::boolean && kind != PlaceKind::sigilPath &&
-                      kind != PlaceKind::listenIPv6 && kind != PlaceKind::listenIPv4;
-    if (passes(findings) && bare) {
-        const check::Arguments arguments = check::ReadArguments(value);
+    const bool bare = kind != PlaceKind::hstsMaxAge && kind != PlaceKind::boolean && kind != PlaceKind::sigilPath;
+    if (!anError(found) && bare) {
+        const check::Arguments arguments = check::ReadArguments(rendered);
         fuzz_support::check(arguments.breakout == check::Breakout::none);
-        const bool oneWord = kind != PlaceKind::buffers && kind != PlaceKind::errorLog &&
-                             kind != PlaceKind::accessLogFormat && kind != PlaceKind::optionalHeader;
-        fuzz_support::check(!oneWord || arguments.words.size() == 1);
+        fuzz_support::check(!arguments.tooLong);
+        fuzz_support::check(value.find('\0') == std::string::npos);
+        const bool header = kind == PlaceKind::header || kind == PlaceKind::optionalHeader;
+        for (const std::string& word : arguments.words) {
+            fuzz_support::check(!header || word.find_first_of("\r\n") == std::string::npos);
+        }
+        const bool oneWord = kind == PlaceKind::offset || kind == PlaceKind::size || kind == PlaceKind::flag ||
+                             kind == PlaceKind::time || kind == PlaceKind::header ||
+                             kind == PlaceKind::accessLogPath;
+        fuzz_support::check(!oneWord || arguments.count == 1);
     }
-    if (passes(findings) && kind == PlaceKind::hstsMaxAge) {
-        fuzz_support::check(value.find_first_of("\"\n\r\\") == std::string::npos);
+    if (!anError(found) && kind == PlaceKind::hstsMaxAge) {
+        fuzz_support::check(rendered.find_first_of("\"\n\r\\") == std::string::npos);
     }
     // The catalogue's defaults pass, on this host.
-    const nginx_vhosts::Host host{"/var/log/nginx", std::size_t{4096} << (data[0] % 6)};
-    fuzz_support::check(passes(check::Judge(property.placement, property.hostDefault("app", host), context)));
+    fuzz_support::check(checkStored(property, property.hostDefault("", host), host, context).empty());
     return 0;
 }

@@ -175,8 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dup2(sink, STDERR_FILENO);
         std::transform(names.begin(), names.end(), separate.begin(),
                        [&](std::string_view name) { return common::PropertyRead("nginx", app, name); });
-        common::PropertyReadEach("nginx", app, names, [&](std::size_t i, std::optional<std::string> stored) {
-            together[i] = std::move(stored);
+        common::PropertyReadEach("nginx", app, names, [&](std::size_t i, common::StoredValue stored) {
+            check((stored.bytes && stored.bytes->empty()) || stored.unreadable.empty());  // a reason only for a failure
+            together[i] = std::move(stored.bytes);
         });
         dup2(savedErr, STDERR_FILENO);
         check(separate == together);
