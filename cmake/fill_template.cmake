@@ -1,28 +1,30 @@
 cmake_minimum_required(VERSION 3.25)
-# Writes OUTPUT: TEMPLATE with PLACEHOLDER replaced by what GENERATOR prints
-# with ARGS (joined into one line when JOIN is set), PLACEHOLDER2 (when
-# set) by what it prints with ARGS2, and @VERSION@ by VERSION.
-execute_process(COMMAND ${GENERATOR} ${ARGS} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${GENERATOR} ${ARGS} failed: ${status}")
-endif()
-if(JOIN)
-  string(STRIP "${generated}" generated)
-  string(REPLACE "\n" " " generated "${generated}")
-else()
-  string(REGEX REPLACE "\n$" "" generated "${generated}")
-endif()
+# Writes OUTPUT: TEMPLATE with each placeholder replaced by what its
+# generator prints, and @VERSION@ by VERSION. PLACEHOLDER is filled from
+# GENERATOR with ARGS (joined into one line when JOIN is set); PLACEHOLDER2
+# and PLACEHOLDER3, when set, from GENERATOR2 and GENERATOR3 (GENERATOR when
+# not set) with ARGS2 and ARGS3, joined when JOIN2 and JOIN3 are set.
 file(READ ${TEMPLATE} text)
-string(REPLACE "${PLACEHOLDER}" "${generated}" text "${text}")
-# A second placeholder, filled from a second output of the generator.
-if(PLACEHOLDER2)
-  execute_process(COMMAND ${GENERATOR} ${ARGS2} OUTPUT_VARIABLE second RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${GENERATOR} ${ARGS2} failed: ${status}")
+foreach(n "" 2 3)
+  if(NOT PLACEHOLDER${n})
+    continue()
   endif()
-  string(REGEX REPLACE "\n$" "" second "${second}")
-  string(REPLACE "${PLACEHOLDER2}" "${second}" text "${text}")
-endif()
+  set(generator ${GENERATOR${n}})
+  if(NOT generator)
+    set(generator ${GENERATOR})
+  endif()
+  execute_process(COMMAND ${generator} ${ARGS${n}} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${generator} ${ARGS${n}} failed: ${status}")
+  endif()
+  if(JOIN${n})
+    string(STRIP "${generated}" generated)
+    string(REPLACE "\n" " " generated "${generated}")
+  else()
+    string(REGEX REPLACE "\n$" "" generated "${generated}")
+  endif()
+  string(REPLACE "${PLACEHOLDER${n}}" "${generated}" text "${text}")
+endforeach()
 string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
 file(WRITE ${OUTPUT}.tmp "${text}")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -1,10 +1,12 @@
 #!/bin/bash
 # Drives the bash completion as bash itself would: sets COMP_WORDS and
 # COMP_CWORD, calls the function, compares COMPREPLY.
-# Usage: completion_test.sh COMPLETION-FILE CATALOGUE-DOC
+# Usage: completion_test.sh COMPLETION-FILE CATALOGUE-DOC RULES-DEF
 set -u
+export LC_ALL=C
 completion=$1
 catalogue_doc=$2
+rules_def=$3
 # shellcheck source=/dev/null
 source "$completion"
 
@@ -39,23 +41,30 @@ all_names=$("$catalogue_doc" names | sort | paste -sd ' ' -)
 expect "every property name" "$all_names" property-inspector ""
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" property-inspector hsts-
 expect "one property" "proxy-read-timeout" property-inspector --global proxy-r
-expect "the options" "--app --computed --global" property-inspector --
+expect "the options" "-- --app --computed --global --help" property-inspector --
 expect "an option prefix" "--computed" property-inspector --c
-expect "app names: directories, not --global" "a\\ b api linked web" property-inspector --app ""
+expect "app names: directories, not --global" ".hidden a\\ b api linked web" property-inspector --app ""
 expect "an app prefix" "web" property-inspector --computed --app w
-expect "after --app=" "a\\ b api linked web" property-inspector --app = ""
-expect "right after --app=" "a\\ b api linked web" property-inspector --app =
+expect "after --app=" ".hidden a\\ b api linked web" property-inspector --app = ""
+expect "right after --app=" ".hidden a\\ b api linked web" property-inspector --app =
 expect "after --app= with a prefix" "api" property-inspector --app = ap
 expect "a property after the app" "x-forwarded-ssl" property-inspector --app web x-forwarded-s
 
 complete_with=_property_report
 expect "report: every property name" "$all_names" property-report ""
-expect "report: the options" "-- --all-apps --app --check --format --help --version" property-report --
+expect "report: the options" "-- --all-apps --app --check --explain --format --help --ignore --severity --version" \
+  property-report --
+all_codes=$(sed -n 's/^CHECK_RULE([a-zA-Z0-9]*, "\(ZN[0-9]*\)".*/\1/p' "$rules_def" | sort | paste -sd ' ' -)
+[[ $(wc -w <<<"$all_codes") -gt 40 ]] || { echo "FAIL: the rule catalogue should list the codes"; exit 1; }
+expect "report: the rule codes to explain" "$all_codes list" property-report --explain ""
+expect "report: a rule code prefix" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --check --ignore ZN70
+expect "report: after --ignore=" "ZN001 ZN002 ZN003 ZN004 ZN005" property-report --check --ignore = ZN00
+expect "report: the severities" "error warning" property-report --check --severity ""
 expect "report: an option prefix" "--all-apps --app" property-report --a
 expect "report: the formats" "json shell text" property-report --format ""
 expect "report: a format prefix" "shell" property-report --format s
 expect "report: after --format=" "json shell text" property-report --format = ""
-expect "report: app names" "a\\ b api linked web" property-report --app ""
+expect "report: app names" ".hidden a\\ b api linked web" property-report --app ""
 expect "report: after --app=" "api" property-report --app = ap
 expect "report: properties after options" "hsts-include-subdomains hsts-max-age hsts-preload" property-report \
   --all-apps --format json hsts-

@@ -1,6 +1,7 @@
 # Asks fish itself what it would complete (complete --do-complete) with the
 # completion loaded as fish loads it, by command name, and compares.
 # Usage: fish fish_completion_test.fish COMPLETION-DIRECTORY CATALOGUE-DOC
+set -gx LC_ALL C
 set -l completions $argv[1]
 set -l catalogue_doc $argv[2]
 set -g fish_complete_path $completions $fish_complete_path
@@ -36,10 +37,14 @@ end
 
 expect "every property name" "$all_names" "property-inspector "
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" "property-inspector --global hsts-"
-expect "the options" "--app --computed --global" "property-inspector --"
+expect "the options" "-- --app --computed --global --help" "property-inspector --"
 expect "apps, not --global" "a b api linked web" "property-inspector --app "
+# fish shows names that begin with a dot once the word does.
+expect "apps that begin with a dot" ".hidden" "property-inspector --app ."
 expect "after --app=" "--app=api" "property-inspector --app=ap"
-expect "report: the options" "--all-apps --app --check --format --help --version" "property-report --"
+expect "report: the options" "-- --all-apps --app --check --explain --format --help --ignore --severity --version" \
+    "property-report --"
+expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" "property-report --ignore ZN70"
 expect "report: the formats" "json shell text" "property-report --format "
 expect "report: apps" "a b api linked web" "property-report --app "
 expect "report: properties" "proxy-read-timeout" "property-report --all-apps proxy-r"

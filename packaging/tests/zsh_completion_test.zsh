@@ -3,6 +3,7 @@
 # completion system would, records what compadd is given (filtered by the
 # word being completed, as compadd does), and compares.
 # Usage: zsh_completion_test.zsh COMPLETION-FILE CATALOGUE-DOC
+export LC_ALL=C
 completion=$1
 catalogue_doc=$2
 
@@ -56,14 +57,16 @@ all_names=${(j: :)${(o)${(f)"$("$catalogue_doc" names)"}}}
 
 expect "every property name" "$all_names" property-inspector ""
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" property-inspector hsts-
-expect "the options" "--app --computed --global" property-inspector --
-expect "apps, not --global" "a b api linked web" property-inspector --app ""
+expect "the options" "-- --app --computed --global --help" property-inspector --
+expect "apps, not --global" ".hidden a b api linked web" property-inspector --app ""
 expect "an app prefix" "web" property-inspector --computed --app w
 expect "after --app=" "api" property-inspector --app=ap
-expect "report: the options" "-- --all-apps --app --check --format --help --version" property-report -
+expect "report: the options" "-- --all-apps --app --check --explain --format --help --ignore --severity --version" property-report -
+expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --ignore ZN70
+expect "report: the severities" "error warning" property-report --severity ""
 expect "report: the formats" "json shell text" property-report --format ""
 expect "report: after --format=" "shell" property-report --format=s
-expect "report: apps" "a b api linked web" property-report --all-apps --app ""
+expect "report: apps" ".hidden a b api linked web" property-report --all-apps --app ""
 expect "report: properties" "proxy-read-timeout" property-report --format json proxy-r
 unset ZUVRA_LIB_ROOT
 expect "no library root, no apps" "" property-report --app ""
