@@ -162,9 +162,16 @@ void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const
         sink(problemOf(level, property, stored, std::nullopt, std::move(finding)), only(property));
         return;
     }
+    const LevelCheck::Kept& path = level.kept[CatalogueIndex(*nginx_vhosts::FindProperty("access-log-path"))];
+    if (format && path.seen) {
+        Context beside = context;
+        beside.accessLogPath = path.judged ? std::string_view(path.value) : "";
+        judgeStored(level, property, origin.value, origin.source, beside, sink);
+        return;
+    }
     if (format) {
-        // Judged at the end, beside the access-log path that applies, as
-        // stored whatever its length.
+        // Read before its path: judged at the end, beside the path that
+        // applies, as stored whatever its length.
         try {
             kept.stored.assign(origin.value);
             level.formatPending = true;

@@ -28,6 +28,11 @@ std::string Shown(std::string_view text) {
 
 std::string Join(std::initializer_list<std::string_view> pieces) {
     std::string joined;
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    joined.reserve(size);
     for (const std::string_view piece : pieces) {
         joined.append(piece);
     }

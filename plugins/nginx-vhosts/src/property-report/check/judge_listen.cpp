@@ -107,6 +107,10 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
     if (value.empty()) {
         return;  // listen PORT;
     }
+    if (value.size() > longestBareWord) {
+        Add(findings, Rule::wordTooLong, Shown(value) + " is longer than nginx reads (nginx: too long parameter)");
+        return;
+    }
     const Arguments arguments = ReadArguments(Join({value, ":80"}));
     if (BrokeOut(value, arguments, findings)) {
         return;
@@ -160,6 +164,10 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
 }
 
 void JudgeListenIPv6(std::string_view value, const Context& context, Findings& findings) {
+    if (value.size() > longestBareWord) {
+        Add(findings, Rule::wordTooLong, Shown(value) + " is longer than nginx reads (nginx: too long parameter)");
+        return;
+    }
     const Arguments arguments = ReadArguments(Join({"[", value, "]:80"}));
     if (BrokeOut(value, arguments, findings)) {
         return;

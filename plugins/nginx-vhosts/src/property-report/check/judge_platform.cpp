@@ -64,9 +64,11 @@ void JudgeSigilPath(std::string_view value, Findings& findings) {
 
 void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
     // nginx reads the header value, quotes and all, as one word; the value
-    // may end it, when includeSubDomains and preload are off.
-    const Arguments header = ReadArguments(Join({"\"", headerBefore, value, headerAfter, "\""}));
-    const Arguments shortest = ReadArguments(Join({"\"", headerBefore, value, "\""}));
+    // may end it, when includeSubDomains and preload are off. One longer
+    // than that word can be is judged with the other values.
+    const std::string_view head = value.substr(0, std::min(value.size(), longestQuotedWord + 1));
+    const Arguments header = ReadArguments(Join({"\"", headerBefore, head, headerAfter, "\""}));
+    const Arguments shortest = ReadArguments(Join({"\"", headerBefore, head, "\""}));
     const auto broken = [](const Arguments& words) {
         return !words.tooLong && (words.breakout != Breakout::none || words.count != 1);
     };
@@ -81,6 +83,12 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
                            "header of its own");
         return;
     }
+    if (value.size() + headerBefore.size() > longestQuotedWord) {
+        Add(findings, Rule::wordTooLong,
+            Shown(value) + " makes the quoted Strict-Transport-Security header longer than the 4094 bytes that nginx "
+                           "reads (nginx: too long parameter)");
+        return;
+    }
     if (!AllDigits(value)) {
         std::string_view digits = value;
         while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) {
@@ -92,7 +100,7 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
         Add(findings, Rule::notDeltaSeconds,
             Shown(value) + " is not delta-seconds (RFC 6797): digits only, such as 31536000; browsers ignore the "
                            "header, and HSTS is off",
-            AllDigits(digits) ? std::optional<std::string>(digits) : std::nullopt);
+            AllDigits(digits) && digits.size() < longestQuotedWord ? std::optional<std::string>(digits) : std::nullopt);
     }
     // How long the header may be depends on the other HSTS values: judged
     // with them.

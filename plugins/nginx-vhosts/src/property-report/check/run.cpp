@@ -41,6 +41,13 @@ std::vector<const Property*> propertiesToRead(const report::Request& request) {
             }
         }
     }
+    // The access-log path first: the format is judged beside it, and need
+    // not be held until the path comes.
+    const auto path = std::find(read.begin(), read.end(), nginx_vhosts::FindProperty("access-log-path"));
+    const auto format = std::find(read.begin(), read.end(), nginx_vhosts::FindProperty("access-log-format"));
+    if (path != read.end() && format != read.end() && format < path) {
+        std::rotate(format, path, path + 1);
+    }
     return read;
 }
 

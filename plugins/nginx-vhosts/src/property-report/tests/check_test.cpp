@@ -452,7 +452,8 @@ TEST(Judge, PlatformKinds) {
         {"hsts-max-age", "1\\", "ZN101"},
         {"hsts-max-age", "1\r\nX: y", "ZN503"},
         {"hsts-max-age", "", "ZN602 \"\" is not delta-seconds"},
-        {"hsts-max-age", std::string(5000, '1'), ""},  // how long it may be depends on the others
+        {"hsts-max-age", std::string(4086, '1'), ""},  // how long it may be depends on the others
+        {"hsts-max-age", std::string(4087, '1'), "ZN103"},  // too long whatever they are
         {"hsts-max-age", "1\\r\\nX: y", "ZN503"},                   // an escape inside the quoted header
         {"hsts-max-age", "1\\\"", "ZN602"},  // an escaped quote stays inside
         {"hsts", "true", ""},
