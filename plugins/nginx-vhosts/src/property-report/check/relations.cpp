@@ -116,7 +116,9 @@ void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& finding
     const std::size_t header = std::string_view("max-age=").size() + maxAge->value.size() +
                                (subdomains->value == "true" ? std::string_view("; includeSubDomains").size() : 0) +
                                (preloaded ? std::string_view("; preload").size() : 0);
-    if (on && header > longestQuotedWord) {
+    // A max-age too long for any header is reported on its own.
+    const bool tooLongAlone = std::string_view("max-age=").size() + maxAge->value.size() > longestQuotedWord;
+    if (on && header > longestQuotedWord && !tooLongAlone) {
         findings.push_back({Rule::wordTooLong,
                             "with " + described("hsts-max-age", *maxAge) +
                                 ", the quoted Strict-Transport-Security header is longer than the 4094 bytes that "

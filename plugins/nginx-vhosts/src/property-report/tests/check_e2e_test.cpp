@@ -92,8 +92,8 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     EXPECT_TRUE(parsed.exited(0)) << parsed.describe();
     EXPECT_EQ(parsed.out,
               "web|hsts-max-age|app|abc|error|ZN602|None\n"
+              "web|access-log-format|app|main|warning|ZN413|None\n"  // read just after its path
               "web|proxy-read-timeout|app|1h 30m|error|ZN102|1h30m\n"
-              "web|access-log-format|app|main|warning|ZN413|None\n"
               "ff|hsts|app|no\x1b|error|ZN601|None\n"
               "gone|None|None|None|warning|ZN003|None\n");
 

@@ -707,7 +707,7 @@ TEST(CheckLevel, HSTSReadTogether) {
         {{{"hsts-max-age", std::string(4068, '1')}}, {"ZN103"}},
         {{{"hsts-max-age", std::string(4086, '1')}, {"hsts-include-subdomains", "false"}}, {}},
         {{{"hsts-max-age", std::string(4087, '1')}, {"hsts-include-subdomains", "false"}}, {"ZN103"}},
-        {{{"hsts-max-age", std::string(4087, '1')}, {"hsts", "false"}}, {}},
+        {{{"hsts-max-age", std::string(4087, '1')}, {"hsts", "false"}}, {"ZN103"}},  // too long for any header
     };
     for (const auto& c : cases) {
         std::vector<std::string> codes;
