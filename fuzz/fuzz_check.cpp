@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz_support::check(!header || word.find_first_of("\r\n") == std::string::npos);
         }
         const bool oneWord = kind == PlaceKind::offset || kind == PlaceKind::size || kind == PlaceKind::flag ||
-                             kind == PlaceKind::time || kind == PlaceKind::header ||
-                             kind == PlaceKind::accessLogPath;
+                             kind == PlaceKind::time || kind == PlaceKind::header || kind == PlaceKind::accessLogPath;
         fuzz_support::check(!oneWord || arguments.count == 1);
     }
     if (!anError(found) && kind == PlaceKind::hstsMaxAge) {

@@ -136,8 +136,8 @@ int report(const report::Request& request) {
             if (directory == nginx_vhosts::LevelDirectory::missing && stored) {
                 // A typo looks like an app that stores nothing; a missing
                 // store was warned about once.
-                common::LogWarn({"No values are stored for app ", report::DisplayForm(app),
-                                 ": every value is the platform's"});
+                common::LogWarn(
+                    {"No values are stored for app ", report::DisplayForm(app), ": every value is the platform's"});
             }
         }
     }

@@ -73,8 +73,9 @@ void judgeStored(LevelCheck& level, const nginx_vhosts::Property& property, std:
         std::string without(nginx_vhosts::RenderedValue(stored));
         without.erase(std::remove(without.begin(), without.end(), '\0'), without.end());
         Finding finding{Rule::nulByte,
-                        Shown(stored) + " holds a NUL byte, which no shell variable holds: the platform's scripts "
-                                        "never get the value as it is stored",
+                        Shown(stored) +
+                            " holds a NUL byte, which no shell variable holds: the platform's scripts "
+                            "never get the value as it is stored",
                         std::move(without)};
         keepPassingFix(finding, property, context);
         sink(problemOf(level, property, source, stored, std::move(finding)), involved);
@@ -91,8 +92,7 @@ void judgeStored(LevelCheck& level, const nginx_vhosts::Property& property, std:
     }
     if (lineFeedsOnly) {
         Add(findings, Rule::onlyLineFeeds,
-            Shown(stored) +
-                " is only line feeds: the platform's scripts get the empty value, and the file hides " +
+            Shown(stored) + " is only line feeds: the platform's scripts get the empty value, and the file hides " +
                 (level.platform ? std::string("the default") : std::string("the platform-wide value")));
     }
     for (Finding& finding : findings) {
@@ -199,11 +199,11 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
     // An app's own path that is not off puts to use a platform-wide format
     // that the platform level, whose path is off, leaves out: it is judged
     // here.
-    const bool putToUse = !level.platform && level.own.test(pathIndex) && path.platformOff && path.judged &&
-                          !isOff(path.value);
+    const bool putToUse =
+        !level.platform && level.own.test(pathIndex) && path.platformOff && path.judged && !isOff(path.value);
     const bool formatSelected = level.selected.test(formatIndex) || level.selected.test(pathIndex);
-    if (level.formatPending || (putToUse && formatSelected && format.seen && format.judged &&
-                                !level.own.test(formatIndex))) {
+    if (level.formatPending ||
+        (putToUse && formatSelected && format.seen && format.judged && !level.own.test(formatIndex))) {
         Context beside = context;
         beside.accessLogPath = path.seen && path.judged ? std::string_view(path.value) : "";
         judgeStored(level, formatProperty, format.stored, format.source, beside, sink);

@@ -46,8 +46,8 @@ using Sink = std::function<void(const Problem& problem, const Members& involved)
 struct LevelCheck {
     bool platform = false;
     std::string_view app;
-    Members selected;     // the properties the run reports; the others are read for the rules
-    Members own;          // the properties whose values are the level's own, judged here
+    Members selected;         // the properties the run reports; the others are read for the rules
+    Members own;              // the properties whose values are the level's own, judged here
     std::size_t checked = 0;  // values judged
     struct Kept {
         bool seen = false;

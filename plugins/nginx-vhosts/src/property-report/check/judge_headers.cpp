@@ -66,8 +66,9 @@ void JudgeHeader(const nginx_vhosts::Property& property, std::string_view value,
     const std::string& word = (*words)[0];
     if (word.find_first_of("\r\n") != std::string::npos) {
         Add(findings, Rule::headerLineEnd,
-            Shown(value) + " puts a line end into the header value: nginx takes it, and the upstream gets the rest "
-                           "as a header of its own");
+            Shown(value) +
+                " puts a line end into the header value: nginx takes it, and the upstream gets the rest "
+                "as a header of its own");
         return;
     }
     const std::vector<std::string> names = JudgeVariables(word, findings);
@@ -81,8 +82,9 @@ void JudgeHeader(const nginx_vhosts::Property& property, std::string_view value,
     const auto split = std::find_if(names.begin(), names.end(), splittable);
     if (split != names.end()) {
         Add(findings, Rule::splittableHeader,
-            "$" + *split + " holds the request path as nginx decodes it, where a client's %0D%0A becomes a line end "
-                           "that splits the header");
+            "$" + *split +
+                " holds the request path as nginx decodes it, where a client's %0D%0A becomes a line end "
+                "that splits the header");
     }
 }
 

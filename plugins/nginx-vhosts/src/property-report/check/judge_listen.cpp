@@ -54,8 +54,9 @@ void judgeHeld(std::string_view value, const std::array<std::uint8_t, size>& add
         return;
     }
     Add(findings, Rule::addressNotHeld,
-        Shown(value) + " is held by no interface of this host: nginx cannot bind it here (nginx: Cannot assign "
-                       "requested address)");
+        Shown(value) +
+            " is held by no interface of this host: nginx cannot bind it here (nginx: Cannot assign "
+            "requested address)");
 }
 
 const std::vector<IPv4>* heldIPv4(const Context& context) {
@@ -117,8 +118,7 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
     }
     if (arguments.count != 1 || !arguments.words[0].ends_with(":80")) {
         Add(findings, Rule::notOneAddress,
-            Shown(value) + " is not one address: nginx reads it, with the port, as " +
-                ArgumentCount(arguments.count));
+            Shown(value) + " is not one address: nginx reads it, with the port, as " + ArgumentCount(arguments.count));
         return;
     }
     const std::string address = arguments.words[0].substr(0, arguments.words[0].size() - 3);
@@ -153,13 +153,15 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
     }
     if (!numeric && !address.empty() && std::all_of(address.begin(), address.end(), isHostNameCharacter)) {
         Add(findings, Rule::listenHostName,
-            Shown(value) + " is not an IPv4 address: nginx resolves it as a host name when it starts, so it "
-                           "depends on this host");
+            Shown(value) +
+                " is not an IPv4 address: nginx resolves it as a host name when it starts, so it "
+                "depends on this host");
         return;
     }
     Add(findings, Rule::notIPv4,
-        Shown(value) + (numeric ? std::string(" is digits and dots but no IPv4 address, and no host name either")
-                                : std::string(" is not an IPv4 address, such as 10.0.0.5 or *")) +
+        Shown(value) +
+            (numeric ? std::string(" is digits and dots but no IPv4 address, and no host name either")
+                     : std::string(" is not an IPv4 address, such as 10.0.0.5 or *")) +
             " (nginx: host not found)");
 }
 

@@ -16,12 +16,12 @@ namespace check {
 namespace {
 
 constexpr std::string_view logLevels[] = {"emerg", "alert", "crit", "error", "warn", "notice", "info", "debug"};
-constexpr std::string_view debugLevels[] = {"debug_core",  "debug_alloc", "debug_mutex", "debug_event",
-                                            "debug_http",  "debug_mail",  "debug_stream"};
-constexpr std::string_view facilities[] = {"kern",   "user",   "mail",   "daemon", "auth",   "intern", "lpr",
-                                           "news",   "uucp",   "clock",  "authpriv", "ftp",  "ntp",    "audit",
-                                           "alert",  "cron",   "local0", "local1", "local2", "local3", "local4",
-                                           "local5", "local6", "local7"};
+constexpr std::string_view debugLevels[] = {"debug_core", "debug_alloc", "debug_mutex", "debug_event",
+                                            "debug_http", "debug_mail",  "debug_stream"};
+constexpr std::string_view facilities[] = {"kern",   "user",   "mail",   "daemon", "auth",     "intern",
+                                           "lpr",    "news",   "uucp",   "clock",  "authpriv", "ftp",
+                                           "ntp",    "audit",  "alert",  "cron",   "local0",   "local1",
+                                           "local2", "local3", "local4", "local5", "local6",   "local7"};
 
 // A memory: buffer holds one message and the path of the configuration
 // file: 2099 bytes and that path, at least one byte and at most PATH_MAX.
@@ -102,8 +102,9 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
     if (numeric) {
         in_addr parsed{};
         if (inet_aton(std::string(host).c_str(), &parsed) == 0) {
-            syslogError(target, "server= is digits and dots but no IPv4 address, and no host name either (nginx: "
-                                "host not found in syslog server)",
+            syslogError(target,
+                        "server= is digits and dots but no IPv4 address, and no host name either (nginx: "
+                        "host not found in syslog server)",
                         findings);
             return false;
         }
@@ -116,8 +117,9 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
     in_addr parsed{};
     if (inet_aton(std::string(host).c_str(), &parsed) == 0) {
         Add(findings, Rule::syslogHostName,
-            Shown(target) + ": server= is a host name, which nginx resolves when it starts, so it depends on this "
-                            "host");
+            Shown(target) +
+                ": server= is a host name, which nginx resolves when it starts, so it depends on this "
+                "host");
     }
     return true;
 }
@@ -176,15 +178,17 @@ void judgeSyslog(const std::string& target, Findings& findings) {
             }
             const std::string_view name = parameter.substr(4);
             if (!std::all_of(name.begin(), name.end(), isTagCharacter) || name.size() > 32) {
-                syslogError(target, "tag= takes at most 32 letters, digits and underscores (nginx: syslog \"tag\" "
-                                    "only allows alphanumeric characters and underscore)",
+                syslogError(target,
+                            "tag= takes at most 32 letters, digits and underscores (nginx: syslog \"tag\" "
+                            "only allows alphanumeric characters and underscore)",
                             findings);
                 return;
             }
         } else if (parameter != "nohostname") {
-            syslogError(target, "nginx knows no syslog parameter " + Shown(parameter) +
-                                    ": server=, facility=, severity=, tag= and nohostname (nginx: unknown syslog "
-                                    "parameter)",
+            syslogError(target,
+                        "nginx knows no syslog parameter " + Shown(parameter) +
+                            ": server=, facility=, severity=, tag= and nohostname (nginx: unknown syslog "
+                            "parameter)",
                         findings);
             return;
         }
@@ -203,16 +207,19 @@ void judgeMemory(const std::string& target, Findings& findings) {
     const std::optional<std::uint64_t> bytes = ParseSize(size, false);
     if (!bytes || *bytes < smallestMemoryLog) {
         Add(findings, Rule::memoryTarget,
-            Shown(target) + ": the memory buffer must be a size of at least 2100 bytes, digits then k or m (nginx: "
-                            "invalid buffer size)");
+            Shown(target) +
+                ": the memory buffer must be a size of at least 2100 bytes, digits then k or m (nginx: "
+                "invalid buffer size)");
     } else if (*bytes < safeMemoryLog) {
         Add(findings, Rule::smallMemoryLog,
-            Shown(target) + ": nginx takes a memory buffer of 2099 bytes and the length of the configuration file's "
-                            "path, at least: below 6195 bytes that depends on where the host keeps it");
+            Shown(target) +
+                ": nginx takes a memory buffer of 2099 bytes and the length of the configuration file's "
+                "path, at least: below 6195 bytes that depends on where the host keeps it");
     } else if (*bytes > largeLogBuffer) {
         Add(findings, Rule::largeLogBuffer,
-            Shown(target) + " asks for a buffer above 1024m, which nginx allocates when it starts: that depends on "
-                            "the host's memory");
+            Shown(target) +
+                " asks for a buffer above 1024m, which nginx allocates when it starts: that depends on "
+                "the host's memory");
     }
 }
 
@@ -221,8 +228,9 @@ void judgeMemory(const std::string& target, Findings& findings) {
 void judgeLogFile(std::string_view path, const Context& context, Findings& findings) {
     if (path.ends_with('/')) {
         Add(findings, Rule::logPathDirectory,
-            Shown(path) + " ends in \"/\", which names a directory: nginx cannot open it as a log (nginx: Is a "
-                          "directory)");
+            Shown(path) +
+                " ends in \"/\", which names a directory: nginx cannot open it as a log (nginx: Is a "
+                "directory)");
         return;
     }
     for (std::size_t start = 0; start < path.size();) {
@@ -240,8 +248,9 @@ void judgeLogFile(std::string_view path, const Context& context, Findings& findi
     }
     if (!path.starts_with('/')) {
         Add(findings, Rule::logPathOnHost,
-            Shown(path) + " is relative: nginx reads it from its prefix, which depends on how nginx was built and "
-                          "started");
+            Shown(path) +
+                " is relative: nginx reads it from its prefix, which depends on how nginx was built and "
+                "started");
         return;
     }
     const std::string directory(path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)));
@@ -274,8 +283,7 @@ void judgeLevels(std::string_view value, const std::vector<std::string>& words, 
         }
         if (!why.empty()) {
             Add(findings, Rule::logLevel,
-                Shown(value) + ": nginx reads " + Shown(word) +
-                    " as a log level and refuses it (nginx: " + why +
+                Shown(value) + ": nginx reads " + Shown(word) + " as a log level and refuses it (nginx: " + why +
                     "); a level is one of debug, info, notice, warn, error, crit, alert and emerg, or debug_ "
                     "levels only");
             return;
@@ -292,7 +300,8 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
         const std::string_view word = words[i];
         std::string why;
         if (word == "gzip" || word.starts_with("gzip=")) {
-            const std::optional<std::uint64_t> level = ParseNumber(word.substr(std::min<std::size_t>(5, word.size())), 9);
+            const std::optional<std::uint64_t> level =
+                ParseNumber(word.substr(std::min<std::size_t>(5, word.size())), 9);
             if (word != "gzip" && (!level || *level == 0)) {
                 why = "gzip= takes a compression level from 1 to 9 (nginx: invalid compression level)";
             }
@@ -303,8 +312,9 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
                 why = "buffer= takes a size above zero, digits then k or m (nginx: invalid buffer size)";
             } else if (*size > largeLogBuffer) {
                 Add(findings, Rule::largeLogBuffer,
-                    Shown(word) + " asks for a buffer above 1024m, which nginx allocates when it reads the "
-                                  "configuration: that depends on the host's memory");
+                    Shown(word) +
+                        " asks for a buffer above 1024m, which nginx allocates when it reads the "
+                        "configuration: that depends on the host's memory");
             }
             buffered = true;
         } else if (word.starts_with("flush=")) {
@@ -378,10 +388,11 @@ bool AccessLogPathHasVariables(std::string_view path) { return path.find('$') !=
 
 bool AccessLogBuffered(std::string_view format) {
     const Arguments arguments = ReadArguments(format);
-    return std::any_of(arguments.words.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(arguments.words.size())),
-                       arguments.words.end(), [](std::string_view word) {
-                           return word == "gzip" || word.starts_with("gzip=") || word.starts_with("buffer=");
-                       });
+    return std::any_of(
+        arguments.words.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(arguments.words.size())),
+        arguments.words.end(), [](std::string_view word) {
+            return word == "gzip" || word.starts_with("gzip=") || word.starts_with("buffer=");
+        });
 }
 
 void JudgeAccessLogPath(const nginx_vhosts::Property& property, std::string_view value, const Context& context,

@@ -43,7 +43,8 @@ void JudgeSigilPath(std::string_view value, Findings& findings) {
         return;
     }
     if (value.front() == '/') {
-        Add(findings, Rule::sigilAbsolute, Shown(value) + " is absolute: the path must lie inside the app's repository");
+        Add(findings, Rule::sigilAbsolute,
+            Shown(value) + " is absolute: the path must lie inside the app's repository");
         return;
     }
     for (std::size_t start = 0; start <= value.size();) {
@@ -51,8 +52,9 @@ void JudgeSigilPath(std::string_view value, Findings& findings) {
         const std::string_view part = value.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (part == "..") {
             Add(findings, Rule::sigilDotDot,
-                Shown(value) + " holds a \"..\" component: the platform takes a path inside the app's repository "
-                               "with none");
+                Shown(value) +
+                    " holds a \"..\" component: the platform takes a path inside the app's repository "
+                    "with none");
             return;
         }
         if (slash == std::string_view::npos) {
@@ -79,14 +81,16 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
     }
     if (!header.tooLong && header.words[0].find_first_of("\r\n") != std::string::npos) {
         Add(findings, Rule::headerLineEnd,
-            Shown(value) + " puts a line end into the Strict-Transport-Security header: nginx sends the rest as a "
-                           "header of its own");
+            Shown(value) +
+                " puts a line end into the Strict-Transport-Security header: nginx sends the rest as a "
+                "header of its own");
         return;
     }
     if (value.size() + headerBefore.size() > longestQuotedWord) {
         Add(findings, Rule::wordTooLong,
-            Shown(value) + " makes the quoted Strict-Transport-Security header longer than the 4094 bytes that nginx "
-                           "reads (nginx: too long parameter)");
+            Shown(value) +
+                " makes the quoted Strict-Transport-Security header longer than the 4094 bytes that nginx "
+                "reads (nginx: too long parameter)");
         return;
     }
     if (!AllDigits(value)) {
@@ -98,8 +102,9 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
             digits.remove_suffix(1);
         }
         Add(findings, Rule::notDeltaSeconds,
-            Shown(value) + " is not delta-seconds (RFC 6797): digits only, such as 31536000; browsers ignore the "
-                           "header, and HSTS is off",
+            Shown(value) +
+                " is not delta-seconds (RFC 6797): digits only, such as 31536000; browsers ignore the "
+                "header, and HSTS is off",
             AllDigits(digits) && digits.size() < longestQuotedWord ? std::optional<std::string>(digits) : std::nullopt);
     }
     // How long the header may be depends on the other HSTS values: judged

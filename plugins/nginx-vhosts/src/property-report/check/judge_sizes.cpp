@@ -82,8 +82,9 @@ void JudgeBuffers(const nginx_vhosts::Property& property, std::string_view value
     }
     if (!ParseCount((*words)[0])) {
         Add(findings, Rule::notACount,
-            Shown((*words)[0]) + " is not a number of buffers: digits, at least 1, within what nginx holds (such as "
-                                 "\"8 4k\")");
+            Shown((*words)[0]) +
+                " is not a number of buffers: digits, at least 1, within what nginx holds (such as "
+                "\"8 4k\")");
     }
     const std::string& size = (*words)[1];
     const std::optional<std::uint64_t> bytes = ParseSize(size, false);
@@ -165,8 +166,9 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
             std::move(fix));
     } else if (*time > longestTimeout) {
         Add(findings, Rule::timeBeyondTimer,
-            Shown(word) + " is beyond the 2147483647 ms (about 24.8 days) that nginx's timers hold: nginx takes it, "
-                          "but does not wait that long");
+            Shown(word) +
+                " is beyond the 2147483647 ms (about 24.8 days) that nginx's timers hold: nginx takes it, "
+                "but does not wait that long");
     }
 }
 

@@ -19,8 +19,9 @@ std::string ArgumentCount(std::size_t count) {
 bool BrokeOut(std::string_view value, const Arguments& arguments, Findings& findings) {
     if (arguments.tooLong) {
         Add(findings, Rule::wordTooLong,
-            Shown(value) + " holds a word longer than nginx reads: at most 4095 bytes, 4094 inside quotes (nginx: "
-                           "too long parameter)");
+            Shown(value) +
+                " holds a word longer than nginx reads: at most 4095 bytes, 4094 inside quotes (nginx: "
+                "too long parameter)");
         return true;
     }
     if (arguments.breakout == Breakout::none) {
@@ -58,8 +59,8 @@ std::optional<std::vector<std::string>> BareWords(const nginx_vhosts::Placement&
     const std::string directive(DirectiveOf(placement));
     if (value.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         Add(findings, Rule::emptyValue,
-            (value.empty() ? std::string("the empty value") : Shown(value) + ", blanks only,") + " gives " +
-                directive + " no value (nginx: invalid number of arguments)");
+            (value.empty() ? std::string("the empty value") : Shown(value) + ", blanks only,") + " gives " + directive +
+                " no value (nginx: invalid number of arguments)");
         return std::nullopt;
     }
     std::string message = Shown(value) + " is " + ArgumentCount(arguments.count) + " to nginx, and " + directive +

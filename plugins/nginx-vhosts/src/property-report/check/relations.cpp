@@ -22,8 +22,7 @@ constexpr std::uint64_t preloadMaxAge = 31536000;
 
 constexpr std::array<std::string_view, 3> bufferGroup{"proxy-buffer-size", "proxy-buffers", "proxy-busy-buffers-size"};
 constexpr std::array<std::string_view, 2> accessLogGroup{"access-log-path", "access-log-format"};
-constexpr std::array<std::string_view, 4> hstsGroup{"hsts", "hsts-include-subdomains", "hsts-max-age",
-                                                    "hsts-preload"};
+constexpr std::array<std::string_view, 4> hstsGroup{"hsts", "hsts-include-subdomains", "hsts-max-age", "hsts-preload"};
 constexpr std::array<std::span<const std::string_view>, 3> groups{bufferGroup, accessLogGroup, hstsGroup};
 
 // "NAME "VALUE" (SOURCE)", for the message of a relation.
@@ -78,8 +77,7 @@ void judgeAccessLog(const MemberLookup& member, std::vector<RelationFinding>& fi
     }
     const std::optional<std::string> word = AccessLogPathWord(path->value);
     const Arguments formatWords = ReadArguments(format->value);
-    if (!word || formatWords.breakout != Breakout::none || formatWords.tooLong ||
-        !AccessLogBuffered(format->value)) {
+    if (!word || formatWords.breakout != Breakout::none || formatWords.tooLong || !AccessLogBuffered(format->value)) {
         return;
     }
     const std::string both = described(accessLogGroup[0], *path) + " and " + described(accessLogGroup[1], *format);

@@ -75,8 +75,8 @@ std::string ExplainText(const RuleInfo& rule) {
                 const std::size_t end = lines.find('\n');
                 const std::string_view line = lines.substr(0, end);
                 const std::size_t equals = line.find('=');
-                text += "  " + std::string(line.substr(0, equals)) + " " +
-                        common::QuoteText(line.substr(equals + 1)) + "\n";
+                text += "  " + std::string(line.substr(0, equals)) + " " + common::QuoteText(line.substr(equals + 1)) +
+                        "\n";
                 lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
             }
             text += "Fix: change one of the values; which one is yours to choose.\n";
@@ -86,9 +86,7 @@ std::string ExplainText(const RuleInfo& rule) {
             text += "Example: " + std::string(rule.property) + " holding " + std::string(rule.bad) + "\n";
             text += "Fix: none is certain; see above.\n";
             break;
-        case ExampleKind::store:
-            text += "Example: " + std::string(rule.bad) + "\n";
-            break;
+        case ExampleKind::store: text += "Example: " + std::string(rule.bad) + "\n"; break;
     }
     return text;
 }

@@ -156,9 +156,10 @@ int RunCheck(const report::Request& request) {
     };
     const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
     LevelCheck platform = StartLevel(true, {}, selected);
-    nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, [&](std::size_t i, const nginx_vhosts::Origin& origin) {
-        CheckValue(platform, *properties[i], origin, context, platformSink);
-    });
+    nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues,
+                                       [&](std::size_t i, const nginx_vhosts::Origin& origin) {
+                                           CheckValue(platform, *properties[i], origin, context, platformSink);
+                                       });
     FinishLevel(platform, context, platformSink);
     if (!holdPlatform) {
         output.counts.checked += platform.checked;
@@ -175,8 +176,7 @@ int RunCheck(const report::Request& request) {
         common::FlushOutput(output.out);
         LevelCheck level = StartLevel(false, app, selected);
         const nginx_vhosts::LevelDirectory directory = nginx_vhosts::VisitAppOrigins(
-            properties, app, host, globalValues,
-            [&](std::size_t i, const nginx_vhosts::Origin& origin) {
+            properties, app, host, globalValues, [&](std::size_t i, const nginx_vhosts::Origin& origin) {
                 CheckValue(level, *properties[i], origin, context, appSink);
             });
         FinishLevel(level, context, appSink);

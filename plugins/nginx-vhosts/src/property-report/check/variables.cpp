@@ -72,8 +72,10 @@ std::vector<std::string> JudgeVariables(std::string_view word, Findings& finding
                 return {};
             }
             if (name.empty()) {
-                Add(findings, Rule::variableSyntax, Shown(word) + " holds \"${}\", which names no variable (nginx: "
-                                                                   "invalid variable name)");
+                Add(findings, Rule::variableSyntax,
+                    Shown(word) +
+                        " holds \"${}\", which names no variable (nginx: "
+                        "invalid variable name)");
                 return {};
             }
             at = end + 1;

@@ -73,9 +73,8 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     store("web", "access-log-format", "main");
     store("web", "proxy-read-timeout", "1h 30m");
     store("\xff", "hsts", "no\x1b");
-    const Outcome outcome =
-        report({"--check", "--format=json", "--app", "web", "--app", "\xff", "--app", "gone", "hsts-max-age",
-                "access-log-format", "proxy-read-timeout", "hsts"});
+    const Outcome outcome = report({"--check", "--format=json", "--app", "web", "--app", "\xff", "--app", "gone",
+                                    "hsts-max-age", "access-log-format", "proxy-read-timeout", "hsts"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     const std::string script = tree.path("read.py");
     tree.file("read.py",
@@ -333,8 +332,7 @@ TEST_F(Check, LargeValuesUnderAMemoryLimit) {
     store("app1", "x-forwarded-for-value", std::string(50 * mib, 'a'));
     for (const char* format : {"text", "json"}) {
         SCOPED_TRACE(format);
-        test_support::Invocation limited =
-            program(reportPath, {"--check", "--format", format, "--app", "app1"}, env());
+        test_support::Invocation limited = program(reportPath, {"--check", "--format", format, "--app", "app1"}, env());
         limited.addressSpaceLimit = 120 * mib;
         const Outcome outcome = test_support::run(limited);
         EXPECT_TRUE(outcome.exited(1)) << outcome.describe().substr(0, 400);

@@ -240,13 +240,15 @@ TEST(Judge, ListenAddresses) {
         {"bind-address-ipv4", "010.000.000.005", ""},  // decimal, as nginx reads it
         {"bind-address-ipv4", "10.9.9.9", "ZN305 \"10.9.9.9\" is held by no interface of this host"},
         {"bind-address-ipv4", "localhost", "ZN303 \"localhost\" is not an IPv4 address: nginx resolves it"},
-        {"bind-address-ipv4", "127.1", "ZN304 \"127.1\" is not a dotted quad: the resolver reads it as the number "
-                                       "127.0.0.1"},
+        {"bind-address-ipv4", "127.1",
+         "ZN304 \"127.1\" is not a dotted quad: the resolver reads it as the number "
+         "127.0.0.1"},
         {"bind-address-ipv4", "0", "ZN304 \"0\" is not a dotted quad: the resolver reads it as the number 0.0.0.0"},
         {"bind-address-ipv4", "2130706433", "ZN304"},
         {"bind-address-ipv4", "0x7f.1", "ZN304"},
-        {"bind-address-ipv4", "1.2.3", "ZN304 \"1.2.3\" is not a dotted quad: the resolver reads it as the number "
-                                       "1.2.0.3, which nginx binds\nZN305"},
+        {"bind-address-ipv4", "1.2.3",
+         "ZN304 \"1.2.3\" is not a dotted quad: the resolver reads it as the number "
+         "1.2.0.3, which nginx binds\nZN305"},
         {"bind-address-ipv4", "256.1.1.1", "ZN302 \"256.1.1.1\" is digits and dots but no IPv4 address"},
         {"bind-address-ipv4", "999.1.1.1", "ZN302"},
         {"bind-address-ipv4", "1.2.3.4.5", "ZN302"},
@@ -275,10 +277,12 @@ TEST(Judge, ErrorLog) {
         {"error-log-path", "stderr", ""},
         {"error-log-path", "/var/log/e.log debug_http debug_event", ""},
         {"error-log-path", "/var/log/e.log debug_core debug_core", ""},
-        {"error-log-path", "/var/log/e.log warn extra", "ZN401 \"/var/log/e.log warn extra\": nginx reads \"extra\" "
-                                                        "as a log level and refuses it (nginx: \"invalid log level\")"},
-        {"error-log-path", "/var/log/e.log warn warn", "ZN401 \"/var/log/e.log warn warn\": nginx reads \"warn\" as a "
-                                                       "log level and refuses it (nginx: \"duplicate log level\")"},
+        {"error-log-path", "/var/log/e.log warn extra",
+         "ZN401 \"/var/log/e.log warn extra\": nginx reads \"extra\" "
+         "as a log level and refuses it (nginx: \"invalid log level\")"},
+        {"error-log-path", "/var/log/e.log warn warn",
+         "ZN401 \"/var/log/e.log warn warn\": nginx reads \"warn\" as a "
+         "log level and refuses it (nginx: \"duplicate log level\")"},
         {"error-log-path", "/var/log/e.log debug debug_http", "ZN401"},
         {"error-log-path", "/var/log/e.log debug_http warn", "ZN401"},
         {"error-log-path", "/var/log/e.log debug_foo", "ZN401"},
@@ -295,8 +299,9 @@ TEST(Judge, ErrorLog) {
         {"error-log-path", "syslog:server=127.0.0.1,tag=", ""},
         {"error-log-path", "syslog:server=127.0.0.1,tag=" + std::string(32, 't'), ""},
         {"error-log-path", "syslog:server=127.0.0.1,nohostname,nohostname", ""},
-        {"error-log-path", "syslog:server=logs.example", "ZN404 \"syslog:server=logs.example\": server= is a host "
-                                                         "name"},
+        {"error-log-path", "syslog:server=logs.example",
+         "ZN404 \"syslog:server=logs.example\": server= is a host "
+         "name"},
         {"error-log-path", "syslog:", "ZN403 \"syslog:\": nginx knows no syslog parameter \"\""},
         {"error-log-path", "syslog:facility=local7", "ZN403 \"syslog:facility=local7\": no server= is given"},
         {"error-log-path", "syslog:server=127.0.0.1,facility=bogus", "ZN403"},
@@ -313,12 +318,14 @@ TEST(Judge, ErrorLog) {
         {"error-log-path", "syslog:server=127.0.0.1,tag=" + std::string(33, 't'), "ZN403"},
         {"error-log-path", "syslog:server=127.0.0.1,nohostname=1", "ZN403"},
         {"error-log-path", "syslog:server=127.0.0.1,", "ZN403"},
-        {"error-log-path", "syslog:server=127.0.0.1,server=127.0.0.2", "ZN403 \"syslog:server=127.0.0.1,server="
-                                                                       "127.0.0.2\": \"server\" is given twice"},
+        {"error-log-path", "syslog:server=127.0.0.1,server=127.0.0.2",
+         "ZN403 \"syslog:server=127.0.0.1,server="
+         "127.0.0.2\": \"server\" is given twice"},
         {"error-log-path", "memory:32k", ""},
         {"error-log-path", "memory:6195", ""},
-        {"error-log-path", "memory:2100", "ZN417 \"memory:2100\": nginx takes a memory buffer of 2099 bytes and the "
-                                          "length of the configuration file's path"},
+        {"error-log-path", "memory:2100",
+         "ZN417 \"memory:2100\": nginx takes a memory buffer of 2099 bytes and the "
+         "length of the configuration file's path"},
         {"error-log-path", "memory:6194", "ZN417"},
         {"error-log-path", "memory:1M debug", ""},
         {"error-log-path", "memory:2099", "ZN405 \"memory:2099\": the memory buffer must be a size of at least 2100"},
@@ -350,8 +357,9 @@ TEST(Judge, AccessLog) {
         {"access-log-format", "combined buffer=32k buffer=64k", "ZN415"},
         {"access-log-format", "combined nope", "ZN409 \"combined nope\": \"nope\": it is no parameter of access_log"},
         {"access-log-format", "combined BUFFER=32k", "ZN409"},
-        {"access-log-format", "combined gzip=0", "ZN409 \"combined gzip=0\": \"gzip=0\": gzip= takes a compression "
-                                                 "level"},
+        {"access-log-format", "combined gzip=0",
+         "ZN409 \"combined gzip=0\": \"gzip=0\": gzip= takes a compression "
+         "level"},
         {"access-log-format", "combined gzip=10", "ZN409"},
         {"access-log-format", "combined gzip=", "ZN409"},
         {"access-log-format", "combined buffer=0", "ZN409 \"combined buffer=0\": \"buffer=0\": buffer= takes a size"},
@@ -383,7 +391,7 @@ TEST(Judge, LogPathsOnThisHost) {
     EXPECT_EQ(judged("error-log-path", "logs/web-error.log"), "ZN408 ");
     EXPECT_EQ(judged("error-log-path", "/nonexistent-dir/web-error.log"), "ZN408 ");
     EXPECT_EQ(judged("error-log-path", "/etc/hostname/web-error.log"), "ZN408 ");  // a file, not a directory
-    EXPECT_EQ(judged("access-log-path", "/tmp/$host/access.log"), "");  // made per request
+    EXPECT_EQ(judged("access-log-path", "/tmp/$host/access.log"), "");             // made per request
     EXPECT_EQ(judged("access-log-path", "/tmp/access.log"), "");
     // The platform's defaults for this host are the platform's to make.
     context.isDefault = true;
@@ -392,8 +400,9 @@ TEST(Judge, LogPathsOnThisHost) {
 
 TEST(Judge, HeadersAndVariables) {
     expectVerdicts({
-        {"x-forwarded-for-value", "$remote_addr; return 200 hi", "ZN101 \"$remote_addr; return 200 hi\" ends the "
-                                                                 "directive with \";\""},
+        {"x-forwarded-for-value", "$remote_addr; return 200 hi",
+         "ZN101 \"$remote_addr; return 200 hi\" ends the "
+         "directive with \";\""},
         {"x-forwarded-for-value", "$proxy_add_x_forwarded_for", ""},
         {"x-forwarded-for-value", "$http_x_real_ip", ""},
         {"x-forwarded-for-value", "${remote_addr}", ""},
@@ -409,25 +418,31 @@ TEST(Judge, HeadersAndVariables) {
         {"x-forwarded-for-value", "$foo", "ZN501 $foo is not a variable that nginx defines"},
         {"x-forwarded-for-value", "$", "ZN502 \"$\" holds a \"$\" that starts no variable name"},
         {"x-forwarded-for-value", "${remote_addr", "ZN502 \"${remote_addr\" holds \"${\" whose name is not closed"},
-        {"x-forwarded-for-value", "${remote-addr}", "ZN502 \"${remote-addr}\" holds \"${\" whose name is not closed by "
-                                                    "\"}\" (nginx: the closing bracket in \"remote\" variable"},
+        {"x-forwarded-for-value", "${remote-addr}",
+         "ZN502 \"${remote-addr}\" holds \"${\" whose name is not closed by "
+         "\"}\" (nginx: the closing bracket in \"remote\" variable"},
         {"x-forwarded-for-value", "${}", "ZN502"},
         {"x-forwarded-for-value", "\\${x}", "ZN101 \"\\\\${x}\" opens a block"},
         {"x-forwarded-for-value", "", "ZN104 the empty value gives proxy_set_header X-Forwarded-For no value"},
         {"x-forwarded-for-value", "\"\"", ""},
-        {"x-forwarded-for-value", "a b", "ZN102 \"a b\" is 2 arguments to nginx, and proxy_set_header X-Forwarded-For "
-                                         "takes 1 argument here (in double quotes it is one: \"\\\"a b\\\"\")"},
-        {"x-forwarded-for-value", "a\tb", "ZN102 \"a\\tb\" is 2 arguments to nginx, and proxy_set_header "
-                                          "X-Forwarded-For takes 1 argument here (nginx: invalid number of arguments)"},
-        {"x-forwarded-for-value", "a'b c", "ZN102 \"a'b c\" is 2 arguments to nginx, and proxy_set_header "
-                                           "X-Forwarded-For takes 1 argument here (nginx"},
-        {"x-forwarded-proto-value", "\"https\r\nX-Evil: 1\"", "ZN503 \"\\\"https\\r\\nX-Evil: 1\\\"\" puts a line end "
-                                                              "into the header value"},
+        {"x-forwarded-for-value", "a b",
+         "ZN102 \"a b\" is 2 arguments to nginx, and proxy_set_header X-Forwarded-For "
+         "takes 1 argument here (in double quotes it is one: \"\\\"a b\\\"\")"},
+        {"x-forwarded-for-value", "a\tb",
+         "ZN102 \"a\\tb\" is 2 arguments to nginx, and proxy_set_header "
+         "X-Forwarded-For takes 1 argument here (nginx: invalid number of arguments)"},
+        {"x-forwarded-for-value", "a'b c",
+         "ZN102 \"a'b c\" is 2 arguments to nginx, and proxy_set_header "
+         "X-Forwarded-For takes 1 argument here (nginx"},
+        {"x-forwarded-proto-value", "\"https\r\nX-Evil: 1\"",
+         "ZN503 \"\\\"https\\r\\nX-Evil: 1\\\"\" puts a line end "
+         "into the header value"},
         {"x-forwarded-proto-value", "\"https\\r\\nX-Evil: 1\"", "ZN503"},
         {"x-forwarded-proto-value", "a\\nb", "ZN503"},
         {"x-forwarded-proto-value", "\"a\rb\"", "ZN503"},
-        {"x-forwarded-for-value", "$http_x_forwarded_for", "ZN701 \"$http_x_forwarded_for\" passes on what the client "
-                                                           "sent in its own header"},
+        {"x-forwarded-for-value", "$http_x_forwarded_for",
+         "ZN701 \"$http_x_forwarded_for\" passes on what the client "
+         "sent in its own header"},
         {"x-forwarded-for-value", "${HTTP_X_FORWARDED_FOR}", "ZN701"},
         {"x-forwarded-for-value", "$http_x_forwarded_for,$remote_addr", ""},
         {"x-forwarded-proto-value", "$http_x_forwarded_proto", "ZN701"},
@@ -452,10 +467,10 @@ TEST(Judge, PlatformKinds) {
         {"hsts-max-age", "1\\", "ZN101"},
         {"hsts-max-age", "1\r\nX: y", "ZN503"},
         {"hsts-max-age", "", "ZN602 \"\" is not delta-seconds"},
-        {"hsts-max-age", std::string(4086, '1'), ""},  // how long it may be depends on the others
+        {"hsts-max-age", std::string(4086, '1'), ""},       // how long it may be depends on the others
         {"hsts-max-age", std::string(4087, '1'), "ZN103"},  // too long whatever they are
-        {"hsts-max-age", "1\\r\\nX: y", "ZN503"},                   // an escape inside the quoted header
-        {"hsts-max-age", "1\\\"", "ZN602"},  // an escaped quote stays inside
+        {"hsts-max-age", "1\\r\\nX: y", "ZN503"},           // an escape inside the quoted header
+        {"hsts-max-age", "1\\\"", "ZN602"},                 // an escaped quote stays inside
         {"hsts", "true", ""},
         {"hsts", "True", "ZN601 \"True\" is not a boolean of the platform: exactly true or false"},
         {"hsts-preload", "true ", "ZN601 \"true \" is not a boolean"},
@@ -463,8 +478,9 @@ TEST(Judge, PlatformKinds) {
         {"nginx-conf-sigil-path", "deploy/nginx.conf.sigil", ""},
         {"nginx-conf-sigil-path", "a..b/c", ""},
         {"nginx-conf-sigil-path", "/etc/nginx.conf.sigil", "ZN604 \"/etc/nginx.conf.sigil\" is absolute"},
-        {"nginx-conf-sigil-path", "a/../b.sigil", "ZN605 \"a/../b.sigil\" holds a \"..\" component: the platform "
-                                                  "takes a path inside the app's repository with none"},
+        {"nginx-conf-sigil-path", "a/../b.sigil",
+         "ZN605 \"a/../b.sigil\" holds a \"..\" component: the platform "
+         "takes a path inside the app's repository with none"},
         {"nginx-conf-sigil-path", "..", "ZN605"},
         {"nginx-conf-sigil-path", "", "ZN603 the empty value names no file"},
     });
@@ -494,7 +510,7 @@ TEST(Judge, FixesWhereOneIsCertain) {
         {"proxy-buffers", "x 4KB", std::nullopt},
         {"proxy-read-timeout", "1h 30m", "1h30m"},
         {"proxy-read-timeout", "1H", "1h"},
-        {"proxy-read-timeout", "1M", std::nullopt},  // a month, or a minute?
+        {"proxy-read-timeout", "1M", std::nullopt},      // a month, or a minute?
         {"proxy-read-timeout", "30d 1h", std::nullopt},  // beyond the timers either way
         {"proxy-buffering", "yes", "on"},
         {"proxy-buffering", "False", "off"},
@@ -625,8 +641,7 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
                                        "nginx refuses the configuration: " +
                                        rule});
     // Each value stored at the level, when two are.
-    EXPECT_EQ(checkLevel({true, {{"proxy-buffer-size", "16k"}, {"proxy-busy-buffers-size", "8k"}}, {}, {}}).size(),
-              2U);
+    EXPECT_EQ(checkLevel({true, {{"proxy-buffer-size", "16k"}, {"proxy-busy-buffers-size", "8k"}}, {}, {}}).size(), 2U);
     // At an app whose three values all come from the platform: not here.
     EXPECT_EQ(checkLevel({false, {}, {{"proxy-buffer-size", "16k"}}, {}}), std::vector<std::string>{});
     // Judged when any one of the three is selected, the others read for it
@@ -654,7 +669,8 @@ TEST(CheckLevel, WhatBelongsToAnApp) {
               std::vector<std::string>{});
     // A platform-wide format that the platform's path of off leaves out is
     // put to use by the app's own path: judged at the app.
-    EXPECT_EQ(checkLevel({false, {{"access-log-path", "/var/log/nginx/web.log"}},
+    EXPECT_EQ(checkLevel({false,
+                          {{"access-log-path", "/var/log/nginx/web.log"}},
                           {{"access-log-path", "off"}, {"access-log-format", "combined nope"}},
                           {}})
                   .size(),
@@ -664,9 +680,13 @@ TEST(CheckLevel, WhatBelongsToAnApp) {
 }
 
 TEST(CheckLevel, ValuesAsTheScriptsReceiveThem) {
-    EXPECT_EQ(checkLevel({true, {{"hsts", "true\n"}, {"hsts-max-age", "15724800\n"},
-                                 {"nginx-conf-sigil-path", "nginx.conf.sigil\n\n"}}, {}, {}}),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        checkLevel(
+            {true,
+             {{"hsts", "true\n"}, {"hsts-max-age", "15724800\n"}, {"nginx-conf-sigil-path", "nginx.conf.sigil\n\n"}},
+             {},
+             {}}),
+        std::vector<std::string>{});
     EXPECT_EQ(checkLevel({false, {{"proxy-read-timeout", "\n\n"}}, {}, {}}),
               (std::vector<std::string>{
                   "proxy-read-timeout app ZN104: the empty value gives proxy_read_timeout no value (nginx: invalid "

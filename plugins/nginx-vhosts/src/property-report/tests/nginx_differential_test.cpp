@@ -75,8 +75,9 @@ std::string configuration(const Values& stored, const std::string& scratch, int 
         v[name] = std::string(nv::RenderedValue(value));
     }
     std::string server;
-    server += v["bind-address-ipv4"].empty() ? "    listen " + std::to_string(port) + ";\n"
-                                             : "    listen " + v["bind-address-ipv4"] + ":" + std::to_string(port) + ";\n";
+    server += v["bind-address-ipv4"].empty()
+                  ? "    listen " + std::to_string(port) + ";\n"
+                  : "    listen " + v["bind-address-ipv4"] + ":" + std::to_string(port) + ";\n";
     if (ipv6) {
         server += "    listen [" + v["bind-address-ipv6"] + "]:" + std::to_string(port) + ";\n";
     }
@@ -102,8 +103,9 @@ std::string configuration(const Values& stored, const std::string& scratch, int 
     if (!v["x-forwarded-ssl"].empty()) {
         location += "      proxy_set_header X-Forwarded-Ssl " + v["x-forwarded-ssl"] + ";\n";
     }
-    return "pid " + scratch + "/nginx.pid;\nerror_log " + scratch + "/error.log;\nevents {}\nhttp {\n  access_log off;\n" +
-           "  server {\n" + server + "    location / {\n" + location + "    }\n  }\n}\n";
+    return "pid " + scratch + "/nginx.pid;\nerror_log " + scratch +
+           "/error.log;\nevents {}\nhttp {\n  access_log off;\n" + "  server {\n" + server + "    location / {\n" +
+           location + "    }\n  }\n}\n";
 }
 
 struct NginxVerdict {
@@ -181,9 +183,9 @@ OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const
             kind = Ours::hostDependent;
             // A relative log path depends on the prefix, which nginx -t here
             // sets; the rest of them nginx's acceptance disproves.
-            verdict.disprovable = verdict.disprovable || rule == Rule::unknownVariable ||
-                                  rule == Rule::addressNotHeld ||
-                                  (rule == Rule::logPathOnHost && problem.message.find("relative") == std::string::npos);
+            verdict.disprovable =
+                verdict.disprovable || rule == Rule::unknownVariable || rule == Rule::addressNotHeld ||
+                (rule == Rule::logPathOnHost && problem.message.find("relative") == std::string::npos);
         }
         verdict.ours = std::max(verdict.ours, kind);
     };
@@ -216,38 +218,129 @@ std::vector<Trial> tableTrials() {
     std::vector<Trial> t;
     for (const char* property : {"client-max-body-size", "proxy-buffer-size", "proxy-busy-buffers-size"}) {
         add(t, "sizes", property,
-            {"1m", "10MB", "1g", "1G", "4k", "4K", "0", "0k", "", "1.5m", "-1m", "+1m", "\"1m\"", "1 m", "01m", "1mb",
-             "m", "9223372036854775807", "9223372036854775808", "99999999999999999999", "8796093022207m",
-             "8796093022208m", "9007199254740991k", "9007199254740992k", "1073741824k", "2g", "1t", "16k", "64k",
-             "1024m", "1025m"});
+            {"1m",
+             "10MB",
+             "1g",
+             "1G",
+             "4k",
+             "4K",
+             "0",
+             "0k",
+             "",
+             "1.5m",
+             "-1m",
+             "+1m",
+             "\"1m\"",
+             "1 m",
+             "01m",
+             "1mb",
+             "m",
+             "9223372036854775807",
+             "9223372036854775808",
+             "99999999999999999999",
+             "8796093022207m",
+             "8796093022208m",
+             "9007199254740991k",
+             "9007199254740992k",
+             "1073741824k",
+             "2g",
+             "1t",
+             "16k",
+             "64k",
+             "1024m",
+             "1025m"});
     }
     add(t, "buffers", "proxy-buffers",
-        {"8 4k", "8 16k", "2 4k", "1 4k", "0 4k", "8", "8 4k 3", "08 4k", "-8 4k", "8 0", "8 0k", "8 0m", "8 4K",
-         "8 4g", "\"8 4k\"", "8  4k", "8\t4k", "9223372036854775807 4k", "9223372036854775808 4k",
-         "4503599627370497 4k", "4 1024m", "2 1025m", "3 8k", "4 4k", "8 4kb"});
+        {"8 4k",
+         "8 16k",
+         "2 4k",
+         "1 4k",
+         "0 4k",
+         "8",
+         "8 4k 3",
+         "08 4k",
+         "-8 4k",
+         "8 0",
+         "8 0k",
+         "8 0m",
+         "8 4K",
+         "8 4g",
+         "\"8 4k\"",
+         "8  4k",
+         "8\t4k",
+         "9223372036854775807 4k",
+         "9223372036854775808 4k",
+         "4503599627370497 4k",
+         "4 1024m",
+         "2 1025m",
+         "3 8k",
+         "4 4k",
+         "8 4kb"});
     // The buffer rules at their edges, each size beside the others.
     const std::vector<std::vector<std::string>> buffers = {
-        {"4k", "8 4k", "8k"},     {"4k", "8 4k", "28k"},    {"4k", "8 4k", "29k"},   {"8k", "2 8k", "8k"},
-        {"8k", "2 4k", "8k"},     {"8k", "1 4k", "4k"},     {"4k", "2 4k", "4k"},    {"4k", "2 4k", "3k"},
-        {"16k", "8 4k", "16k"},   {"16k", "8 4k", "15k"},   {"0", "8 4k", "4k"},     {"0", "8 4k", "0"},
+        {"4k", "8 4k", "8k"},          {"4k", "8 4k", "28k"},         {"4k", "8 4k", "29k"},
+        {"8k", "2 8k", "8k"},          {"8k", "2 4k", "8k"},          {"8k", "1 4k", "4k"},
+        {"4k", "2 4k", "4k"},          {"4k", "2 4k", "3k"},          {"16k", "8 4k", "16k"},
+        {"16k", "8 4k", "15k"},        {"0", "8 4k", "4k"},           {"0", "8 4k", "0"},
         {"1024m", "8 1024m", "1024m"}, {"1025m", "8 1025m", "1025m"}, {"1025m", "8 4k", "1025m"},
-        {"4k", "8 1023m", "1023m"}, {"8k", "8 8k", "16k"}, {"12k", "8 4k", "12k"}, {"4k", "3 4k", "8k"},
-        {"4k", "3 4k", "9k"},     {"1m", "2 1m", "1m"},     {"1m", "2 512k", "1m"}};
+        {"4k", "8 1023m", "1023m"},    {"8k", "8 8k", "16k"},         {"12k", "8 4k", "12k"},
+        {"4k", "3 4k", "8k"},          {"4k", "3 4k", "9k"},          {"1m", "2 1m", "1m"},
+        {"1m", "2 512k", "1m"}};
     for (const auto& trio : buffers) {
-        t.push_back({"buffer rules",
-                     {{"proxy-buffer-size", trio[0]}, {"proxy-buffers", trio[1]}, {"proxy-busy-buffers-size", trio[2]}}});
+        t.push_back(
+            {"buffer rules",
+             {{"proxy-buffer-size", trio[0]}, {"proxy-buffers", trio[1]}, {"proxy-busy-buffers-size", trio[2]}}});
     }
     for (const char* property : {"proxy-buffering", "underscore-in-headers"}) {
         add(t, "flags", property,
-            {"on", "off", "ON", "Off", "yes", "no", "true", "1", "", "\"on\"", "'off'", "o n", "on off", "onn",
-             "o\\n", "\\on"});
+            {"on", "off", "ON", "Off", "yes", "no", "true", "1", "", "\"on\"", "'off'", "o n", "on off", "onn", "o\\n",
+             "\\on"});
     }
     add(t, "times", "proxy-read-timeout",
-        {"60s", "60", "1h 30m", "\"1h 30m\"", "1h30m", "30m1h", "1d", "24d", "25d", "1y", "1M", "1w", "10ms",
-         "1s500ms", "0", "1.5s", "-1s", "1S", "1H", "\" 1h\"", "\"1h \"", "\"5 6\"", "\"5 6 7\"", "\"1h 30 5\"",
-         "\"1s 5 6\"", "\"1 2s\"", "\"1 ms\"", "ms", "s", "", "2147483647ms", "2147483648ms", "2147483s", "2147484s",
-         "9223372036854775807ms", "9223372036854775808ms", "9223372036854775s", "9223372036854776s",
-         "99999999999999999999", "1000000000d", "10000000000000w", "24d20h31m23s647ms", "24d20h31m23s648ms", "3w3d",
+        {"60s",
+         "60",
+         "1h 30m",
+         "\"1h 30m\"",
+         "1h30m",
+         "30m1h",
+         "1d",
+         "24d",
+         "25d",
+         "1y",
+         "1M",
+         "1w",
+         "10ms",
+         "1s500ms",
+         "0",
+         "1.5s",
+         "-1s",
+         "1S",
+         "1H",
+         "\" 1h\"",
+         "\"1h \"",
+         "\"5 6\"",
+         "\"5 6 7\"",
+         "\"1h 30 5\"",
+         "\"1s 5 6\"",
+         "\"1 2s\"",
+         "\"1 ms\"",
+         "ms",
+         "s",
+         "",
+         "2147483647ms",
+         "2147483648ms",
+         "2147483s",
+         "2147484s",
+         "9223372036854775807ms",
+         "9223372036854775808ms",
+         "9223372036854775s",
+         "9223372036854776s",
+         "99999999999999999999",
+         "1000000000d",
+         "10000000000000w",
+         "24d20h31m23s647ms",
+         "24d20h31m23s648ms",
+         "3w3d",
          "3w4d"});
     add(t, "word length", "x-forwarded-ssl",
         {a4095, a4095 + "a", "\"" + a4095.substr(1) + "\"", "\"" + a4095 + "\"", "'" + a4095.substr(1) + "'",
@@ -258,77 +351,220 @@ std::vector<Trial> tableTrials() {
     t.push_back({"word length", {{"hsts-max-age", std::string(4059, '1')}, {"hsts-preload", "true"}}});
     for (const char* property : {"x-forwarded-for-value", "x-forwarded-proto-value", "x-forwarded-ssl"}) {
         add(t, "headers", property,
-            {"$remote_addr", "$server_port", "$scheme", "", "\"\"", "''", "https", "on", "$http_x_real_ip", "$1", "$",
-             "${remote_addr}", "${remote_addr", "a\"b", "\"a\"b", "\"a\" b", "a\\\"b", "\"a;b\"", "a#b", "a}b", "a b",
-             "\"a b\"", "$remote_addr,$server_port", "$proxy_add_x_forwarded_for", "$arg_x", "$cookie_x",
-             "$remote_addr-x", "a\\ b", "${}", "$remote_addr; return 200 hi", "$remote_addr; add_header X-Injected 1",
-             "a;b", "x # note", "#x", "a{b", "}a", "a\\", "\"open", "\"a$\"", "\"\\$\""});
+            {"$remote_addr",
+             "$server_port",
+             "$scheme",
+             "",
+             "\"\"",
+             "''",
+             "https",
+             "on",
+             "$http_x_real_ip",
+             "$1",
+             "$",
+             "${remote_addr}",
+             "${remote_addr",
+             "a\"b",
+             "\"a\"b",
+             "\"a\" b",
+             "a\\\"b",
+             "\"a;b\"",
+             "a#b",
+             "a}b",
+             "a b",
+             "\"a b\"",
+             "$remote_addr,$server_port",
+             "$proxy_add_x_forwarded_for",
+             "$arg_x",
+             "$cookie_x",
+             "$remote_addr-x",
+             "a\\ b",
+             "${}",
+             "$remote_addr; return 200 hi",
+             "$remote_addr; add_header X-Injected 1",
+             "a;b",
+             "x # note",
+             "#x",
+             "a{b",
+             "}a",
+             "a\\",
+             "\"open",
+             "\"a$\"",
+             "\"\\$\""});
     }
     add(t, "escapes", "x-forwarded-for-value",
         {"\\${x}", "a\\${remote_addr}", "\\$x", "\\$remote_addr", "$remote_addr\\;", "\\{", "a\\}b", "\\#a",
          "\"a\\\\\"", "a\\\\", "'a\\'b'", "\"a\\tb\""});
     add(t, "captures and names", "x-forwarded-for-value",
-        {"$0", "${1}", "${10}", "$10", "$9", "$1a", "$HOST", "$Remote_Addr", "$ARG_x", "$Http_X_Real_IP", "$msie",
-         "$connections_active", "$connections_reading", "$upstream_cache_last_modified", "$upstream_cache_etag",
-         "$proxy_internal_body_length", "$proxy_internal_chunked", "$proxy_internal_body_chunked",
-         "${remote-addr}", "${remote_addr}x", "$remote_addr${scheme}", "$_", "$sent_http_x", "$upstream_trailer_x",
-         "$nosuch", "${nosuch}", "$0abc"});
+        {"$0",
+         "${1}",
+         "${10}",
+         "$10",
+         "$9",
+         "$1a",
+         "$HOST",
+         "$Remote_Addr",
+         "$ARG_x",
+         "$Http_X_Real_IP",
+         "$msie",
+         "$connections_active",
+         "$connections_reading",
+         "$upstream_cache_last_modified",
+         "$upstream_cache_etag",
+         "$proxy_internal_body_length",
+         "$proxy_internal_chunked",
+         "$proxy_internal_body_chunked",
+         "${remote-addr}",
+         "${remote_addr}x",
+         "$remote_addr${scheme}",
+         "$_",
+         "$sent_http_x",
+         "$upstream_trailer_x",
+         "$nosuch",
+         "${nosuch}",
+         "$0abc"});
     add(t, "line ends", "x-forwarded-proto-value",
         {"\"https\r\nX-Evil: 1\"", "\"https\\r\\nX-Evil: 1\"", "a\\nb", "a\\rb", "\"a\nb\"", "'a\rb'", "https\n",
          "https\n\n"});
     add(t, "line ends", "hsts-max-age", {"1\r\nX: y", "1\\r\\nX: y", "31536000\n"});
     add(t, "listen IPv4", "bind-address-ipv4",
-        {"", "127.0.0.1", "127.0.0.2", "127.255.255.254", "0.0.0.0", "*", "127.1", "0", "2130706433", "1.2.3",
-         "127.000.000.001", "0127.0.0.1", "01.2.3.4", "0x7f.1", "999.1.1.1", "256.1.1.1", "1.2.3.4.5", "1.2.3.",
-         ".1.2.3", "localhost", "10.9.9.9", "a b", "127.0.0.1;", "127.0.0.1 ", "[::1]", "::1", "*:*", "127.0.0.1:1"});
+        {"",          "127.0.0.1",  "127.0.0.2",  "127.255.255.254", "0.0.0.0",    "*",         "127.1",
+         "0",         "2130706433", "1.2.3",      "127.000.000.001", "0127.0.0.1", "01.2.3.4",  "0x7f.1",
+         "999.1.1.1", "256.1.1.1",  "1.2.3.4.5",  "1.2.3.",          ".1.2.3",     "localhost", "10.9.9.9",
+         "a b",       "127.0.0.1;", "127.0.0.1 ", "[::1]",           "::1",        "*:*",       "127.0.0.1:1"});
     add(t, "listen IPv6", "bind-address-ipv6",
         {"::", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "fe80::1", "febf::1", "ff02::1",
          "ff00::", "2001:db8::5", "zz", "::1 ", "fe80::1%lo", "", "::1]:1;[::2", "[::1]", "::127.0.0.1"});
     add(t, "error_log", "error-log-path",
-        {"@/e.log", "@/e.log warn", "@/e.log warn extra", "@/e.log debug_http", "@/e.log debug_http debug_event",
-         "@/e.log warn debug_http", "@/e.log debug_http warn", "@/e.log debug_core debug_core", "@/e.log debug_foo",
-         "@/e.log WARN", "@/e.log warn warn", "@/e.log debug debug_http", "@/e.log emerg", "@/e.log info crit",
-         "stderr", "stderr warn", "off", "off warn", "@/", "@/" + std::string(256, 'e'), "@/" + std::string(255, 'e'),
-         "relative.log", "@/nodir/e.log", "\"@/e f.log\"", ""});
+        {"@/e.log",
+         "@/e.log warn",
+         "@/e.log warn extra",
+         "@/e.log debug_http",
+         "@/e.log debug_http debug_event",
+         "@/e.log warn debug_http",
+         "@/e.log debug_http warn",
+         "@/e.log debug_core debug_core",
+         "@/e.log debug_foo",
+         "@/e.log WARN",
+         "@/e.log warn warn",
+         "@/e.log debug debug_http",
+         "@/e.log emerg",
+         "@/e.log info crit",
+         "stderr",
+         "stderr warn",
+         "off",
+         "off warn",
+         "@/",
+         "@/" + std::string(256, 'e'),
+         "@/" + std::string(255, 'e'),
+         "relative.log",
+         "@/nodir/e.log",
+         "\"@/e f.log\"",
+         ""});
     add(t, "syslog", "error-log-path",
-        {"syslog:server=127.0.0.1", "syslog:server=127.0.0.1:514", "syslog:server=127.0.0.1:0",
-         "syslog:server=127.0.0.1:65535", "syslog:server=127.0.0.1:65536", "syslog:server=127.0.0.1:x",
-         "syslog:server=127.0.0.1:01", "syslog:server=[::1]:514", "syslog:server=[::1]", "syslog:server=::1",
-         "syslog:server=unix:/dev/log", "syslog:server=unix:", "syslog:server=localhost", "syslog:",
-         "syslog:facility=local7", "syslog:server=127.0.0.1,facility=local7", "syslog:server=127.0.0.1,facility=kern",
-         "syslog:server=127.0.0.1,facility=ntp", "syslog:server=127.0.0.1,facility=audit",
-         "syslog:server=127.0.0.1,facility=alert", "syslog:server=127.0.0.1,facility=clock",
-         "syslog:server=127.0.0.1,facility=cron", "syslog:server=127.0.0.1,facility=intern",
-         "syslog:server=127.0.0.1,facility=local8", "syslog:server=127.0.0.1,facility=bogus",
-         "syslog:server=127.0.0.1,facility=LOCAL7", "syslog:server=127.0.0.1,severity=info",
-         "syslog:server=127.0.0.1,severity=err", "syslog:server=127.0.0.1,severity=warning",
-         "syslog:server=127.0.0.1,severity=emerg", "syslog:server=127.0.0.1,tag=abc_1", "syslog:server=127.0.0.1,tag=a-b",
-         "syslog:server=127.0.0.1,tag=", "syslog:server=127.0.0.1,tag=" + std::string(32, 't'),
-         "syslog:server=127.0.0.1,tag=" + std::string(33, 't'), "syslog:server=127.0.0.1,nohostname",
-         "syslog:server=127.0.0.1,nohostname,nohostname", "syslog:server=127.0.0.1,nohostname=1",
-         "syslog:server=127.0.0.1,bogus=1", "syslog:server=127.0.0.1,", "syslog:server=127.0.0.1 warn",
-         "syslog:server=127.0.0.1,server=127.0.0.2", "syslog:server=", "syslog:server=999.1.1.1",
-         "syslog:server=127.1", "syslog:server=127.0.0.1,tag=a,tag=b", "syslog:SERVER=127.0.0.1",
-         "syslog:server=127.0.0.1:514:1", "syslog:server=http://127.0.0.1", "syslog:server=[::1",
-         "syslog:server=[zz]:514", "syslog:server=127.0.0.1,facility=local7,facility=local6"});
+        {"syslog:server=127.0.0.1",
+         "syslog:server=127.0.0.1:514",
+         "syslog:server=127.0.0.1:0",
+         "syslog:server=127.0.0.1:65535",
+         "syslog:server=127.0.0.1:65536",
+         "syslog:server=127.0.0.1:x",
+         "syslog:server=127.0.0.1:01",
+         "syslog:server=[::1]:514",
+         "syslog:server=[::1]",
+         "syslog:server=::1",
+         "syslog:server=unix:/dev/log",
+         "syslog:server=unix:",
+         "syslog:server=localhost",
+         "syslog:",
+         "syslog:facility=local7",
+         "syslog:server=127.0.0.1,facility=local7",
+         "syslog:server=127.0.0.1,facility=kern",
+         "syslog:server=127.0.0.1,facility=ntp",
+         "syslog:server=127.0.0.1,facility=audit",
+         "syslog:server=127.0.0.1,facility=alert",
+         "syslog:server=127.0.0.1,facility=clock",
+         "syslog:server=127.0.0.1,facility=cron",
+         "syslog:server=127.0.0.1,facility=intern",
+         "syslog:server=127.0.0.1,facility=local8",
+         "syslog:server=127.0.0.1,facility=bogus",
+         "syslog:server=127.0.0.1,facility=LOCAL7",
+         "syslog:server=127.0.0.1,severity=info",
+         "syslog:server=127.0.0.1,severity=err",
+         "syslog:server=127.0.0.1,severity=warning",
+         "syslog:server=127.0.0.1,severity=emerg",
+         "syslog:server=127.0.0.1,tag=abc_1",
+         "syslog:server=127.0.0.1,tag=a-b",
+         "syslog:server=127.0.0.1,tag=",
+         "syslog:server=127.0.0.1,tag=" + std::string(32, 't'),
+         "syslog:server=127.0.0.1,tag=" + std::string(33, 't'),
+         "syslog:server=127.0.0.1,nohostname",
+         "syslog:server=127.0.0.1,nohostname,nohostname",
+         "syslog:server=127.0.0.1,nohostname=1",
+         "syslog:server=127.0.0.1,bogus=1",
+         "syslog:server=127.0.0.1,",
+         "syslog:server=127.0.0.1 warn",
+         "syslog:server=127.0.0.1,server=127.0.0.2",
+         "syslog:server=",
+         "syslog:server=999.1.1.1",
+         "syslog:server=127.1",
+         "syslog:server=127.0.0.1,tag=a,tag=b",
+         "syslog:SERVER=127.0.0.1",
+         "syslog:server=127.0.0.1:514:1",
+         "syslog:server=http://127.0.0.1",
+         "syslog:server=[::1",
+         "syslog:server=[zz]:514",
+         "syslog:server=127.0.0.1,facility=local7,facility=local6"});
     add(t, "memory", "error-log-path",
         {"memory:1m", "memory:32k", "memory:1M", "memory:2117", "memory:2116", "memory:2100", "memory:2099",
-         "memory:6194", "memory:6195", "memory:3k", "memory:2k", "memory:0",
-         "memory:", "memory:1g", "memory:1K", "memory:x", "memory:1m debug", "memory:1m warn"});
+         "memory:6194", "memory:6195", "memory:3k", "memory:2k", "memory:0", "memory:", "memory:1g", "memory:1K",
+         "memory:x", "memory:1m debug", "memory:1m warn"});
     add(t, "access_log path", "access-log-path",
         {"@/a.log", "@/$host.log", "@/${host}.log", "@/$nosuch.log", "@/$HOST.log", "@/", "off", "OFF",
          "syslog:server=127.0.0.1", "syslog:server=127.0.0.1,bogus=1", "syslog:facility=local7",
          "@/" + std::string(256, 'a'), "relative.log", "@/nodir/a.log", "@/a b.log", "@/$.log"});
     add(t, "access_log format", "access-log-format",
-        {"", "combined", "COMBINED", "Combined", "main", "\"\"", "combined gzip", "combined gzip=1", "combined gzip=9",
-         "combined gzip=0", "combined gzip=10", "combined gzip=", "combined gzip=x", "combined buffer=32k",
-         "combined buffer=0", "combined buffer=", "combined buffer=1g", "combined buffer=1m", "combined buffer=1",
-         "combined buffer=32K", "combined BUFFER=32k", "combined flush=5s", "combined buffer=32k flush=5s",
-         "combined buffer=32k flush=0", "combined buffer=32k flush=x", "combined buffer=32k flush=",
-         "combined gzip flush=5s", "combined if=$host", "combined if=$nosuch", "combined if=", "combined if=host",
-         "combined if=$", "combined if=$1", "combined if=${host}", "combined if=$HOST", "combined nope",
-         "combined buffer=32k buffer=64k", "combined gzip gzip=2", "combined gzip=1 buffer=32k",
-         "combined flush=1y buffer=1k", "combined flush=25d buffer=1k", "combined;"});
+        {"",
+         "combined",
+         "COMBINED",
+         "Combined",
+         "main",
+         "\"\"",
+         "combined gzip",
+         "combined gzip=1",
+         "combined gzip=9",
+         "combined gzip=0",
+         "combined gzip=10",
+         "combined gzip=",
+         "combined gzip=x",
+         "combined buffer=32k",
+         "combined buffer=0",
+         "combined buffer=",
+         "combined buffer=1g",
+         "combined buffer=1m",
+         "combined buffer=1",
+         "combined buffer=32K",
+         "combined BUFFER=32k",
+         "combined flush=5s",
+         "combined buffer=32k flush=5s",
+         "combined buffer=32k flush=0",
+         "combined buffer=32k flush=x",
+         "combined buffer=32k flush=",
+         "combined gzip flush=5s",
+         "combined if=$host",
+         "combined if=$nosuch",
+         "combined if=",
+         "combined if=host",
+         "combined if=$",
+         "combined if=$1",
+         "combined if=${host}",
+         "combined if=$HOST",
+         "combined nope",
+         "combined buffer=32k buffer=64k",
+         "combined gzip gzip=2",
+         "combined gzip=1 buffer=32k",
+         "combined flush=1y buffer=1k",
+         "combined flush=25d buffer=1k",
+         "combined;"});
     // The access log's path beside its format.
     for (const char* path : {"@/a.log", "@/$host.log", "syslog:server=127.0.0.1", "off"}) {
         for (const char* format :
@@ -350,8 +586,29 @@ std::vector<Trial> randomTrials() {
     std::mt19937 random(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     const std::vector<std::pair<const char*, std::vector<std::string>>> kinds = {
         {"client-max-body-size",
-         {"0", "1", "4", "8", "16", "64", "1024", "9223372036854775807", "99999999999999999999", "k", "K", "m", "M",
-          "g", "G", "b", "B", " ", ".", "-", "+", "\"", "'"}},
+         {"0",
+          "1",
+          "4",
+          "8",
+          "16",
+          "64",
+          "1024",
+          "9223372036854775807",
+          "99999999999999999999",
+          "k",
+          "K",
+          "m",
+          "M",
+          "g",
+          "G",
+          "b",
+          "B",
+          " ",
+          ".",
+          "-",
+          "+",
+          "\"",
+          "'"}},
         {"proxy-buffers",
          {"0", "1", "2", "3", "8", "16", "4k", "8k", "16k", "1m", "1g", " ", " ", "k", "m", "-", ".",
           "9223372036854775807"}},
@@ -465,8 +722,8 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             tried += name + " [" + shown(value) + "] ";
         }
         const std::string row = trial.klass + ": " + tried + "-> nginx " +
-                                (nginx.rejects ? "rejects (" + nginx.says + ")" : "accepts") + "; check: " +
-                                (check.codes.empty() ? std::string("passes") : check.codes) + "\n";
+                                (nginx.rejects ? "rejects (" + nginx.says + ")" : "accepts") +
+                                "; check: " + (check.codes.empty() ? std::string("passes") : check.codes) + "\n";
         const bool agrees = [&] {
             switch (check.ours) {
                 case Ours::pass: return !nginx.rejects;
@@ -477,9 +734,7 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
                         apart += row;
                     }
                     return true;
-                case Ours::hostDependent:
-                    ++tally.hostDependent;
-                    return nginx.rejects || !check.disprovable;
+                case Ours::hostDependent: ++tally.hostDependent; return nginx.rejects || !check.disprovable;
             }
             return false;
         }();
@@ -489,8 +744,9 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             disagreements += row;
         }
     }
-    std::printf("differential, per class: values tried, agreements (of which host-dependent warnings), errors on "
-                "purpose that nginx accepts\n");
+    std::printf(
+        "differential, per class: values tried, agreements (of which host-dependent warnings), errors on "
+        "purpose that nginx accepts\n");
     int tried = 0;
     int agreed = 0;
     for (const std::string& klass : classes) {
@@ -522,8 +778,8 @@ TEST(NginxDifferential, TheVariablesOfTheListAreNginxsOwn) {
         all.append("$").append(family).append("made_up");
     }
     const test_support::TempTree tree;
-    const NginxVerdict taken = nginxTest(tree, valuesOf({{"x-forwarded-for-value", all}}, host, tree.root()), port,
-                                         false);
+    const NginxVerdict taken =
+        nginxTest(tree, valuesOf({{"x-forwarded-for-value", all}}, host, tree.root()), port, false);
     EXPECT_FALSE(taken.rejects) << taken.says;
     for (const char* name : {"nosuch", "proxy_internal_body_chunked", "http", "sent_trailer", "0"}) {
         SCOPED_TRACE(name);

@@ -116,10 +116,22 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
          Format::text,
          {},
          "\"a/b\" can never be an app: an app name is one path component, neither \".\" nor \"..\""},
-        {{"--app", "."}, error, {}, false, Format::text, {}, "\".\" can never be an app: an app name is one path "
-                                                              "component, neither \".\" nor \"..\""},
-        {{"--check", "--app=.."}, error, {}, false, Format::text, {}, "\"..\" can never be an app: an app name is one "
-                                                                       "path component, neither \".\" nor \"..\""},
+        {{"--app", "."},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "\".\" can never be an app: an app name is one path "
+         "component, neither \".\" nor \"..\""},
+        {{"--check", "--app=.."},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "\"..\" can never be an app: an app name is one "
+         "path component, neither \".\" nor \"..\""},
         {{"--app", "..."}, ok, {"..."}, false, Format::text, {}, ""},
         {{"--app", ".hidden"}, ok, {".hidden"}, false, Format::text, {}, ""},
         {{"--ignore", "ZN201"}, error, {}, false, Format::text, {}, "--ignore needs --check"},
@@ -145,7 +157,13 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
          Format::text,
          {},
          "--ignore \"ZN201:\" names no app (\"-\" is the platform level)"},
-        {{"--check", "--severity", "info"}, error, {}, false, Format::text, {}, "invalid severity \"info\" (error or warning)"},
+        {{"--check", "--severity", "info"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "invalid severity \"info\" (error or warning)"},
         {{"--explain", "ZN999"},
          error,
          {},
@@ -220,8 +238,8 @@ TEST(ParseArguments, IgnoredRulesAndSeverity) {
 TEST(HelpText, NamesEveryOptionAndFormat) {
     const std::string help = report::helpText();
     for (const char* word :
-         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version", "all 22 properties",
-          "--check", "--ignore CODE[:APP]", "--severity error", "--explain CODE"}) {
+         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version",
+          "all 22 properties", "--check", "--ignore CODE[:APP]", "--severity error", "--explain CODE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.back(), '\n');

@@ -280,8 +280,8 @@ TEST_F(Report, AppsAsGivenAndTheAppNameContract) {
     store("--global", "hsts", "platform");
     store("web", "hsts", "web");
     tree.directory("config/nginx/.hidden");
-    const Outcome outcome = report({"--format=json", "--app", "web", "--app", "wbe", "--app", ".hidden", "--app",
-                                    "...", "--app", "web", "hsts", "hsts"});
+    const Outcome outcome = report({"--format=json", "--app", "web", "--app", "wbe", "--app", ".hidden", "--app", "...",
+                                    "--app", "web", "hsts", "hsts"});
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
     EXPECT_EQ(outcome.err,
               " !     No values are stored for app wbe: every value is the platform's\n"

@@ -50,7 +50,8 @@ std::string man() {
         switch (rule.exampleKind) {
             case check::ExampleKind::value:
                 out += cat({".br\nExample: ", roff(rule.property), " ", roff(common::QuoteText(rule.bad))});
-                out += rule.fix.empty() ? std::string(".\n") : cat({"; fix: ", roff(common::QuoteText(rule.fix)), ".\n"});
+                out +=
+                    rule.fix.empty() ? std::string(".\n") : cat({"; fix: ", roff(common::QuoteText(rule.fix)), ".\n"});
                 break;
             case check::ExampleKind::values: {
                 std::string lines(rule.bad);
