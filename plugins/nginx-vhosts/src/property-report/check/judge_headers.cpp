@@ -18,37 +18,21 @@ bool splittable(const std::string& name) {
            std::find(std::begin(decodedVariables), std::end(decodedVariables), name) != std::end(decodedVariables);
 }
 
-// The client's own header that the property must not pass on alone; a
-// family prefix ends in "_".
-std::string_view forgeable(std::string_view property) {
-    if (property == "x-forwarded-for-value") {
-        return "http_x_forwarded_for";
-    }
-    if (property == "x-forwarded-proto-value") {
-        return "http_x_forwarded_proto";
-    }
-    if (property == "x-forwarded-port-value") {
-        return "http_x_forwarded_port";
-    }
-    if (property == "x-forwarded-ssl") {
-        return "http_";
-    }
-    return {};
-}
+// The client's own header that a property must not pass on alone (a
+// family when it ends in "_"), and what the app should get instead.
+struct Forgeable {
+    std::string_view property;
+    std::string_view clientHeader;
+    std::string_view instead;
+};
 
-// What the app should get instead.
-std::string_view trusted(std::string_view property) {
-    if (property == "x-forwarded-for-value") {
-        return "$proxy_add_x_forwarded_for (behind a proxy that sets the header) or $remote_addr";
-    }
-    if (property == "x-forwarded-proto-value") {
-        return "$scheme";
-    }
-    if (property == "x-forwarded-port-value") {
-        return "$server_port";
-    }
-    return "a value that nginx sets, such as $https";
-}
+constexpr Forgeable forgeable[] = {
+    {"x-forwarded-for-value", "http_x_forwarded_for",
+     "$proxy_add_x_forwarded_for (behind a proxy that sets the header) or $remote_addr"},
+    {"x-forwarded-proto-value", "http_x_forwarded_proto", "$scheme"},
+    {"x-forwarded-port-value", "http_x_forwarded_port", "$server_port"},
+    {"x-forwarded-ssl", "http_", "a value that nginx sets, such as $https"},
+};
 
 // The word is one variable and nothing else.
 bool onlyVariable(std::string_view word, std::string_view name) {
@@ -72,12 +56,15 @@ void JudgeHeader(const nginx_vhosts::Property& property, std::string_view value,
         return;
     }
     const std::vector<std::string> names = JudgeVariables(word, findings);
-    const std::string_view client = forgeable(property.name);
-    if (names.size() == 1 && onlyVariable(word, names[0]) && !client.empty() &&
-        (client.ends_with('_') ? names[0].starts_with(client) : names[0] == client)) {
-        Add(findings, Rule::forgeableHeader,
-            Shown(value) + " passes on what the client sent in its own header, which any client can forge: use " +
-                std::string(trusted(property.name)));
+    const auto* rule = std::find_if(std::begin(forgeable), std::end(forgeable),
+                                    [&property](const Forgeable& entry) { return entry.property == property.name; });
+    if (rule != std::end(forgeable) && names.size() == 1 && onlyVariable(word, names[0])) {
+        const std::string_view client = rule->clientHeader;
+        if (client.ends_with('_') ? names[0].starts_with(client) : names[0] == client) {
+            Add(findings, Rule::forgeableHeader,
+                Shown(value) + " passes on what the client sent in its own header, which any client can forge: use " +
+                    std::string(rule->instead));
+        }
     }
     const auto split = std::find_if(names.begin(), names.end(), splittable);
     if (split != names.end()) {

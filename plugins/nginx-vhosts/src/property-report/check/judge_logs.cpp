@@ -439,10 +439,7 @@ void JudgeAccessLogFormat(std::string_view value, const Context& context, Findin
         Add(findings, Rule::formatParameters,
             Shown(value) + " holds more than a format name: nginx reads the rest as parameters of access_log");
     }
-    std::string name = words[0];
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (name != "combined") {
+    if (LowerCase(words[0]) != "combined") {
         Add(findings, Rule::unknownLogFormat,
             "log format " + Shown(words[0]) +
                 " is not nginx's own: nginx defines only \"combined\", so the host's configuration must define it "

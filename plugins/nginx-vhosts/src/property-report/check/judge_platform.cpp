@@ -9,13 +9,6 @@
 namespace check {
 namespace {
 
-std::string lowered(std::string_view word) {
-    std::string text(word);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // What the quoted header holds around the value, at its longest.
 constexpr std::string_view headerBefore = "max-age=";
 constexpr std::string_view headerAfter = "; includeSubDomains; preload";
@@ -26,7 +19,7 @@ void JudgeBoolean(std::string_view value, Findings& findings) {
     if (value == "true" || value == "false") {
         return;
     }
-    const std::string word = lowered(value);
+    const std::string word = LowerCase(value);
     std::optional<std::string> fix;
     if (word == "true" || word == "yes" || word == "on" || word == "1") {
         fix = "true";

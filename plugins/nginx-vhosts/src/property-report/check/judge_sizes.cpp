@@ -4,17 +4,10 @@
 
 #include "families.h"
 #include "numbers.h"
+#include "tokens.h"
 
 namespace check {
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view word) {
-    std::string text(word);
-    std::transform(text.begin(), text.end(), text.begin(), lower);
-    return text;
-}
 
 std::string sizeRule(bool allowGiga) {
     return allowGiga ? "digits, then k or m (or g for this directive)"
@@ -28,7 +21,7 @@ std::optional<std::string> sizeFix(std::string_view word, bool allowGiga) {
     while (!digits.empty() && !IsDigit(digits.back())) {
         digits.remove_suffix(1);
     }
-    const std::string unit = lowered(word.substr(digits.size()));
+    const std::string unit = LowerCase(word.substr(digits.size()));
     if (!AllDigits(digits) || (unit != "kb" && unit != "mb" && unit != "gb" && unit != "g")) {
         return std::nullopt;
     }
@@ -49,7 +42,7 @@ void judgeSizeWord(std::string_view word, bool allowGiga, Findings& findings) {
     }
     // Digits with a unit of the directive's that still do not parse are
     // too many for nginx.
-    const char unit = word.empty() ? '\0' : lower(word.back());
+    const char unit = word.empty() ? '\0' : LowerCase(word.substr(word.size() - 1))[0];
     const bool hasUnit = unit == 'k' || unit == 'm' || (allowGiga && unit == 'g');
     const bool tooLarge = AllDigits(hasUnit ? word.substr(0, word.size() - 1) : word);
     Add(findings, Rule::notASize,
@@ -109,7 +102,7 @@ void JudgeFlag(const nginx_vhosts::Property& property, std::string_view value, F
     if (!words) {
         return;
     }
-    const std::string word = lowered((*words)[0]);
+    const std::string word = LowerCase((*words)[0]);
     if (word != "on" && word != "off") {
         std::optional<std::string> fix;
         if (word == "yes" || word == "true" || word == "1") {
@@ -152,7 +145,7 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
     if (!time) {
         std::optional<std::string> fix;
         if (word.find('M') == std::string::npos) {
-            const std::string lower = lowered(word);
+            const std::string lower = LowerCase(word);
             const std::optional<std::uint64_t> lowerTime = ParseTime(lower);
             if (lowerTime && *lowerTime <= longestTimeout) {
                 fix = lower;

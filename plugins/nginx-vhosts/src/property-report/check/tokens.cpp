@@ -138,6 +138,14 @@ Arguments ReadArguments(std::string_view text) {
     }
 }
 
+std::string LowerCase(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lower;
+}
+
 std::string_view DescribeBreakout(Breakout breakout) {
     switch (breakout) {
         case Breakout::endsDirective:

@@ -46,6 +46,10 @@ struct Arguments {
 // a "$" that no backslash escapes is a variable's, not a block's.
 Arguments ReadArguments(std::string_view text);
 
+// The word with ASCII letters in lower case, as nginx compares the names
+// it matches regardless of case.
+std::string LowerCase(std::string_view word);
+
 // The sentence that says how the text breaks out, for a message.
 std::string_view DescribeBreakout(Breakout breakout);
 

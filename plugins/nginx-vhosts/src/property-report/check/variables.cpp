@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "numbers.h"
+#include "tokens.h"
 
 namespace check {
 namespace {
@@ -27,13 +28,6 @@ constexpr std::string_view variableFamilies[] = {
 
 bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_'; }
 
-std::string lowered(std::string_view name) {
-    std::string text(name);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
 }  // namespace
 
 std::span<const std::string_view> OwnVariables() { return ownVariables; }
@@ -41,7 +35,7 @@ std::span<const std::string_view> OwnVariables() { return ownVariables; }
 std::span<const std::string_view> VariableFamilies() { return variableFamilies; }
 
 bool KnownVariable(std::string_view name) {
-    const std::string lower = lowered(name);
+    const std::string lower = LowerCase(name);
     if (std::binary_search(std::begin(ownVariables), std::end(ownVariables), std::string_view(lower))) {
         return true;
     }
@@ -98,7 +92,7 @@ std::vector<std::string> JudgeVariables(std::string_view word, Findings& finding
                       " is not a variable that nginx defines: nginx accepts it only where the host's configuration "
                       "defines it (map, geo or set)"}));
         }
-        names.push_back(lowered(name));
+        names.push_back(LowerCase(name));
     }
     return names;
 }
