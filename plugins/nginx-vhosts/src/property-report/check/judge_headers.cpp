@@ -9,9 +9,12 @@
 namespace check {
 namespace {
 
-// Variables that nginx decodes from the request path, where %0D%0A becomes
-// a line end: in a header they let a client split it.
-constexpr std::string_view decodedVariables[] = {"document_uri", "request_filename", "uri"};
+// Variables that nginx makes from the request path as it decodes it, where
+// %0D%0A becomes a line end: in a header they let a client split it (tried
+// on loopback: the upstream got the client's header of its own). The raw
+// $request_uri, $args and $arg_ keep the escapes.
+constexpr std::string_view decodedVariables[] = {"document_uri", "fastcgi_path_info", "fastcgi_script_name",
+                                                 "request_filename", "uri"};
 
 bool splittable(const std::string& name) {
     return (name.size() == 1 && name[0] >= '1' && name[0] <= '9') ||

@@ -300,6 +300,17 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
     const Outcome list = report({"--explain", "list"});
     EXPECT_TRUE(list.exited(0));
     EXPECT_NE(list.out.find("ZN701  warning  the header passes on what the client sent\n"), std::string::npos);
+    // Every rule of the list has its page.
+    std::size_t pages = 0;
+    for (std::size_t start = 0; start < list.out.size(); start = list.out.find('\n', start) + 1) {
+        const std::string code = list.out.substr(start, 5);
+        const Outcome rule = report({"--explain", code});
+        EXPECT_TRUE(rule.exited(0)) << rule.describe();
+        EXPECT_TRUE(rule.out.starts_with(std::string(code).append(" ("))) << rule.out;
+        EXPECT_NE(rule.out.find("\nExample"), std::string::npos) << rule.out;
+        ++pages;
+    }
+    EXPECT_GT(pages, 40U);
     const Outcome unknown = report({"--explain", "ZN999"});
     EXPECT_TRUE(unknown.exited(2)) << unknown.describe();
     EXPECT_EQ(unknown.err,

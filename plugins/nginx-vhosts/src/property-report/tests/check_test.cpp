@@ -17,6 +17,7 @@
 #include "check/relations.h"
 #include "check/rules.h"
 #include "check/tokens.h"
+#include "check/variables.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
 
@@ -334,6 +335,47 @@ TEST(Judge, ErrorLog) {
         {"error-log-path", "memory:", "ZN405"},
         {"error-log-path", "memory:2048m", "ZN416"},
     });
+}
+
+TEST(Judge, EveryLevelAndFamily) {
+    for (const char* level : {"debug", "info", "notice", "warn", "error", "crit", "alert", "emerg", "debug_core",
+                              "debug_alloc", "debug_mutex", "debug_event", "debug_http", "debug_mail", "debug_stream"}) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(verdict("error-log-path", std::string("/var/log/e.log ") + level), "");
+        EXPECT_TRUE(verdict("error-log-path", std::string("/var/log/e.log ") + level + " bogus").starts_with("ZN401"));
+    }
+    for (const std::string_view family : check::VariableFamilies()) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(verdict("x-forwarded-port-value", "$" + std::string(family) + "x_1"), "");
+        EXPECT_TRUE(check::KnownVariable(check::LowerCase(family) + "Y"));
+    }
+    EXPECT_FALSE(check::KnownVariable("http"));  // the family, not a name of its own
+}
+
+// The interfaces of the host that runs the test: what it holds binds.
+TEST(Judge, ThisHostsInterfaces) {
+    const check::Interfaces interfaces = check::ProbeInterfaces();
+    ASSERT_FALSE(interfaces.ipv4.empty());
+    check::Context context;
+    context.interfaces = &interfaces;
+    const auto judged = [&context](const char* property, const std::string& value) {
+        return check::Judge(*nv::FindProperty(property), value, context);
+    };
+    for (const auto& address : interfaces.ipv4) {
+        const std::string dotted = std::to_string(address[0]) + "." + std::to_string(address[1]) + "." +
+                                   std::to_string(address[2]) + "." + std::to_string(address[3]);
+        EXPECT_TRUE(judged("bind-address-ipv4", dotted).empty()) << dotted;
+    }
+    EXPECT_TRUE(judged("bind-address-ipv4", "127.0.0.1").empty());
+    const bool loopback6 = std::find(interfaces.ipv6.begin(), interfaces.ipv6.end(),
+                                     std::array<std::uint8_t, 16>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}) !=
+                           interfaces.ipv6.end();
+    if (loopback6) {
+        EXPECT_TRUE(judged("bind-address-ipv6", "::1").empty());
+    }
+    const check::Findings missing = judged("bind-address-ipv4", "192.0.2.77");  // TEST-NET-1, held by no host
+    ASSERT_EQ(missing.size(), 1U);
+    EXPECT_EQ(missing[0].rule, Rule::addressNotHeld);
 }
 
 TEST(Judge, AccessLog) {

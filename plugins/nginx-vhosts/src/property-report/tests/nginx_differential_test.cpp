@@ -157,6 +157,17 @@ bool dependsOnHost(Rule rule) {
     }
 }
 
+// What nginx says when it refuses what the host decides.
+bool dependsOnHost(const std::string& says) {
+    for (const char* cause : {"unknown \"", "host not found", "bind() to", "open() \"", "unknown log format",
+                              "malloc(", "invalid buffer size"}) {
+        if (says.find(cause) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct OurVerdict {
     Ours ours = Ours::pass;
     std::string codes;
