@@ -341,13 +341,14 @@ TEST(Judge, EveryLevelAndFamily) {
     for (const char* level : {"debug", "info", "notice", "warn", "error", "crit", "alert", "emerg", "debug_core",
                               "debug_alloc", "debug_mutex", "debug_event", "debug_http", "debug_mail", "debug_stream"}) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(verdict("error-log-path", std::string("/var/log/e.log ") + level), "");
-        EXPECT_TRUE(verdict("error-log-path", std::string("/var/log/e.log ") + level + " bogus").starts_with("ZN401"));
+        const std::string value = std::string("/var/log/e.log ").append(level);
+        EXPECT_EQ(verdict("error-log-path", value), "");
+        EXPECT_TRUE(verdict("error-log-path", std::string(value).append(" bogus")).starts_with("ZN401"));
     }
     for (const std::string_view family : check::VariableFamilies()) {
         SCOPED_TRACE(family);
-        EXPECT_EQ(verdict("x-forwarded-port-value", "$" + std::string(family) + "x_1"), "");
-        EXPECT_TRUE(check::KnownVariable(check::LowerCase(family) + "Y"));
+        EXPECT_EQ(verdict("x-forwarded-port-value", std::string("$").append(family).append("x_1")), "");
+        EXPECT_TRUE(check::KnownVariable(check::LowerCase(family).append("Y")));
     }
     EXPECT_FALSE(check::KnownVariable("http"));  // the family, not a name of its own
 }

@@ -745,7 +745,11 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
                         apart += row;
                     }
                     return true;
-                case Ours::hostDependent: ++tally.hostDependent; return nginx.rejects || !check.disprovable;
+                case Ours::hostDependent:
+                    ++tally.hostDependent;
+                    // nginx may refuse it for what depends on the host, not
+                    // for its syntax.
+                    return nginx.rejects ? dependsOnHost(nginx.says) : !check.disprovable;
             }
             return false;
         }();
