@@ -58,6 +58,12 @@ struct Property {
     Placement placement;
 };
 
+// The number of rows, for what is sized by it at compile time.
+inline constexpr std::size_t catalogueSize = 0
+#define NGINX_PROPERTY(name, Suffix) +1  // NOLINT(bugprone-macro-parentheses): a term of the sum
+#include "nginx-vhosts/properties.def"
+    ;
+
 // The 22 rows in declaration order.
 std::span<const Property> Catalogue();
 

@@ -23,12 +23,14 @@ bool withoutTypes = false;
 
 }  // namespace
 
-// The store's listing calls this in place of the C library's.
-extern "C" ssize_t getdents64(int fd, void* buffer, size_t size) {
-    const long got = syscall(SYS_getdents64, fd, buffer, size);
+// The store's listing calls this in place of the C library's, whose
+// parameter names it keeps.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" ssize_t getdents64(int __fd, void* __buffer, size_t __length) {
+    const long got = syscall(SYS_getdents64, __fd, __buffer, __length);
     if (got > 0 && withoutTypes) {
         for (long offset = 0; offset < got;) {
-            auto* entry = reinterpret_cast<dirent64*>(static_cast<char*>(buffer) + offset);
+            auto* entry = reinterpret_cast<dirent64*>(static_cast<char*>(__buffer) + offset);
             entry->d_type = DT_UNKNOWN;
             offset += entry->d_reclen;
         }

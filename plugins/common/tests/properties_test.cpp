@@ -127,7 +127,7 @@ TEST_F(PropertyStore, AGeneratedFileIsReadWhole) {
     std::ifstream in(generated, std::ios::binary);
     expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     struct stat status {};
-    if (expected.size() < 1024 * 1024 || stat(generated, &status) != 0 || status.st_size != 0) {
+    if (expected.size() < std::size_t{1024} * 1024 || stat(generated, &status) != 0 || status.st_size != 0) {
         GTEST_SKIP() << generated << " is not a large generated file here";
     }
     tree.link("lib/config/nginx/web/hsts", generated);

@@ -17,10 +17,7 @@
 
 namespace check {
 
-inline constexpr std::size_t catalogueSize = 0
-#define NGINX_PROPERTY(name, Suffix) +1
-#include "nginx-vhosts/properties.def"
-    ;
+inline constexpr std::size_t catalogueSize = nginx_vhosts::catalogueSize;
 
 // A set of properties, by their place in the catalogue.
 using Members = std::bitset<catalogueSize>;

@@ -532,7 +532,8 @@ TEST(Judge, PlatformKinds) {
     for (const char c : verdict("hsts", "\x1b[31mtrue")) {
         EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20U && c != '\n') << static_cast<int>(c);
     }
-    const std::string longVerdict = verdict("hsts", std::string(50000000, 'x'));
+    const std::size_t large = 50000000;
+    const std::string longVerdict = verdict("hsts", std::string(large, 'x'));
     EXPECT_LT(longVerdict.size(), 300U);
     EXPECT_NE(longVerdict.find("... (50000000 bytes)"), std::string::npos) << longVerdict;
 }

@@ -223,9 +223,8 @@ void add(std::vector<Trial>& trials, const std::string& klass, const std::string
     }
 }
 
-const std::string a4095(4095, 'a');
-
 std::vector<Trial> tableTrials() {
+    const std::string a4095(4095, 'a');
     std::vector<Trial> t;
     for (const char* property : {"client-max-body-size", "proxy-buffer-size", "proxy-busy-buffers-size"}) {
         add(t, "sizes", property,

@@ -93,9 +93,8 @@ int main(int argc, char** argv) {
     const std::string_view mode = argc == 2 ? argv[1] : "";
     const std::string text = mode == "man" ? man() : mode == "codes" ? codes() : std::string();
     if (text.empty()) {
-        std::fputs("usage: rules-doc man|codes\n", stderr);
+        (void)std::fputs("usage: rules-doc man|codes\n", stderr);
         return 2;
     }
-    std::fputs(text.c_str(), stdout);
-    return 0;
+    return std::fputs(text.c_str(), stdout) < 0 ? 1 : 0;
 }
