@@ -24,12 +24,10 @@ bool isLogPath(const nginx_vhosts::Property& property) {
 }
 
 bool isMember(std::string_view property) {
-    for (const std::span<const std::string_view> group : RelationGroups()) {
-        if (std::find(group.begin(), group.end(), property) != group.end()) {
-            return true;
-        }
-    }
-    return false;
+    const auto groups = RelationGroups();
+    return std::any_of(groups.begin(), groups.end(), [property](std::span<const std::string_view> group) {
+        return std::find(group.begin(), group.end(), property) != group.end();
+    });
 }
 
 Members only(const nginx_vhosts::Property& property) {
@@ -66,8 +64,8 @@ std::string inPlaceOf(const LevelCheck& level, const nginx_vhosts::Origin& origi
     return Shown(origin.value) + " (" + std::string(nginx_vhosts::SourceName(origin.source)) + ")";
 }
 
-void judgeStored(LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored, Source source,
-                 const Context& context, const Sink& sink) {
+void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored,
+                 Source source, const Context& context, const Sink& sink) {
     const Members involved = only(property);
     if (stored.find('\0') != std::string_view::npos) {
         std::string without(nginx_vhosts::RenderedValue(stored));
@@ -218,7 +216,7 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
     const auto selected = [&level](std::string_view name) {
         return level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
     };
-    for (RelationFinding& relation : JudgeRelations(member, selected)) {
+    for (const RelationFinding& relation : JudgeRelations(member, selected)) {
         Members involved;
         for (const std::string_view name : relation.involved) {
             involved.set(CatalogueIndex(*nginx_vhosts::FindProperty(name)));

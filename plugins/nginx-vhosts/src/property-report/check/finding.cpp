@@ -1,5 +1,7 @@
 #include "finding.h"
 
+#include <numeric>
+
 #include "common/quote.h"
 
 namespace check {
@@ -28,11 +30,8 @@ std::string Shown(std::string_view text) {
 
 std::string Join(std::initializer_list<std::string_view> pieces) {
     std::string joined;
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) {
-        size += piece.size();
-    }
-    joined.reserve(size);
+    joined.reserve(std::accumulate(pieces.begin(), pieces.end(), std::size_t{0},
+                                   [](std::size_t size, std::string_view piece) { return size + piece.size(); }));
     for (const std::string_view piece : pieces) {
         joined.append(piece);
     }

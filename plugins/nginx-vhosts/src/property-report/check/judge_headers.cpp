@@ -25,7 +25,9 @@ bool splittable(const std::string& name) {
 // family when it ends in "_"), and what the app should get instead.
 struct Forgeable {
     std::string_view property;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
     std::string_view clientHeader;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
     std::string_view instead;
 };
 

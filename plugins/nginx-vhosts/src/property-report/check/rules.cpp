@@ -54,7 +54,7 @@ const RuleInfo& Info(Rule rule) { return rules[static_cast<std::size_t>(rule)]; 
 const RuleInfo* FindRule(std::string_view code) {
     const auto* found =
         std::find_if(rules.begin(), rules.end(), [code](const RuleInfo& rule) { return rule.code == code; });
-    return found == rules.end() ? nullptr : &*found;
+    return found == rules.end() ? nullptr : found;
 }
 
 std::string_view SeverityName(Severity severity) { return severity == Severity::error ? "error" : "warning"; }

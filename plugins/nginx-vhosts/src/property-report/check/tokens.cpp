@@ -1,5 +1,7 @@
 #include "tokens.h"
 
+#include <algorithm>
+
 namespace check {
 namespace {
 
@@ -140,9 +142,8 @@ Arguments ReadArguments(std::string_view text) {
 
 std::string LowerCase(std::string_view word) {
     std::string lower(word);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower;
 }
 

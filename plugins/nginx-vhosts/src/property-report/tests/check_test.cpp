@@ -338,8 +338,9 @@ TEST(Judge, ErrorLog) {
 }
 
 TEST(Judge, EveryLevelAndFamily) {
-    for (const char* level : {"debug", "info", "notice", "warn", "error", "crit", "alert", "emerg", "debug_core",
-                              "debug_alloc", "debug_mutex", "debug_event", "debug_http", "debug_mail", "debug_stream"}) {
+    for (const char* level :
+         {"debug", "info", "notice", "warn", "error", "crit", "alert", "emerg", "debug_core", "debug_alloc",
+          "debug_mutex", "debug_event", "debug_http", "debug_mail", "debug_stream"}) {
         SCOPED_TRACE(level);
         const std::string value = std::string("/var/log/e.log ").append(level);
         EXPECT_EQ(verdict("error-log-path", value), "");
@@ -750,6 +751,14 @@ TEST(CheckLevel, ValuesAsTheScriptsReceiveThem) {
     EXPECT_EQ(checkLevel({true, {{"hsts", "true\r\n"}}, {}, {}}).size(), 1U);
 }
 
+// The codes of the problems, in order.
+std::vector<std::string> codesOf(const std::vector<std::string>& problems) {
+    std::vector<std::string> codes(problems.size());
+    std::transform(problems.begin(), problems.end(), codes.begin(),
+                   [](const std::string& problem) { return problem.substr(problem.find(':') - 5, 5); });
+    return codes;
+}
+
 TEST(CheckLevel, HSTSReadTogether) {
     const struct {
         std::map<std::string, std::string> values;
@@ -774,11 +783,8 @@ TEST(CheckLevel, HSTSReadTogether) {
         {{{"hsts-max-age", std::string(4087, '1')}, {"hsts", "false"}}, {"ZN103"}},  // too long for any header
     };
     for (const auto& c : cases) {
-        std::vector<std::string> codes;
-        for (const std::string& problem : checkLevel({true, c.values, {}, {}})) {
-            codes.push_back(problem.substr(problem.find(':') - 5, 5));
-        }
-        EXPECT_EQ(codes, c.codes) << ::testing::PrintToString(checkLevel({true, c.values, {}, {}}));
+        const std::vector<std::string> problems = checkLevel({true, c.values, {}, {}});
+        EXPECT_EQ(codesOf(problems), c.codes) << ::testing::PrintToString(problems);
     }
 }
 
@@ -796,12 +802,8 @@ TEST(CheckLevel, AccessLogPathBesideItsFormat) {
         {"off", "combined buffer=32k", {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> codes;
-        for (const std::string& problem :
-             checkLevel({true, {{"access-log-path", c.path}, {"access-log-format", c.format}}, {}, {}})) {
-            codes.push_back(problem.substr(problem.find(':') - 5, 5));
-        }
-        EXPECT_EQ(codes, c.codes) << c.path << " " << c.format;
+        const Level level{true, {{"access-log-path", c.path}, {"access-log-format", c.format}}, {}, {}};
+        EXPECT_EQ(codesOf(checkLevel(level)), c.codes) << c.path << " " << c.format;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -159,8 +160,8 @@ bool dependsOnHost(Rule rule) {
 
 // What nginx says when it refuses what the host decides.
 bool dependsOnHost(const std::string& says) {
-    for (const char* cause : {"unknown \"", "host not found", "bind() to", "open() \"", "unknown log format",
-                              "malloc(", "invalid buffer size"}) {
+    for (const char* cause : {"unknown \"", "host not found", "bind() to", "open() \"", "unknown log format", "malloc(",
+                              "invalid buffer size"}) {
         if (says.find(cause) != std::string::npos) {
             return true;
         }
@@ -218,9 +219,9 @@ struct Trial {
 // One value of one property per trial.
 void add(std::vector<Trial>& trials, const std::string& klass, const std::string& property,
          const std::vector<std::string>& values) {
-    for (const std::string& value : values) {
-        trials.push_back({klass, {{property, value}}});
-    }
+    std::transform(values.begin(), values.end(), std::back_inserter(trials), [&](const std::string& value) {
+        return Trial{klass, {{property, value}}};
+    });
 }
 
 std::vector<Trial> tableTrials() {
@@ -297,6 +298,7 @@ std::vector<Trial> tableTrials() {
         {"4k", "3 4k", "8k"},          {"4k", "3 4k", "9k"},          {"1m", "2 1m", "1m"},
         {"1m", "2 512k", "1m"}};
     for (const auto& trio : buffers) {
+        // cppcheck-suppress useStlAlgorithm ; a table of trials, not a transformation
         t.push_back(
             {"buffer rules",
              {{"proxy-buffer-size", trio[0]}, {"proxy-buffers", trio[1]}, {"proxy-busy-buffers-size", trio[2]}}});
@@ -579,12 +581,14 @@ std::vector<Trial> tableTrials() {
     for (const char* path : {"@/a.log", "@/$host.log", "syslog:server=127.0.0.1", "off"}) {
         for (const char* format :
              {"combined", "combined buffer=32k", "combined gzip", "combined flush=1s", "combined if=$host"}) {
+            // cppcheck-suppress useStlAlgorithm ; a table of trials, not a transformation
             t.push_back({"access_log relations", {{"access-log-path", path}, {"access-log-format", format}}});
         }
     }
     add(t, "hsts max-age", "hsts-max-age",
         {"31536000", "0", "abc", "1\"; x", "1\\", "1\\\"", "", "1 2", "$x", "-1", "1;", "{"});
     for (const char* value : {"1\\", "1\\\"", "1\""}) {
+        // cppcheck-suppress useStlAlgorithm ; a table of trials, not a transformation
         t.push_back({"hsts max-age",
                      {{"hsts-max-age", value}, {"hsts-include-subdomains", "false"}, {"hsts-preload", "false"}}});
     }

@@ -55,9 +55,7 @@ std::string man() {
                 break;
             case check::ExampleKind::values: {
                 std::string lines(rule.bad);
-                for (char& c : lines) {
-                    c = c == '\n' ? ',' : c;
-                }
+                std::replace(lines.begin(), lines.end(), '\n', ',');
                 std::string shown;
                 for (std::size_t start = 0; start <= lines.size();) {
                     const std::size_t comma = std::min(lines.find(',', start), lines.size());
