@@ -11,20 +11,26 @@
 // nginx knows, an address it binds, a directory that is there) is a
 // disagreement.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/check.h"
 #include "check/judges.h"
+#include "check/rules.h"
 #include "check/variables.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
@@ -808,6 +814,166 @@ TEST(NginxDifferential, TheVariablesOfTheListAreNginxsOwn) {
         EXPECT_TRUE(refused.rejects);
         EXPECT_NE(refused.says.find("unknown \"" + std::string(name) + "\" variable"), std::string::npos)
             << refused.says;
+    }
+}
+
+// A socket on the loopback address, listening, and its port.
+struct Listener {
+    int fd = -1;
+    int port = 0;
+};
+
+Listener listenOnLoopback() {
+    Listener listener;
+    listener.fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener.fd >= 0 && bind(listener.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        listen(listener.fd, 8) == 0 && getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        listener.port = ntohs(address.sin_port);
+    }
+    return listener;
+}
+
+void setTimeout(int fd) {
+    const timeval limit{5, 0};
+    (void)setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+}
+
+// Sends the request to the port and reads the answer to its end.
+std::string exchange(int port, const std::string& request) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    std::string answer;
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        setTimeout(fd);
+        (void)send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        std::array<char, 4096> buffer{};
+        for (ssize_t got = 0; (got = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) {
+            answer.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return answer;
+}
+
+// One variable in a header that nginx sends to the upstream, and whether
+// a client's %0D%0A in the request makes a header of its own there.
+TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
+    if (access(nginxPath, X_OK) != 0) {
+        GTEST_SKIP() << "nginx is not installed: apt-get install nginx-light (the differential test needs it)";
+    }
+    const std::vector<std::string> variables = {"uri",
+                                                "document_uri",
+                                                "request_filename",
+                                                "fastcgi_script_name",
+                                                "1",
+                                                "request_uri",
+                                                "args",
+                                                "arg_a",
+                                                "query_string",
+                                                "cookie_a",
+                                                "http_x_a",
+                                                "host"};
+    const Listener upstream = listenOnLoopback();
+    ASSERT_GT(upstream.port, 0);
+    // The upstream keeps what nginx sends it, one request per connection.
+    std::vector<std::string> received;
+    std::thread serve([&] {
+        setTimeout(upstream.fd);
+        while (true) {
+            const int client = accept4(upstream.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) {
+                return;
+            }
+            setTimeout(client);
+            std::string request;
+            std::array<char, 4096> buffer{};
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = recv(client, buffer.data(), buffer.size(), 0);
+                if (got <= 0) {
+                    break;
+                }
+                request.append(buffer.data(), static_cast<std::size_t>(got));
+            }
+            received.push_back(request);
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            (void)send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            close(client);
+            if (received.size() == 1) {
+                return;
+            }
+        }
+    });
+    const test_support::TempTree tree;
+    const int port = freePort();
+    std::string headers;
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        headers += "      proxy_set_header X-V" + std::to_string(i) + " \"$" + variables[i] + "\";\n";
+    }
+    tree.file("nginx.conf",
+              "pid " + tree.path("nginx.pid") + ";\nerror_log " + tree.path("error.log") +
+                  ";\nevents {}\nhttp {\n  access_log off;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) +
+                  ";\n    location ~ ^/([^/]*) {\n      proxy_pass http://127.0.0.1:" + std::to_string(upstream.port) +
+                  ";\n" + headers + "    }\n  }\n}\n");
+    const std::string prefix = tree.root() + "/";
+    const std::string conf = tree.path("nginx.conf");
+    const std::string log = tree.path("error.log");
+    std::vector<std::string> args = {
+        nginxPath, "-p", prefix, "-c", conf, "-e", log, "-g", "daemon off; master_process off;"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t server = 0;
+    char* noEnvironment[] = {nullptr};
+    ASSERT_EQ(posix_spawn(&server, nginxPath, &actions, nullptr, argv.data(), noEnvironment), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string answer;
+    const std::string request =
+        "GET /x%0d%0aX-Evil:%201?a=b%0d%0aX-Arg-Evil:%202 HTTP/1.1\r\nHost: x\r\nCookie: "
+        "a=c%0d%0aX-Cookie-Evil:%203\r\n"
+        "X-A: q\r\nConnection: close\r\n\r\n";
+    for (int tries = 0; tries < 50 && answer.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = exchange(port, request);
+    }
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    shutdown(upstream.fd, SHUT_RDWR);
+    serve.join();
+    close(upstream.fd);
+    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    ASSERT_EQ(received.size(), 1U);
+    const std::string& sent = received[0];
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        SCOPED_TRACE(variables[i]);
+        // The header's line, and whether the next one is the client's.
+        const std::string name = "\r\nX-V" + std::to_string(i) + ": ";
+        const std::size_t at = sent.find(name);
+        ASSERT_NE(at, std::string::npos) << sent;
+        const std::size_t end = sent.find("\r\n", at + name.size());
+        const bool split = sent.compare(end, 9, "\r\nX-Evil:") == 0;
+        check::Context context;
+        const check::Findings findings =
+            check::Judge(*nv::FindProperty("x-forwarded-proto-value"), "$" + variables[i], context);
+        const bool flagged = std::any_of(findings.begin(), findings.end(), [](const check::Finding& finding) {
+            return finding.rule == check::Rule::splittableHeader;
+        });
+        EXPECT_EQ(flagged, split) << sent;
     }
 }
 
