@@ -339,6 +339,9 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
 // its own size, as the report reads it; one that cannot be held is a
 // problem that names it.
 TEST_F(Check, LargeValuesUnderAMemoryLimit) {
+    if (!PROPERTY_INSPECTOR_STATIC_BINARY) {
+        GTEST_SKIP() << "address-space limits are tested on the static binary (sanitizers reserve terabytes)";
+    }
     constexpr std::size_t mib = std::size_t{1} << 20U;
     store("app1", "x-forwarded-for-value", std::string(50 * mib, 'a'));
     for (const char* format : {"text", "json"}) {
