@@ -116,7 +116,9 @@ TEST_F(Check, NothingUnreadPasses) {
     store("legacy", "client-max-body-size", "5m");
     tree.chmod(propertyFile("legacy", "client-max-body-size"), 0);
     tree.directory(propertyFile("shop", "hsts"));
-    tree.chmod("config/nginx", 0711);
+    // Searchable, not listable: by nobody when the tests run as root, by
+    // the owner when they run as nobody.
+    tree.chmod("config/nginx", 0311);
     const struct {
         std::vector<std::string> args;
         int status;
