@@ -49,9 +49,15 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
     return problem;
 }
 
-// A fix is offered only when it passes every rule in the same place.
+// A fix is offered only when it passes every rule in the same place, as
+// the scripts would receive it: no NUL byte, no trailing line feed.
 void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
-    if (finding.fix && !Judge(property, *finding.fix, context).empty()) {
+    if (!finding.fix) {
+        return;
+    }
+    const std::string& fix = *finding.fix;
+    if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size() ||
+        !Judge(property, fix, context).empty()) {
         finding.fix.reset();
     }
 }

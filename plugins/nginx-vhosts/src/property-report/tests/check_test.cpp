@@ -746,6 +746,12 @@ TEST(CheckLevel, ValuesAsTheScriptsReceiveThem) {
               std::vector<std::string>{"proxy-buffering global ZN004: \"on\\x00\" holds a NUL byte, which no shell "
                                        "variable holds: the platform's scripts never get the value as it is stored "
                                        "(fix: on)"});
+    // A fix is what the scripts would receive: none when the value without
+    // its NUL byte would be only line feeds.
+    const std::vector<std::string> nul =
+        checkLevel({true, {{"nginx-conf-sigil-path", std::string("\n\0\n", 3)}}, {}, {}});
+    ASSERT_EQ(nul.size(), 1U);
+    EXPECT_EQ(nul[0].find("(fix:"), std::string::npos) << nul[0];
     // A carriage return is no line feed: it stays, and nginx splits at it.
     EXPECT_EQ(checkLevel({true, {{"proxy-read-timeout", "60s\r\n"}}, {}, {}}), std::vector<std::string>{});
     EXPECT_EQ(checkLevel({true, {{"hsts", "true\r\n"}}, {}, {}}).size(), 1U);
