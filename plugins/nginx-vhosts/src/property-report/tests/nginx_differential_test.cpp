@@ -929,6 +929,7 @@ TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
     std::vector<std::string> args = {
         nginxPath, "-p", prefix, "-c", conf, "-e", log, "-g", "daemon off; master_process off;"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
