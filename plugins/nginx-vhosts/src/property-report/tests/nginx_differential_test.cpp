@@ -928,12 +928,8 @@ TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
     const std::string log = tree.path("error.log");
     std::vector<std::string> args = {
         nginxPath, "-p", prefix, "-c", conf, "-e", log, "-g", "daemon off; master_process off;"};
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(args.size() + 1, nullptr);
+    std::transform(args.begin(), args.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
