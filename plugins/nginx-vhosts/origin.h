@@ -41,6 +41,9 @@ struct Origin {
     // as the empty value); empty when it was read or is absent.
     std::string_view appUnreadable;
     std::string_view globalUnreadable;
+    // The value that applies is one given in place of the stored one (a
+    // change that the check judges before it is stored).
+    bool given = false;
 };
 
 // Which level applies, as the computed accessor decides: the app's value

@@ -9,7 +9,7 @@
 namespace report {
 namespace {
 
-enum class OptionId { app, allApps, check, explain, format, help, ignore, severity, version };
+enum class OptionId { app, allApps, check, explain, format, help, ignore, severity, version, with, without };
 
 struct Option {
     OptionId id;
@@ -18,7 +18,7 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 9> options{{
+constexpr std::array<Option, 11> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
     {OptionId::check, "check", false},
@@ -28,6 +28,8 @@ constexpr std::array<Option, 9> options{{
     {OptionId::ignore, "ignore", true},
     {OptionId::severity, "severity", true},
     {OptionId::version, "version", false},
+    {OptionId::with, "with", true},
+    {OptionId::without, "without", true},
 }};
 
 constexpr std::string_view listRules = "see 'property-report --explain list' for every rule";
@@ -58,6 +60,31 @@ std::string addIgnored(Request& request, std::string_view list) {
         }
         list = list.substr(comma + 1);
     }
+}
+
+// --with PROPERTY=VALUE (VALUE is every byte after the first "=") or
+// --without PROPERTY.
+std::string addChange(Request& request, std::string_view option, std::string_view argument, bool given) {
+    const std::size_t equals = given ? argument.find('=') : std::string_view::npos;
+    if (given && equals == std::string_view::npos) {
+        return "--with " + common::QuoteText(argument) + " needs PROPERTY=VALUE";
+    }
+    const std::string_view name = argument.substr(0, equals);
+    const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(name);
+    if (property == nullptr) {
+        return "unknown property " + common::QuoteText(name) + " in " + std::string(option);
+    }
+    const bool twice = std::any_of(request.changes.begin(), request.changes.end(),
+                                   [property](const check::Change& change) { return change.property == property; });
+    if (twice) {
+        return "property " + common::QuoteText(name) + " is changed twice (--with and --without name each once)";
+    }
+    check::Change change{property, std::nullopt};
+    if (given) {
+        change.value.emplace(argument.substr(equals + 1));
+    }
+    request.changes.push_back(std::move(change));
+    return {};
 }
 
 struct FormatName {
@@ -119,6 +146,8 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             break;
         }
         case OptionId::ignore: return addIgnored(request, value);
+        case OptionId::with: return addChange(request, "--with", value, true);
+        case OptionId::without: return addChange(request, "--without", value, false);
         case OptionId::severity:
             if (value != "error" && value != "warning") {
                 return "invalid severity " + common::QuoteText(value) + " (error or warning)";
@@ -144,6 +173,9 @@ std::string checkCombination(const Request& request) {
     }
     if (!request.check && request.errorsOnly) {
         return "--severity needs --check";
+    }
+    if (!request.check && !request.changes.empty()) {
+        return "--with and --without need --check";
     }
     if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
         return "--format shell reports the platform or one app";
@@ -243,7 +275,8 @@ std::string helpText() {
     return std::string(
                "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--] [PROPERTY]...\n"
                "       property-report --check [--app APP]... [--all-apps] [--format text|json]\n"
-               "                       [--ignore CODE[:APP]]... [--severity error|warning] [--] [PROPERTY]...\n"
+               "                       [--ignore CODE[:APP]]... [--severity error|warning]\n"
+               "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
                "       property-report --explain CODE|list\n"
                "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
                "with --check, which stored values nginx would reject or that would change its configuration.\n"
@@ -255,6 +288,13 @@ std::string helpText() {
                "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
                "                     repeatable, or a comma list\n"
                "  --severity error   show only errors (the summary still counts every problem)\n"
+               "  --with PROPERTY=VALUE  judge the store as though VALUE were stored for PROPERTY at the\n"
+               "                     run's level (each app named, else the platform); repeatable\n"
+               "  --without PROPERTY as though nothing were stored for PROPERTY there; repeatable\n"
+               "                     With either, only the problems that the change brings are shown\n"
+               "                     (source given for a value given); the summary counts those already\n"
+               "                     there and those it removes, and the status is 1 when it brings an\n"
+               "                     error\n"
                "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
                "  -h, --help         print this help and exit\n"

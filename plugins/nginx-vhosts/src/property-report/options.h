@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/change.h"
 #include "check/rules.h"
 #include "nginx-vhosts/catalogue.h"
 
@@ -29,6 +30,9 @@ struct Request {
     Format format = Format::text;
     std::vector<Ignored> ignored;  // --ignore, in the order given
     bool errorsOnly = false;       // --severity error
+    // --with and --without, in the order given, each property once: the
+    // check judges what they would bring to the store at the run's level.
+    std::vector<check::Change> changes;
     // The rows named, each once, in the order of first mention; all 22 when
     // none is named.
     std::vector<const nginx_vhosts::Property*> properties;

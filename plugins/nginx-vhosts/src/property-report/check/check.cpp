@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "change.h"
 #include "relations.h"
 #include "tokens.h"
 
@@ -36,12 +37,19 @@ Members only(const nginx_vhosts::Property& property) {
     return members;
 }
 
-Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& property, Source source,
+// Where a value comes from, as an entry names it.
+struct Sourced {
+    Source source;
+    bool given = false;
+};
+
+Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& property, Sourced source,
                   std::optional<std::string_view> value, Finding finding) {
     Problem problem;
     problem.app = level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
     problem.property = property.name;
-    problem.source = source;
+    problem.source = source.source;
+    problem.given = source.given;
     problem.value = value;
     problem.rule = finding.rule;
     problem.message = std::move(finding.message);
@@ -67,11 +75,11 @@ std::string inPlaceOf(const LevelCheck& level, const nginx_vhosts::Origin& origi
     if (level.platform) {
         return "the empty value";
     }
-    return Shown(origin.value) + " (" + std::string(nginx_vhosts::SourceName(origin.source)) + ")";
+    return Shown(origin.value) + " (" + std::string(SourceShown(origin.source, origin.given)) + ")";
 }
 
 void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored,
-                 Source source, const Context& context, const Sink& sink) {
+                 Sourced source, const Context& context, const Sink& sink) {
     const Members involved = only(property);
     if (stored.find('\0') != std::string_view::npos) {
         std::string without(nginx_vhosts::RenderedValue(stored));
@@ -107,6 +115,7 @@ void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property
 void keep(LevelCheck::Kept& kept, const nginx_vhosts::Origin& origin) {
     kept.seen = true;
     kept.source = origin.source;
+    kept.given = origin.given;
     kept.judged = origin.value.size() <= keptForRules && origin.value.find('\0') == std::string_view::npos;
     if (kept.judged) {
         kept.stored.assign(origin.value);
@@ -134,6 +143,8 @@ LevelCheck StartLevel(bool platform, std::string_view app, const Members& select
     return level;
 }
 
+std::size_t Checked(const LevelCheck& level) { return (level.own & level.selected).count(); }
+
 void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const nginx_vhosts::Origin& origin,
                 const Context& context, const Sink& sink) {
     const std::size_t index = CatalogueIndex(property);
@@ -156,21 +167,20 @@ void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const
     if (!level.selected.test(index) || !level.own.test(index)) {
         return;
     }
-    ++level.checked;
     if (!unreadable.empty()) {
         const Source stored = level.platform ? Source::global : Source::app;
         Finding finding{Rule::unreadable,
                         "the stored value cannot be read (" + std::string(unreadable) + "): the render uses " +
                             inPlaceOf(level, origin) + " in its place",
                         std::nullopt};
-        sink(problemOf(level, property, stored, std::nullopt, std::move(finding)), only(property));
+        sink(problemOf(level, property, {stored}, std::nullopt, std::move(finding)), only(property));
         return;
     }
     const LevelCheck::Kept& path = level.kept[CatalogueIndex(*nginx_vhosts::FindProperty("access-log-path"))];
     if (format && path.seen) {
         Context beside = context;
         beside.accessLogPath = path.judged ? std::string_view(path.value) : "";
-        judgeStored(level, property, origin.value, origin.source, beside, sink);
+        judgeStored(level, property, origin.value, {origin.source, origin.given}, beside, sink);
         return;
     }
     if (format) {
@@ -184,13 +194,14 @@ void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const
                             "the stored value cannot be held beside the access-log path (larger than the memory "
                             "this run may use)",
                             std::nullopt};
-            sink(problemOf(level, property, origin.source, std::nullopt, std::move(finding)), only(property));
+            sink(problemOf(level, property, {origin.source, origin.given}, std::nullopt, std::move(finding)),
+                 only(property));
         }
         return;
     }
     Context here = context;
     here.isDefault = origin.source == Source::platformDefault;
-    judgeStored(level, property, origin.value, origin.source, here, sink);
+    judgeStored(level, property, origin.value, {origin.source, origin.given}, here, sink);
 }
 
 void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
@@ -210,14 +221,14 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
         (putToUse && formatSelected && format.seen && format.judged && !level.own.test(formatIndex))) {
         Context beside = context;
         beside.accessLogPath = path.seen && path.judged ? std::string_view(path.value) : "";
-        judgeStored(level, formatProperty, format.stored, format.source, beside, sink);
+        judgeStored(level, formatProperty, format.stored, {format.source, format.given}, beside, sink);
     }
     const auto member = [&level](std::string_view name) -> std::optional<Member> {
         const LevelCheck::Kept& kept = level.kept[CatalogueIndex(*nginx_vhosts::FindProperty(name))];
         if (!kept.seen || !kept.judged) {
             return std::nullopt;
         }
-        return Member{kept.value, kept.source};
+        return Member{kept.value, kept.source, kept.given};
     };
     const auto selected = [&level](std::string_view name) {
         return level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
@@ -248,8 +259,9 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
                 continue;
             }
             const LevelCheck::Kept& kept = level.kept[i];
-            const std::string_view value = i == formatIndex ? std::string_view(kept.stored) : kept.value;
-            sink(problemOf(level, propertyAt(i), kept.source, value, {relation.rule, relation.message, std::nullopt}),
+            const std::string_view value = kept.stored;
+            sink(problemOf(level, propertyAt(i), {kept.source, kept.given}, value,
+                           {relation.rule, relation.message, std::nullopt}),
                  involved);
         }
     }

@@ -28,6 +28,7 @@ struct Problem {
     std::optional<std::string_view> app;       // nothing at the platform level
     std::optional<std::string_view> property;  // nothing for an entry of the whole level
     std::optional<nginx_vhosts::Source> source;
+    bool given = false;                     // the value is one given to the run, not the stored one
     std::optional<std::string_view> value;  // as stored; nothing when none could be read
     Rule rule = Rule::unreadable;
     std::string message;
@@ -43,15 +44,15 @@ using Sink = std::function<void(const Problem& problem, const Members& involved)
 struct LevelCheck {
     bool platform = false;
     std::string_view app;
-    Members selected;         // the properties the run reports; the others are read for the rules
-    Members own;              // the properties whose values are the level's own, judged here
-    std::size_t checked = 0;  // values judged
+    Members selected;  // the properties the run reports; the others are read for the rules
+    Members own;       // the properties whose values are the level's own, judged here
     struct Kept {
         bool seen = false;
         bool judged = false;  // small enough to be judged beside others
         std::string value;    // as the render gets it
         std::string stored;   // as stored, for an entry
         nginx_vhosts::Source source = nginx_vhosts::Source::platformDefault;
+        bool given = false;
         bool platformOff = false;  // the access-log path: the platform level's is off
     };
     std::array<Kept, catalogueSize> kept;
@@ -59,6 +60,9 @@ struct LevelCheck {
 };
 
 LevelCheck StartLevel(bool platform, std::string_view app, const Members& selected);
+
+// The values judged at the level: its own among those selected.
+std::size_t Checked(const LevelCheck& level);
 
 // Judges the property's value at this level when it belongs to it: at the
 // platform level every value; at an app's, the app's own values (also one

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "change.h"
 #include "common/quote.h"
 #include "json.h"
 #include "text.h"
@@ -25,7 +26,7 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
     AppendOutput(out, ' ');
     AppendOutput(out, problem.property ? *problem.property : "-");
     AppendOutput(out, ' ');
-    AppendOutput(out, problem.source ? nginx_vhosts::SourceName(*problem.source) : "-");
+    AppendOutput(out, problem.source ? SourceShown(*problem.source, problem.given) : "-");
     AppendOutput(out, ": ");
     AppendOutput(out, SeverityName(Info(problem.rule).severity));
     AppendOutput(out, ": ");
@@ -39,13 +40,22 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
 }
 
 void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts) {
-    const std::string ignored = counts.ignored > 0 ? std::to_string(counts.ignored) + " ignored, " : std::string();
-    const std::string values = ignored + counted(counts.checked, "value", "values") + " checked\n";
+    std::string values = counts.ignored > 0 ? std::to_string(counts.ignored) + " ignored, " : std::string();
+    if (counts.change) {
+        values += std::to_string(counts.already) + " already there";
+        if (counts.blocking > 0) {
+            values += " (" + counted(counts.blocking, "error", "errors") +
+                      " of the store that keep the change from being judged in full)";
+        }
+        values += ", " + std::to_string(counts.removed) + " removed, ";
+    }
+    values += counted(counts.checked, "value", "values") + " checked\n";
+    const std::string brings = counts.change ? "the change brings " : "";
     if (counts.errors == 0 && counts.warnings == 0) {
-        AppendOutput(out, "no problems, " + values);
+        AppendOutput(out, brings + "no problems, " + values);
         return;
     }
-    AppendOutput(out, counted(counts.errors, "error", "errors") + ", " +
+    AppendOutput(out, brings + counted(counts.errors, "error", "errors") + ", " +
                           counted(counts.warnings, "warning", "warnings") + ", " + values);
 }
 
@@ -64,7 +74,7 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
     AppendOutput(out, ", \"property\": ");
     optional(problem.property);
     AppendOutput(out, ", \"source\": ");
-    optional(problem.source ? std::optional<std::string_view>(nginx_vhosts::SourceName(*problem.source))
+    optional(problem.source ? std::optional<std::string_view>(SourceShown(*problem.source, problem.given))
                             : std::nullopt);
     AppendOutput(out, ", \"value\": ");
     optional(problem.value);
@@ -78,6 +88,8 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
     optional(problem.fix ? std::optional<std::string_view>(*problem.fix) : std::nullopt);
     AppendOutput(out, '}');
 }
+
+std::string_view ProblemsRemovedOpening() { return "\n],\n\"removed\": ["; }
 
 std::string_view ProblemsClosing() { return "\n]}\n"; }
 

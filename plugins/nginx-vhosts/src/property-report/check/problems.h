@@ -20,16 +20,26 @@ struct Counts {
     std::size_t warnings = 0;
     std::size_t ignored = 0;
     std::size_t checked = 0;
+    // A run that judges a change: errors, warnings and ignored count what it
+    // brings.
+    bool change = false;
+    std::size_t already = 0;   // problems there with it and without it
+    std::size_t removed = 0;   // problems that it takes away
+    std::size_t blocking = 0;  // of those already there, errors of the store or of a whole level
 };
 
 // "N errors, M warnings[, I ignored], V values checked", or "no problems,
-// [I ignored, ]V values checked".
+// [I ignored, ]V values checked". For a change, "the change brings ..."
+// and then "A already there, R removed" before the values checked.
 void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts);
 
 std::string_view ProblemsOpening();
 
 // One object per line; first says whether it is the first.
 void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool first);
+
+// Between the problems that a change brings and those it removes.
+std::string_view ProblemsRemovedOpening();
 
 std::string_view ProblemsClosing();
 

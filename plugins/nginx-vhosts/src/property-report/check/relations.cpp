@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "change.h"
 #include "families.h"
 #include "numbers.h"
 #include "tokens.h"
 
 namespace check {
 namespace {
-
-using nginx_vhosts::SourceName;
 
 // nginx's default for proxy_max_temp_file_size, which the template leaves
 // alone: 1024m. proxy_temp_file_write_size defaults to twice the larger
@@ -27,7 +26,7 @@ constexpr std::array<std::span<const std::string_view>, 3> groups{bufferGroup, a
 
 // "NAME "VALUE" (SOURCE)", for the message of a relation.
 std::string described(std::string_view property, const Member& member) {
-    return Join({property, " ", Shown(member.value), " (", SourceName(member.source), ")"});
+    return Join({property, " ", Shown(member.value), " (", SourceShown(member.source, member.given), ")"});
 }
 
 std::optional<std::string> oneWord(std::string_view value) {

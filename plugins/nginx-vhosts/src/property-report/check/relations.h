@@ -35,6 +35,7 @@ std::span<const std::span<const std::string_view>> RelationGroups();
 struct Member {
     std::string_view value;
     nginx_vhosts::Source source;
+    bool given = false;  // given to the run in place of the stored value
 };
 
 struct RelationFinding {

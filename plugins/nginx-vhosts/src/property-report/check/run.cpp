@@ -1,12 +1,16 @@
 #include "run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "change.h"
 #include "check.h"
 #include "common/output.h"
+#include "difference.h"
 #include "nginx-vhosts/origin.h"
 #include "problems.h"
 #include "relations.h"
@@ -63,19 +67,27 @@ bool ignoredBy(const report::Ignored& ignored, const Problem& problem) {
     return false;
 }
 
+bool isIgnored(const report::Request& request, const Problem& problem) {
+    return std::any_of(request.ignored.begin(), request.ignored.end(),
+                       [&problem](const report::Ignored& ignored) { return ignoredBy(ignored, problem); });
+}
+
 // Where the problems go: counted, left out when ignored, written in the
-// format asked for.
+// format asked for; what a change removes waits for the end of the JSON
+// document.
 struct Output {
     const report::Request& request;
     common::OutputBuffer out;
     Counts counts;
     bool first = true;
+    common::OutputBuffer removedJson{{}, SIZE_MAX};
+    bool firstRemoved = true;
 };
 
+// A problem found (with the change, when there is one).
 void emit(Output& output, const Problem& problem) {
     const report::Request& request = output.request;
-    if (std::any_of(request.ignored.begin(), request.ignored.end(),
-                    [&problem](const report::Ignored& ignored) { return ignoredBy(ignored, problem); })) {
+    if (isIgnored(request, problem)) {
         ++output.counts.ignored;
         return;
     }
@@ -92,17 +104,60 @@ void emit(Output& output, const Problem& problem) {
     output.first = false;
 }
 
+// A problem that the change takes away.
+void removed(Output& output, const Problem& problem) {
+    ++output.counts.removed;
+    if (output.request.format == report::Format::json) {
+        AppendProblemJson(output.removedJson, problem, output.firstRemoved);
+        output.firstRemoved = false;
+    }
+}
+
+// A problem that the store has with the change and without it. One of the
+// whole store or a whole level that is an error still fails the run: what
+// cannot be read may be just what the change reaches.
+void already(Output& output, const Problem& problem) {
+    ++output.counts.already;
+    if (!problem.property && Info(problem.rule).severity == Severity::error && !isIgnored(output.request, problem)) {
+        ++output.counts.blocking;
+    }
+}
+
+// The problems of one judging with the change and without it: those about
+// values that the change cannot reach are the same in both.
+void settle(Output& output, const Batch& before, const Batch& after, const Members& reach) {
+    Batch reached;
+    for (const Found& found : before) {
+        if ((found.involved & reach).none()) {
+            already(output, found.problem);
+        } else {
+            reached.push_back(found);
+        }
+    }
+    const Difference difference = Compare(reached, after);
+    for (const Found* found : difference.brought) {
+        emit(output, found->problem);
+    }
+    for (const Found* found : difference.removed) {
+        removed(output, found->problem);
+    }
+    for (const Found* found : difference.already) {
+        already(output, found->problem);
+    }
+}
+
 // A platform-level problem kept until the apps show whether one of them
-// inherits what it is about.
+// inherits what it is about (with the change, and without it).
 struct Held {
     Problem problem;
     Members involved;
     std::optional<std::string> value;
     bool shown = false;
+    bool shownChanged = false;
 };
 
 Held held(const Problem& problem, const Members& involved) {
-    Held kept{problem, involved, std::nullopt, false};
+    Held kept{problem, involved, std::nullopt, false, false};
     if (problem.value && problem.value->size() <= copiedWhenHeld) {
         kept.value.emplace(*problem.value);
     }
@@ -115,6 +170,101 @@ Problem levelProblem(std::optional<std::string_view> app, Rule rule, std::string
     problem.rule = rule;
     problem.message = std::move(message);
     return problem;
+}
+
+// What a whole level's entry is about: every value of it.
+Members wholeLevel() { return ~Members(); }
+
+// The properties that the change can reach where it applies: those changed
+// and those read with them for the rules between values.
+Members reachOf(std::span<const Change> changes) {
+    Members reach;
+    for (const Change& change : changes) {
+        reach.set(CatalogueIndex(*change.property));
+        for (const std::span<const std::string_view> group : RelationGroups()) {
+            if (std::find(group.begin(), group.end(), change.property->name) == group.end()) {
+                continue;
+            }
+            for (const std::string_view name : group) {
+                reach.set(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
+            }
+        }
+    }
+    return reach;
+}
+
+// How one level is read: the visitor is called for each property in turn.
+using ReadLevel = std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit)>;
+
+// What one level turned out to hold: its own values, as stored and, where a
+// change applies, as they would be with it.
+struct Judged {
+    Members own;
+    Members ownChanged;
+    std::size_t checked = 0;  // values judged (with the change)
+};
+
+// One level judged as stored; its problems go to the sink.
+Judged judgeStored(LevelCheck level, Properties properties, const Context& context, const ReadLevel& read,
+                   const Sink& sink) {
+    const nginx_vhosts::LevelDirectory directory = read([&](std::size_t i, const nginx_vhosts::Origin& origin) {
+        CheckValue(level, *properties[i], origin, context, sink);
+    });
+    FinishLevel(level, context, sink);
+    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
+        sink(levelProblem(
+                 level.app, Rule::noAppDirectory,
+                 "no values are stored for " + report::DisplayForm(level.app) + ": every value is the platform's"),
+             wholeLevel());
+    }
+    return {level.own, level.own, Checked(level)};
+}
+
+// One level judged as stored and, for what the change reaches, as it would
+// be with the change made at this app (atApp) or at the platform level; the
+// reads are shared, and only what the change brings or removes is told.
+Judged judgeChanged(const LevelCheck& start, Properties properties, const Context& context, const ReadLevel& read,
+                    Output& output, bool atApp) {
+    const std::span<const Change> changes = output.request.changes;
+    const Members reach = reachOf(changes);
+    LevelCheck before = start;
+    LevelCheck after = start;
+    Batch found;
+    Batch foundChanged;
+    const Sink toBefore = [&found](const Problem& problem, const Members& involved) {
+        found.push_back({problem, involved});
+    };
+    const Sink toAfter = [&foundChanged](const Problem& problem, const Members& involved) {
+        foundChanged.push_back({problem, involved});
+    };
+    const auto settleFound = [&] {
+        settle(output, found, foundChanged, reach);
+        found.clear();
+        foundChanged.clear();
+    };
+    const nginx_vhosts::LevelDirectory directory = read([&](std::size_t i, const nginx_vhosts::Origin& origin) {
+        const Property& property = *properties[i];
+        CheckValue(before, property, origin, context, toBefore);
+        if (reach.test(CatalogueIndex(property))) {
+            CheckValue(after, property, ChangedOrigin(origin, property, changes, atApp), context, toAfter);
+        }
+        settleFound();
+    });
+    FinishLevel(before, context, toBefore);
+    FinishLevel(after, context, toAfter);
+    if (!start.platform && directory == nginx_vhosts::LevelDirectory::missing) {
+        const Problem missing = levelProblem(
+            start.app, Rule::noAppDirectory,
+            "no values are stored for " + report::DisplayForm(start.app) + ": every value is the platform's");
+        toBefore(missing, wholeLevel());
+        // A value stored at the app makes its directory.
+        if (!(atApp && StoresValue(changes))) {
+            toAfter(missing, wholeLevel());
+        }
+    }
+    settleFound();
+    after.own = (before.own & ~reach) | (after.own & reach);
+    return {before.own, after.own, Checked(after)};
 }
 
 }  // namespace
@@ -139,6 +289,10 @@ int RunCheck(const report::Request& request) {
     context.interfaces = &interfaces;
     context.lookAtDirectories = true;
     Output output{request, {}, {}, true};
+    output.counts.change = !request.changes.empty();
+    // A change applies to each app named, else to the platform level.
+    const bool platformChanged = output.counts.change && request.apps.empty();
+    const bool appsChanged = output.counts.change && !request.apps.empty();
     if (request.format == report::Format::json) {
         common::AppendOutput(output.out, ProblemsOpening());
     }
@@ -155,61 +309,74 @@ int RunCheck(const report::Request& request) {
         }
     };
     const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
-    LevelCheck platform = StartLevel(true, {}, selected);
-    nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues,
-                                       [&](std::size_t i, const nginx_vhosts::Origin& origin) {
-                                           CheckValue(platform, *properties[i], origin, context, platformSink);
-                                       });
-    FinishLevel(platform, context, platformSink);
+    const ReadLevel readPlatform = [&](const nginx_vhosts::OriginVisitor& visit) {
+        nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, visit);
+        return nginx_vhosts::LevelDirectory::listed;
+    };
+    const LevelCheck platform = StartLevel(true, {}, selected);
+    const Judged platformJudged = platformChanged
+                                      ? judgeChanged(platform, properties, context, readPlatform, output, false)
+                                      : judgeStored(platform, properties, context, readPlatform, platformSink);
     if (!holdPlatform) {
-        output.counts.checked += platform.checked;
+        output.counts.checked += platformJudged.checked;
     }
     if (!listed.unlistable.empty()) {
-        emit(output, levelProblem(std::nullopt, Rule::appsUnlistable,
-                                  "the apps in " + Shown(listed.directory) + " cannot be listed (" +
-                                      std::string(listed.unlistable) + "): no app is checked"));
+        const Problem unlistable = levelProblem(std::nullopt, Rule::appsUnlistable,
+                                                "the apps in " + Shown(listed.directory) + " cannot be listed (" +
+                                                    std::string(listed.unlistable) + "): no app is checked");
+        if (output.counts.change) {
+            already(output, unlistable);
+        } else {
+            emit(output, unlistable);
+        }
     }
 
     Members inherited;
     const Sink appSink = [&](const Problem& problem, const Members&) { emit(output, problem); };
     for (const std::string& app : listed.apps) {
         common::FlushOutput(output.out);
-        LevelCheck level = StartLevel(false, app, selected);
-        const nginx_vhosts::LevelDirectory directory = nginx_vhosts::VisitAppOrigins(
-            properties, app, host, globalValues, [&](std::size_t i, const nginx_vhosts::Origin& origin) {
-                CheckValue(level, *properties[i], origin, context, appSink);
-            });
-        FinishLevel(level, context, appSink);
-        output.counts.checked += level.checked;
-        if (directory == nginx_vhosts::LevelDirectory::missing) {
-            emit(output, levelProblem(app, Rule::noAppDirectory,
-                                      "no values are stored for " + report::DisplayForm(app) +
-                                          ": every value is the platform's"));
-        }
-        const Members inheritedHere = ~level.own;
-        inherited |= inheritedHere;
+        const LevelCheck level = StartLevel(false, app, selected);
+        const ReadLevel readApp = [&](const nginx_vhosts::OriginVisitor& visit) {
+            return nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, visit);
+        };
+        const Judged judged = output.counts.change
+                                  ? judgeChanged(level, properties, context, readApp, output, appsChanged)
+                                  : judgeStored(level, properties, context, readApp, appSink);
+        output.counts.checked += judged.checked;
+        inherited |= ~judged.ownChanged;
         for (Held& kept : waiting) {
-            kept.shown = kept.shown || (kept.involved & ~inheritedHere).none();
+            kept.shown = kept.shown || (kept.involved & judged.own).none();
+            kept.shownChanged = kept.shownChanged || (kept.involved & judged.ownChanged).none();
         }
     }
     if (holdPlatform) {
         output.counts.checked += (inherited & selected).count();
         for (Held& kept : waiting) {
-            if (kept.shown) {
-                if (kept.value) {
-                    kept.problem.value = *kept.value;
+            if (kept.value) {
+                kept.problem.value = *kept.value;
+            }
+            if (!output.counts.change) {
+                if (kept.shown) {
+                    emit(output, kept.problem);
                 }
-                emit(output, kept.problem);
+            } else if (kept.shownChanged) {
+                (kept.shown ? already : emit)(output, kept.problem);
+            } else if (kept.shown) {
+                removed(output, kept.problem);
             }
         }
     }
     if (request.format == report::Format::json) {
+        if (output.counts.change) {
+            common::AppendOutput(output.out, ProblemsRemovedOpening());
+            common::AppendOutput(output.out, output.removedJson.bytes);
+        }
         common::AppendOutput(output.out, ProblemsClosing());
     } else {
         AppendSummaryLine(output.out, output.counts);
     }
     common::FlushOutput(output.out);
-    return output.counts.errors > 0 ? 1 : 0;
+    return output.counts.errors > 0 || output.counts.blocking > 0 ? 1 : 0;
 }
 
 }  // namespace check

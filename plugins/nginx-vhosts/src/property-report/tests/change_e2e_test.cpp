@@ -1,0 +1,401 @@
+// property-report --check --with and --without as users run them: on random
+// small stores, what a change brings is what the check finds with the change
+// stored minus what it finds without it, and what it removes is the other
+// difference; then a table of the cases that a set command and an operator
+// meet, the usage errors, and a store that is left as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report_run.h"
+#include "run.h"
+#include "temp_tree.h"
+
+namespace {
+
+using report_test::program;
+using report_test::reportPath;
+using test_support::Outcome;
+using test_support::propertyFile;
+using test_support::TempTree;
+
+// A problem as the check's text names it: app, property and code.
+using Key = std::tuple<std::string, std::string, std::string>;
+using Keys = std::multiset<Key>;
+
+struct Text {
+    Keys problems;
+    std::vector<std::string> lines;  // the problem lines
+    std::string summary;
+};
+
+Text readText(const std::string& out) {
+    Text text;
+    std::istringstream in(out);
+    static const std::regex line(R"(^(\S+) (\S+) (\S+): (error|warning): .* \[(ZN[0-9]+)\]$)");
+    for (std::string each; std::getline(in, each);) {
+        std::smatch match;
+        if (std::regex_match(each, match, line)) {
+            text.problems.insert({match[1], match[2], match[5]});
+            text.lines.push_back(each);
+        } else {
+            EXPECT_TRUE(text.summary.empty()) << "a second summary: " << each;
+            text.summary = each;
+        }
+    }
+    return text;
+}
+
+Keys minus(const Keys& from, const Keys& taken) {
+    Keys left = from;
+    for (const Key& key : taken) {
+        const auto found = left.find(key);
+        if (found != left.end()) {
+            left.erase(found);
+        }
+    }
+    return left;
+}
+
+std::string describe(const Keys& keys) {
+    std::string text;
+    for (const auto& [app, property, code] : keys) {
+        text += app + " " + property + " " + code + "\n";
+    }
+    return text;
+}
+
+// A store described: what each level holds for each property; a missing
+// entry is absent, nullopt is a directory in the file's place.
+using Entry = std::optional<std::string>;
+using Store = std::map<std::pair<std::string, std::string>, Entry>;
+
+void write(const TempTree& tree, const Store& store, const std::vector<std::string>& levels) {
+    for (const std::string& level : levels) {
+        tree.directory("config/nginx/" + level);
+    }
+    for (const auto& [place, entry] : store) {
+        const std::string file = propertyFile(place.first, place.second);
+        if (entry) {
+            tree.file(file, *entry);
+        } else {
+            tree.directory(file);
+        }
+    }
+}
+
+// Values good and bad for each member of the rules between values, and a
+// few for values judged alone.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& pools() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> values = {
+        {"proxy-buffer-size", {"4k", "16k", "8k", "1g", "", "\n", "32k\n"}},
+        {"proxy-buffers", {"8 4k", "4 8k", "2 16k", "1 4k", "8 0k", "8x4k"}},
+        {"proxy-busy-buffers-size", {"8k", "16k", "32k", "abc", "64k"}},
+        {"access-log-path", {"off", "/var/log/nginx/x.log", "syslog:server=127.0.0.1", "/var/log/nginx/$host.log"}},
+        {"access-log-format", {"combined", "combined buffer=32k", "", "combined nope"}},
+        {"hsts", {"true", "false", "yes"}},
+        {"hsts-include-subdomains", {"true", "false"}},
+        {"hsts-max-age", {"31536000", "0", "abc", "15724800"}},
+        {"hsts-preload", {"true", "false"}},
+        {"proxy-buffering", {"on", "yes"}},
+        {"client-max-body-size", {"1m", "10MB"}},
+    };
+    return values;
+}
+
+// cppcheck-suppress constParameter ; drawing a number changes the generator
+const std::string& pick(std::mt19937& random, const std::vector<std::string>& from) {
+    return from[random() % from.size()];
+}
+
+Outcome check(const TempTree& tree, std::vector<std::string> args) {
+    args.insert(args.begin(), "--check");
+    return test_support::run(program(reportPath, args, {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}));
+}
+
+// "... A already there, R removed, V values checked".
+std::pair<int, int> alreadyAndRemoved(const std::string& summary) {
+    static const std::regex counts(
+        R"(, ([0-9]+) already there(?: \([^)]*\))?, ([0-9]+) removed, [0-9]+ values? checked$)");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(summary, match, counts)) << summary;
+    return match.empty() ? std::pair{-1, -1} : std::pair{std::stoi(match[1]), std::stoi(match[2])};
+}
+
+std::string valuesChecked(const std::string& summary) {
+    static const std::regex checked(R"(([0-9]+ values? checked)$)");
+    std::smatch match;
+    return std::regex_search(summary, match, checked) ? std::string(match[1]) : summary;
+}
+
+// A problem line with its sources unnamed: "given" is "app" or "global"
+// once the change is stored.
+std::string sourceless(const std::string& line) {
+    static const std::regex source(R"(^(\S+ \S+) \S+:)");
+    static const std::regex quoted(R"(\((app|global|given|default)\))");
+    return std::regex_replace(std::regex_replace(line, source, "$1 ?:"), quoted, "(?)");
+}
+
+TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
+    std::mt19937 random(20261217);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed seed makes a failure again
+    const std::vector<std::string> apps = {"web", "api"};
+    for (int round = 0; round < 60; ++round) {
+        // The store: the platform and two apps; a third app that is named
+        // but has no directory.
+        Store store;
+        for (const std::string& level : {std::string("--global"), apps[0], apps[1]}) {
+            for (const auto& [property, values] : pools()) {
+                const unsigned roll = random() % 10;
+                if (roll < 5) {
+                    continue;
+                }
+                store[{level, property}] = roll == 5 ? Entry() : Entry(pick(random, values));
+            }
+        }
+        // The run's level and the change.
+        const unsigned mode = random() % 3;  // the platform, every app, or apps named
+        std::vector<std::string> levelArgs;
+        std::vector<std::string> changedLevels = {"--global"};
+        if (mode == 1) {
+            levelArgs = {"--all-apps"};
+        } else if (mode == 2) {
+            changedLevels = {apps[random() % 2]};
+            if (random() % 2 == 0) {
+                changedLevels.emplace_back("new");
+            }
+            for (const std::string& app : changedLevels) {
+                levelArgs.insert(levelArgs.end(), {"--app", app});
+            }
+        }
+        std::vector<std::string> changeArgs;
+        Store changed = store;
+        std::vector<std::string> changedNames;
+        const int count = 1 + static_cast<int>(random() % 2);
+        for (int i = 0; i < count; ++i) {
+            const auto& [property, values] = pools()[random() % pools().size()];
+            if (std::find(changedNames.begin(), changedNames.end(), property) != changedNames.end()) {
+                continue;
+            }
+            changedNames.push_back(property);
+            const bool removing = random() % 4 == 0;
+            const std::string value = pick(random, values);
+            changeArgs.push_back(removing ? "--without=" + property : "--with=" + property + "=" + value);
+            for (const std::string& level : changedLevels) {
+                if (removing) {
+                    changed.erase({level, property});
+                } else {
+                    changed[{level, property}] = value;
+                }
+            }
+        }
+        std::string trace;
+        for (const std::string& arg : levelArgs) {
+            trace += arg + " ";
+        }
+        for (const std::string& arg : changeArgs) {
+            trace += arg + " ";
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + trace);
+
+        TempTree before;
+        TempTree after;
+        TempTree given;
+        write(before, store, {"--global", apps[0], apps[1]});
+        write(given, store, {"--global", apps[0], apps[1]});
+        write(after, changed, {"--global", apps[0], apps[1]});
+
+        const Outcome stored = check(before, levelArgs);
+        const Outcome storedChange = check(after, levelArgs);
+        std::vector<std::string> args = levelArgs;
+        args.insert(args.end(), changeArgs.begin(), changeArgs.end());
+        const Outcome judged = check(given, args);
+        const Text without = readText(stored.out);
+        const Text with = readText(storedChange.out);
+        const Text brought = readText(judged.out);
+
+        const Keys expected = minus(with.problems, without.problems);
+        EXPECT_EQ(describe(brought.problems), describe(expected)) << judged.out;
+        const Keys removed = minus(without.problems, with.problems);
+        const auto [already, removedCount] = alreadyAndRemoved(brought.summary);
+        EXPECT_EQ(removedCount, static_cast<int>(removed.size())) << describe(removed) << judged.out;
+        EXPECT_EQ(already, static_cast<int>(with.problems.size() - expected.size())) << judged.out;
+        EXPECT_EQ(valuesChecked(brought.summary), valuesChecked(with.summary));
+        const bool bringsError = std::any_of(brought.lines.begin(), brought.lines.end(), [](const std::string& line) {
+            return line.find(": error: ") != std::string::npos;
+        });
+        EXPECT_TRUE(judged.exited(bringsError ? 1 : 0)) << judged.describe();
+        // The lines brought are those of the check of the stored change,
+        // but for the name of a given value's source.
+        Keys normalizedWith;
+        for (const std::string& line : with.lines) {
+            normalizedWith.insert({sourceless(line), "", ""});
+        }
+        for (const std::string& line : brought.lines) {
+            EXPECT_EQ(normalizedWith.count({sourceless(line), "", ""}), 1U) << line << "\nnot among\n"
+                                                                            << storedChange.out;
+        }
+    }
+}
+
+class ChangeTable : public report_test::StoreTest {
+protected:
+    // Every file of the store with its bytes, to show that nothing moved.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root())) {
+            std::string bytes;
+            if (entry.is_regular_file()) {
+                FILE* file = std::fopen(entry.path().c_str(), "rb");
+                for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+                    bytes += static_cast<char>(c);
+                }
+                std::fclose(file);
+            }
+            all[entry.path().string()] = bytes;
+        }
+        return all;
+    }
+};
+
+TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
+    store("docs", "proxy-buffering", "yes\n");
+    store("web", "proxy-busy-buffers-size", "8k");
+    store("--global", "proxy-busy-buffers-size", "16k");
+    store("--global", "hsts", "false");
+    tree.directory("config/nginx/api");
+    const std::map<std::string, std::string> untouched = files();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        // A bad value for an app: its error, its fix, the source given.
+        {{"--app", "web", "--with", "client-max-body-size=10MB"},
+         1,
+         "web client-max-body-size given: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
+         "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
+        // A good value beside an error that the store already has.
+        {{"--app", "docs", "--with=client-max-body-size=2m"},
+         0,
+         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+        // A change that mends the error.
+        {{"--app", "docs", "--with", "proxy-buffering=on"},
+         0,
+         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+        // The empty value at an app gives way to the platform: its ZN204 goes.
+        {{"--app", "docs", "--with", "proxy-buffering="},
+         0,
+         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+        // A platform-wide change that breaks one app's own buffer value:
+        // named with --all-apps, silent at the platform level alone.
+        {{"--all-apps", "--with", "proxy-buffer-size=16k"},
+         1,
+         "web proxy-busy-buffers-size app: error: with proxy-buffer-size \"16k\" (given), proxy-buffers \"8 4k\" "
+         "(default) and proxy-busy-buffers-size \"8k\" (app), nginx refuses the configuration: "
+         "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
+         "proxy_buffers [ZN207]\n"
+         "the change brings 1 error, 0 warnings, 1 already there, 0 removed, 30 values checked\n"},
+        {{"--with", "proxy-buffer-size=16k"},
+         0,
+         "the change brings no problems, 0 already there, 0 removed, 22 values checked\n"},
+        // --without exposes an app to the platform's value.
+        {{"--app", "web", "--without", "proxy-busy-buffers-size", "--with", "proxy-buffer-size=32k"},
+         1,
+         "web proxy-buffer-size given: error: with proxy-buffer-size \"32k\" (given), proxy-buffers \"8 4k\" "
+         "(default) and proxy-busy-buffers-size \"16k\" (global), nginx refuses the configuration: "
+         "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
+         "proxy_buffers [ZN207]\n"
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
+        // A bad value in place of another of the same rule brings nothing:
+        // the store already has that problem there.
+        {{"--app", "docs", "--with", "proxy-buffering=maybe"},
+         0,
+         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+        // A value stored for an app that has no directory makes one.
+        {{"--app", "new", "--with", "hsts=true"},
+         0,
+         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+        {{"--app", "new", "--without", "hsts"},
+         0,
+         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+        // Ignored and shown by severity as any problem.
+        {{"--app", "web", "--with", "client-max-body-size=10MB", "--ignore", "ZN201:web"},
+         0,
+         "the change brings no problems, 1 ignored, 0 already there, 0 removed, 22 values checked\n"},
+    };
+    for (const Case& each : cases) {
+        std::string trace;
+        for (const std::string& arg : each.args) {
+            trace += arg + " ";
+        }
+        SCOPED_TRACE(trace);
+        std::vector<std::string> args = {"--check"};
+        args.insert(args.end(), each.args.begin(), each.args.end());
+        const Outcome outcome = report(args);
+        EXPECT_TRUE(outcome.exited(each.status)) << outcome.describe();
+        EXPECT_EQ(outcome.out, each.out);
+    }
+    EXPECT_EQ(files(), untouched);
+}
+
+TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
+    store("docs", "proxy-buffering", "yes\n");
+    const Outcome outcome = report({"--check", "--format", "json", "--app", "docs", "--with", "proxy-buffering=on",
+                                    "--with", "client-max-body-size=10MB"});
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    const std::string script = tree.path("read.py");
+    tree.file("read.py",
+              "import json, sys\n"
+              "d = json.load(sys.stdin)\n"
+              "assert list(d) == ['problems', 'removed'], list(d)\n"
+              "for kind in ('problems', 'removed'):\n"
+              "    for p in d[kind]:\n"
+              "        print(kind, p['app'], p['property'], p['source'], repr(p['value']), p['code'], p['fix'])\n");
+    test_support::Invocation python;
+    python.argv = {"/bin/sh", "-c", "printf '%s' \"$1\" | python3 " + script, "sh", outcome.out};
+    python.env = {"PATH=/usr/bin:/bin"};
+    const Outcome read = test_support::run(python);
+    EXPECT_TRUE(read.exited(0)) << read.describe();
+    EXPECT_EQ(read.out,
+              "problems docs client-max-body-size given '10MB' ZN201 10m\n"
+              "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
+}
+
+TEST_F(ChangeTable, AGivenValueStandsInPlaceOfAnUnreadableFile) {
+    tree.directory(propertyFile("web", "proxy-read-timeout"));
+    const Outcome outcome = report({"--check", "--app", "web", "--with", "proxy-read-timeout=30s"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    EXPECT_EQ(outcome.out, "the change brings no problems, 0 already there, 1 removed, 22 values checked\n");
+}
+
+TEST_F(ChangeTable, BadRequestsAreUsageErrors) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--check", "--with", "nope=1"}, "unknown property \"nope\" in --with"},
+        {{"--check", "--without", "nope"}, "unknown property \"nope\" in --without"},
+        {{"--check", "--with", "hsts"}, "--with \"hsts\" needs PROPERTY=VALUE"},
+        {{"--check", "--with", "hsts=true", "--with", "hsts=false"}, "property \"hsts\" is changed twice"},
+        {{"--check", "--with", "hsts=true", "--without", "hsts"}, "property \"hsts\" is changed twice"},
+        {{"--with", "hsts=true"}, "--with and --without need --check"},
+        {{"--without", "hsts"}, "--with and --without need --check"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.back());
+        const Outcome outcome = report(args);
+        EXPECT_TRUE(outcome.exited(2)) << outcome.describe();
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("property-report: " + message), std::string::npos) << outcome.err;
+    }
+}
+
+}  // namespace
