@@ -52,8 +52,15 @@ expect "a property after the app" "x-forwarded-ssl" property-inspector --app web
 
 complete_with=_property_report
 expect "report: every property name" "$all_names" property-report ""
-expect "report: the options" "-- --all-apps --app --check --explain --format --help --ignore --severity --version" \
+expect "report: the options" \
+  "-- --all-apps --app --check --explain --format --help --ignore --severity --version --with --without" \
   property-report --
+expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
+  property-report --check --with hsts-
+expect "report: after --with=" "proxy-read-timeout=" property-report --check --with = proxy-r
+expect "report: no completion of a given value" "" property-report --check --with hsts-max-age = ""
+expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts-preload" \
+  property-report --check --without hsts-
 all_codes=$(sed -n 's/^CHECK_RULE([a-zA-Z0-9]*, "\(ZN[0-9]*\)".*/\1/p' "$rules_def" | sort | paste -sd ' ' -)
 [[ $(wc -w <<<"$all_codes") -gt 40 ]] || { echo "FAIL: the rule catalogue should list the codes"; exit 1; }
 expect "report: the rule codes to explain" "$all_codes list" property-report --explain ""

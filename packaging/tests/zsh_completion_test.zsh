@@ -20,16 +20,18 @@ compset() {
 }
 compadd() {
     local -a items
+    local suffix=
     while (($#)); do
         case $1 in
             -a) items+=("${(@P)2}"); shift 2 ;;
+            -S) suffix=$2; shift 2 ;;
             -*) shift ;;
             *) items+=("$@"); break ;;
         esac
     done
     local item
     for item in "${items[@]}"; do
-        [[ ${item[1,${#stub_prefix}]} == "$stub_prefix" ]] && offered+=("$item")
+        [[ ${item[1,${#stub_prefix}]} == "$stub_prefix" ]] && offered+=("$item$suffix")
     done
 }
 
@@ -61,7 +63,14 @@ expect "the options" "-- --app --computed --global --help" property-inspector --
 expect "apps, not --global" ".hidden a b api linked web" property-inspector --app ""
 expect "an app prefix" "web" property-inspector --computed --app w
 expect "after --app=" "api" property-inspector --app=ap
-expect "report: the options" "-- --all-apps --app --check --explain --format --help --ignore --severity --version" property-report -
+expect "report: the options" \
+    "-- --all-apps --app --check --explain --format --help --ignore --severity --version --with --without" property-report -
+expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
+    property-report --check --with hsts-
+expect "report: after --with=" "proxy-read-timeout=" property-report --check --with=proxy-r
+expect "report: no completion of a given value" "" property-report --check --with=hsts=
+expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts-preload" \
+    property-report --check --without hsts-
 expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --ignore ZN70
 expect "report: the severities" "error warning" property-report --severity ""
 expect "report: the formats" "json shell text" property-report --format ""

@@ -288,13 +288,10 @@ std::string helpText() {
                "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
                "                     repeatable, or a comma list\n"
                "  --severity error   show only errors (the summary still counts every problem)\n"
-               "  --with PROPERTY=VALUE  judge the store as though VALUE were stored for PROPERTY at the\n"
-               "                     run's level (each app named, else the platform); repeatable\n"
-               "  --without PROPERTY as though nothing were stored for PROPERTY there; repeatable\n"
-               "                     With either, only the problems that the change brings are shown\n"
-               "                     (source given for a value given); the summary counts those already\n"
-               "                     there and those it removes, and the status is 1 when it brings an\n"
-               "                     error\n"
+               "  --with PROPERTY=VALUE\n"
+               "                     check as though VALUE were stored for PROPERTY at the run's level\n"
+               "                     (each app named, else the platform); repeatable, nothing is written\n"
+               "  --without PROPERTY check as though nothing were stored for PROPERTY there; repeatable\n"
                "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
                "  -h, --help         print this help and exit\n"
@@ -304,7 +301,10 @@ std::string helpText() {
                "PROPERTY, all ") +
            std::to_string(nginx_vhosts::Catalogue().size()) +
            " properties are, in catalogue order. Values are read from\n"
-           "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n";
+           "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n"
+           "With --with or --without, the check shows only the problems that the change brings (the\n"
+           "source of a value given is given); the summary counts those already there and those that\n"
+           "it removes, and the status is 1 when it brings an error.\n";
 }
 
 std::string ruleList() {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,11 +237,49 @@ TEST(ParseArguments, IgnoredRulesAndSeverity) {
     EXPECT_EQ(report::parseArguments(2, list.data()).explained, nullptr);
 }
 
+TEST(ParseArguments, ChangesToJudge) {
+    // The value is every byte after the first "=", as given; each property
+    // once, given or removed.
+    const std::vector<const char*> args = {
+        "--check", "--with", "x-forwarded-ssl=a=b c\n", "--without=hsts", "--with=proxy-buffering=", "--app", "web"};
+    const report::ParseResult result = report::parseArguments(static_cast<int>(args.size()), args.data());
+    ASSERT_EQ(result.status, ParseStatus::ok) << result.message;
+    const std::vector<check::Change>& changes = result.request.changes;
+    ASSERT_EQ(changes.size(), 3U);
+    EXPECT_EQ(changes[0].property, nginx_vhosts::FindProperty("x-forwarded-ssl"));
+    EXPECT_EQ(changes[0].value, std::optional<std::string>("a=b c\n"));
+    EXPECT_EQ(changes[1].property, nginx_vhosts::FindProperty("hsts"));
+    EXPECT_EQ(changes[1].value, std::nullopt);
+    EXPECT_EQ(changes[2].property, nginx_vhosts::FindProperty("proxy-buffering"));
+    EXPECT_EQ(changes[2].value, std::optional<std::string>(""));
+
+    const std::vector<std::pair<std::vector<const char*>, std::string>> refused = {
+        {{"--check", "--with", "nope=1"}, "unknown property \"nope\" in --with"},
+        {{"--check", "--with", "=1"}, "unknown property \"\" in --with"},
+        {{"--check", "--without", "hsts=true"}, "unknown property \"hsts=true\" in --without"},
+        {{"--check", "--with", "hsts"}, "--with \"hsts\" needs PROPERTY=VALUE"},
+        {{"--check", "--with"}, "option --with needs a value"},
+        {{"--check", "--with=hsts=true", "--with", "hsts=false"},
+         "property \"hsts\" is changed twice (--with and --without name each once)"},
+        {{"--check", "--without", "hsts", "--with", "hsts=false"},
+         "property \"hsts\" is changed twice (--with and --without name each once)"},
+        {{"--with", "hsts=true"}, "--with and --without need --check"},
+        {{"--without", "hsts", "--all-apps"}, "--with and --without need --check"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        SCOPED_TRACE(message);
+        const report::ParseResult refusal =
+            report::parseArguments(static_cast<int>(arguments.size()), arguments.data());
+        EXPECT_EQ(refusal.status, ParseStatus::error);
+        EXPECT_EQ(refusal.message, message);
+    }
+}
+
 TEST(HelpText, NamesEveryOptionAndFormat) {
     const std::string help = report::helpText();
-    for (const char* word :
-         {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version",
-          "all 22 properties", "--check", "--ignore CODE[:APP]", "--severity error", "--explain CODE"}) {
+    for (const char* word : {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version",
+                             "all 22 properties", "--check", "--ignore CODE[:APP]", "--severity error",
+                             "--explain CODE", "--with PROPERTY=VALUE", "--without PROPERTY", "given"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.back(), '\n');
