@@ -65,7 +65,7 @@ all_codes=$(sed -n 's/^CHECK_RULE([a-zA-Z0-9]*, "\(ZN[0-9]*\)".*/\1/p' "$rules_d
 [[ $(wc -w <<<"$all_codes") -gt 40 ]] || { echo "FAIL: the rule catalogue should list the codes"; exit 1; }
 expect "report: the rule codes to explain" "$all_codes list" property-report --explain ""
 expect "report: a rule code prefix" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --check --ignore ZN70
-expect "report: after --ignore=" "ZN001 ZN002 ZN003 ZN004 ZN005" property-report --check --ignore = ZN00
+expect "report: after --ignore=" "ZN001 ZN002 ZN003 ZN004 ZN005 ZN006 ZN007 ZN008 ZN009" property-report --check --ignore = ZN00
 expect "report: the severities" "error warning" property-report --check --severity ""
 expect "report: an option prefix" "--all-apps --app" property-report --a
 expect "report: the formats" "json shell text" property-report --format ""

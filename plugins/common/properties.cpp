@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/quote.h"
@@ -176,32 +177,53 @@ std::string PropertyGetDefault(std::string_view plugin, std::string_view app, st
 
 namespace {
 
-// What a status query says of a directory that should be there: empty when
-// it is one (or cannot be looked at), else what it is not.
-std::string_view notADirectory(const std::string& path) {
+using StoreKind = StoreState::Kind;
+
+// What a status query says of a directory that should be there: nothing
+// when it is one that can be searched.
+std::optional<StoreState> notADirectory(const std::string& path, StoreKind missing) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? "does not exist" : "";
+        if (errno == ENOENT) {
+            StoreState state{missing, path, "does not exist"};
+            state.absent = true;
+            return state;
+        }
+        // A file on the way: every read under it fails.
+        const StoreKind kind = errno == ENOTDIR && missing == StoreKind::noRoot ? missing : StoreKind::unreadable;
+        return StoreState{kind, path, errno == ENOTDIR ? "does not exist" : DescribeError(errno)};
     }
-    return S_ISDIR(status.st_mode) ? "" : "is not a directory";
+    if (!S_ISDIR(status.st_mode)) {
+        return StoreState{missing == StoreKind::noRoot ? missing : StoreKind::unreadable, path, "is not a directory"};
+    }
+    const std::string searched = path + "/.";
+    if (stat(searched.c_str(), &status) != 0) {
+        return StoreState{StoreKind::unreadable, path, DescribeError(errno)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool WarnIfNoStore(std::string_view plugin) {
+StoreState WarnIfNoStore(std::string_view plugin) {
     const std::string root(internal::getLibraryRoot());
-    const std::string_view rootProblem = notADirectory(root);
-    if (!rootProblem.empty()) {
-        LogWarn({"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", rootProblem, ": nothing is stored"});
-        return false;
+    if (std::optional<StoreState> state = notADirectory(root, StoreKind::noRoot)) {
+        // A root that cannot be looked at is no sign of a fresh host.
+        if (state->kind == StoreKind::noRoot) {
+            LogWarn({"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", state->problem, ": nothing is stored"});
+            state->warned = true;
+        }
+        return std::move(*state);
     }
     const std::string directory = internal::getPluginConfigPath(plugin);
-    const std::string_view problem = notADirectory(directory);
-    if (!problem.empty()) {
-        LogWarn({"Property directory ", QuoteText(directory), " ", problem, ": nothing is stored"});
-        return false;
+    if (std::optional<StoreState> state = notADirectory(directory, StoreKind::empty)) {
+        if (state->problem == "does not exist" || state->problem == "is not a directory") {
+            LogWarn({"Property directory ", QuoteText(directory), " ", state->problem, ": nothing is stored"});
+            state->warned = true;
+        }
+        return std::move(*state);
     }
-    return true;
+    return {};
 }
 
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
@@ -231,9 +253,23 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
     } else if (path) {
         listing = listApp(*path, properties);
     }
+    // A directory that cannot be listed may still be searched; one that
+    // cannot be searched holds no value that can be read, each for the same
+    // reason that its status query would give.
+    std::string_view unsearchable;
+    if (!listing.missing && listing.directory < 0 && path) {
+        struct stat status {};
+        const std::string searched = *path + "/.";
+        if (stat(searched.c_str(), &status) != 0 && errno != ENOENT) {
+            unsearchable = DescribeError(errno);
+        }
+    }
     for (std::size_t i = 0; i < properties.size(); ++i) {
         if (listing.missing) {
             visit(i, StoredValue{});
+        } else if (!unsearchable.empty()) {
+            warnUnreadable(plugin, app, properties[i]);
+            visit(i, StoredValue{std::string(), unsearchable, true});
         } else if (listing.directory >= 0) {
             visit(i, readListed(listing, i, plugin, app, properties[i]));
         } else {
@@ -242,8 +278,13 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
             visit(i, PropertyReadStored(plugin, app, properties[i]));
         }
     }
-    return listing.missing ? LevelDirectory::missing
-                           : (listing.directory >= 0 ? LevelDirectory::listed : LevelDirectory::unlisted);
+    if (listing.missing) {
+        return LevelDirectory::missing;
+    }
+    if (!unsearchable.empty()) {
+        return LevelDirectory::unreadable;
+    }
+    return listing.directory >= 0 ? LevelDirectory::listed : LevelDirectory::unlisted;
 }
 
 }  // namespace common

@@ -42,6 +42,9 @@ struct StoredValue {
     // ("Permission denied", "Is a directory", "is a FIFO", "larger than the
     // memory this run may use"); empty when it was read or is absent.
     std::string_view unreadable;
+    // Unreadable because the level's directory cannot be searched (or is no
+    // directory): every value of the level is, for the same reason.
+    bool wholeLevel = false;
 };
 
 // PropertyRead, and why a present value could not be read.
@@ -52,9 +55,10 @@ using PropertyVisitor = std::function<void(std::size_t index, StoredValue stored
 
 // What the directory of one level turned out to be.
 enum class LevelDirectory {
-    listed,    // listed in one pass
-    missing,   // absent (or the name reaches no file): nothing is stored
-    unlisted,  // present but not listable: each property was read on its own
+    listed,      // listed in one pass
+    missing,     // absent (or the name reaches no file): nothing is stored
+    unlisted,    // present but not listable: each property was read on its own
+    unreadable,  // present but not searchable: no property could be read
 };
 
 // Every named property of one app (or of the platform, "--global") in one
@@ -66,10 +70,26 @@ enum class LevelDirectory {
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
                                 std::span<const std::string_view> properties, const PropertyVisitor& visit);
 
+// What the store is, as a look at its directories finds it before any
+// value is read.
+struct StoreState {
+    enum class Kind {
+        present,     // the plugin's config directory is there and can be searched
+        noRoot,      // the library root does not exist or is not a directory
+        empty,       // the root is there, the config directory is not: nothing is stored
+        unreadable,  // the config directory (or the way to it) cannot be searched: no value can be read
+    };
+    Kind kind = Kind::present;
+    std::string directory;     // the one that is not as it should be
+    std::string_view problem;  // "does not exist", "is not a directory", or the system's text
+    bool warned = false;       // the warning that nothing is stored was written
+    bool absent = false;       // its values read as absent (defaults), not as unreadable
+};
+
 // Writes one warning when the library root, or the plugin's config directory
 // under it, does not exist or is not a directory: nothing is stored then,
-// which a fresh host and a mistyped root alike look like. Says whether the
-// store is there.
-bool WarnIfNoStore(std::string_view plugin);
+// which a fresh host and a mistyped root alike look like. Says what the
+// store is.
+StoreState WarnIfNoStore(std::string_view plugin);
 
 }  // namespace common

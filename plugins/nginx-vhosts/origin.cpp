@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/apps.h"
+#include "common/paths.h"
 #include "common/properties.h"
 #include "nginx-vhosts/functions.h"
 #include "nginx-vhosts/store_names.h"
@@ -59,6 +60,7 @@ std::optional<std::string_view> view(const std::optional<std::string>& stored) {
 Origin platformOrigin(const StoredValue& stored, std::string_view defaultValue) {
     Origin origin = DecideOrigin(std::nullopt, view(stored.bytes), defaultValue);
     origin.globalUnreadable = stored.unreadable;
+    origin.globalLevelUnreadable = stored.wholeLevel;
     return origin;
 }
 
@@ -97,11 +99,21 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
             Origin origin = DecideOrigin(view(stored.bytes), view(globalValues[i].bytes), defaultValue);
             origin.appUnreadable = stored.unreadable;
             origin.globalUnreadable = globalValues[i].unreadable;
+            origin.appLevelUnreadable = stored.wholeLevel;
+            origin.globalLevelUnreadable = globalValues[i].wholeLevel;
             visit(i, origin);
         });
 }
 
-bool WarnIfNoStore() { return common::WarnIfNoStore(pluginName); }
+common::StoreState WarnIfNoStore() { return common::WarnIfNoStore(pluginName); }
+
+std::string LevelDirectoryPath(std::string_view app) {
+    return common::internal::getPluginAppPropertyPath(pluginName, app);
+}
+
+std::string PropertyFilePath(std::string_view app, std::string_view property) {
+    return common::internal::getPropertyPath(pluginName, app, property);
+}
 
 AppList AppNamesStored() {
     common::AppList listed = common::ListAppsStored(pluginName);

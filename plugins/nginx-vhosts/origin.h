@@ -41,6 +41,9 @@ struct Origin {
     // as the empty value); empty when it was read or is absent.
     std::string_view appUnreadable;
     std::string_view globalUnreadable;
+    // Unreadable because the level's whole directory cannot be searched.
+    bool appLevelUnreadable = false;
+    bool globalLevelUnreadable = false;
     // The value that applies is one given in place of the stored one (a
     // change that the check judges before it is stored).
     bool given = false;
@@ -87,8 +90,14 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
 
 // Warns when the library root, or the nginx directory under it, does not
 // exist or is not a directory: then nothing is stored, and every value
-// shown is a default. Says whether the store is there.
-bool WarnIfNoStore();
+// shown is a default. Says what the store is.
+common::StoreState WarnIfNoStore();
+
+// The directory of a level's values (the platform's: "--global").
+std::string LevelDirectoryPath(std::string_view app);
+
+// The file of a property's value at a level.
+std::string PropertyFilePath(std::string_view app, std::string_view property);
 
 // Every app that has a directory in the store, the platform's own
 // ("--global") left out, in byte order.

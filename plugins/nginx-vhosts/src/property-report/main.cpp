@@ -108,7 +108,8 @@ int end(Writer& writer, bool platform) {
 // The platform-wide values are read once, in one pass, and the host is
 // probed once; then each app is read, written and dropped before the next.
 int report(const report::Request& request) {
-    const bool stored = nginx_vhosts::WarnIfNoStore();
+    // A missing store was warned about once.
+    const bool stored = !nginx_vhosts::WarnIfNoStore().warned;
     const bool platform = request.platform();
     const std::vector<std::string> apps = appsOf(request);
     const nginx_vhosts::Properties properties = request.properties;

@@ -17,6 +17,8 @@ nginx_vhosts::Origin ChangedOrigin(const nginx_vhosts::Origin& stored, const ngi
                                                              atApp ? stored.globalValue : value, stored.defaultValue);
     origin.appUnreadable = atApp ? std::string_view() : stored.appUnreadable;
     origin.globalUnreadable = atApp ? stored.globalUnreadable : std::string_view();
+    origin.appLevelUnreadable = !atApp && stored.appLevelUnreadable;
+    origin.globalLevelUnreadable = atApp && stored.globalLevelUnreadable;
     origin.given = change->value && origin.source == (atApp ? nginx_vhosts::Source::app : nginx_vhosts::Source::global);
     return origin;
 }

@@ -167,6 +167,10 @@ void CheckValue(LevelCheck& level, const nginx_vhosts::Property& property, const
     if (!level.selected.test(index) || !level.own.test(index)) {
         return;
     }
+    if (!unreadable.empty() && (level.platform ? origin.globalLevelUnreadable : origin.appLevelUnreadable)) {
+        level.levelUnreadable = unreadable;
+        return;
+    }
     if (!unreadable.empty()) {
         const Source stored = level.platform ? Source::global : Source::app;
         Finding finding{Rule::unreadable,

@@ -57,6 +57,9 @@ struct LevelCheck {
     };
     std::array<Kept, catalogueSize> kept;
     bool formatPending = false;  // the level's own access-log format waits for the path
+    // Why no value of the level could be read, its directory being out of
+    // reach: one entry for the level, not one per value.
+    std::string_view levelUnreadable;
 };
 
 LevelCheck StartLevel(bool platform, std::string_view app, const Members& selected);

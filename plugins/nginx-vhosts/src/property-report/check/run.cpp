@@ -82,6 +82,9 @@ struct Output {
     bool first = true;
     common::OutputBuffer removedJson{{}, SIZE_MAX};
     bool firstRemoved = true;
+    // The store has an entry of its own, which says why no level could be
+    // read: no level's entry says it again.
+    bool storeReported = false;
 };
 
 // A problem found (with the change, when there is one).
@@ -172,6 +175,32 @@ Problem levelProblem(std::optional<std::string_view> app, Rule rule, std::string
     return problem;
 }
 
+// The entry of the store when it is not as it should be: not there, empty,
+// or out of reach.
+std::optional<Problem> storeProblem(const common::StoreState& store) {
+    using Kind = common::StoreState::Kind;
+    const std::string directory = Shown(store.directory);
+    const std::string problem(store.problem);
+    switch (store.kind) {
+        case Kind::present: break;
+        case Kind::noRoot:
+            return levelProblem(std::nullopt, Rule::noLibraryRoot,
+                                "the library root " + directory + " (ZUVRA_LIB_ROOT) " + problem +
+                                    (store.absent ? ": the values checked are the defaults, not a store of the "
+                                                    "platform's"
+                                                  : ": no value can be read under it, and the render uses the "
+                                                    "empty value for each"));
+        case Kind::empty:
+            return levelProblem(std::nullopt, Rule::nothingStored,
+                                directory + " " + problem + ": nothing is stored, and every value is a default");
+        case Kind::unreadable:
+            return levelProblem(std::nullopt, Rule::storeUnreadable,
+                                "no value in " + directory + " can be read (" + problem +
+                                    "): the render uses the empty value for each");
+    }
+    return std::nullopt;
+}
+
 // What a whole level's entry is about: every value of it.
 Members wholeLevel() { return ~Members(); }
 
@@ -204,19 +233,41 @@ struct Judged {
     std::size_t checked = 0;  // values judged (with the change)
 };
 
+// The entries of a whole level: an app with no directory, and a level
+// whose directory is out of reach; neither where the store's own entry
+// already says why (one cause, one entry). A value stored at an app makes
+// its directory (stored).
+void levelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool stored,
+                  const Sink& sink) {
+    if (storeReported) {
+        return;
+    }
+    const std::optional<std::string_view> app =
+        level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
+    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing && !stored) {
+        sink(levelProblem(
+                 app, Rule::noAppDirectory,
+                 "no values are stored for " + report::DisplayForm(level.app) + ": every value is the platform's"),
+             wholeLevel());
+    }
+    if (!level.levelUnreadable.empty()) {
+        const std::string directoryName = nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app);
+        sink(levelProblem(app, Rule::levelUnreadable,
+                          "the values in " + Shown(directoryName) + " cannot be read (" +
+                              std::string(level.levelUnreadable) + "): the render uses " +
+                              (level.platform ? "the empty value for each" : "the platform's values in their place")),
+             wholeLevel());
+    }
+}
+
 // One level judged as stored; its problems go to the sink.
 Judged judgeStored(LevelCheck level, Properties properties, const Context& context, const ReadLevel& read,
-                   const Sink& sink) {
+                   const Sink& sink, bool storeReported) {
     const nginx_vhosts::LevelDirectory directory = read([&](std::size_t i, const nginx_vhosts::Origin& origin) {
         CheckValue(level, *properties[i], origin, context, sink);
     });
     FinishLevel(level, context, sink);
-    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
-        sink(levelProblem(
-                 level.app, Rule::noAppDirectory,
-                 "no values are stored for " + report::DisplayForm(level.app) + ": every value is the platform's"),
-             wholeLevel());
-    }
+    levelEntries(level, directory, storeReported, false, sink);
     return {level.own, level.own, Checked(level)};
 }
 
@@ -252,16 +303,10 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     });
     FinishLevel(before, context, toBefore);
     FinishLevel(after, context, toAfter);
-    if (!start.platform && directory == nginx_vhosts::LevelDirectory::missing) {
-        const Problem missing = levelProblem(
-            start.app, Rule::noAppDirectory,
-            "no values are stored for " + report::DisplayForm(start.app) + ": every value is the platform's");
-        toBefore(missing, wholeLevel());
-        // A value stored at the app makes its directory.
-        if (!(atApp && StoresValue(changes))) {
-            toAfter(missing, wholeLevel());
-        }
-    }
+    levelEntries(before, directory, output.storeReported, false, toBefore);
+    // A directory out of reach stays so whatever the change stores in it.
+    after.levelUnreadable = before.levelUnreadable;
+    levelEntries(after, directory, output.storeReported, atApp && StoresValue(changes), toAfter);
     settleFound();
     after.own = (before.own & ~reach) | (after.own & reach);
     return {before.own, after.own, Checked(after)};
@@ -270,7 +315,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
 }  // namespace
 
 int RunCheck(const report::Request& request) {
-    nginx_vhosts::WarnIfNoStore();
+    const common::StoreState store = nginx_vhosts::WarnIfNoStore();
     nginx_vhosts::AppList listed;
     if (request.allApps) {
         listed = nginx_vhosts::AppNamesStored();
@@ -296,13 +341,20 @@ int RunCheck(const report::Request& request) {
     if (request.format == report::Format::json) {
         common::AppendOutput(output.out, ProblemsOpening());
     }
+    // What the store is: an entry of its own when it is not there or cannot
+    // be read, before every level.
+    if (std::optional<Problem> entry = storeProblem(store)) {
+        output.storeReported = store.kind != common::StoreState::Kind::present;
+        (output.counts.change ? already : emit)(output, *entry);
+    }
 
     // In an --app run the platform level counts only for what the apps
     // named inherit: its problems wait for them.
     const bool holdPlatform = !request.platform() && !request.allApps;
     std::deque<Held> waiting;
     const Sink platformSink = [&](const Problem& problem, const Members& involved) {
-        if (holdPlatform) {
+        // What is wrong with the whole level concerns every app.
+        if (holdPlatform && problem.property) {
             waiting.push_back(held(problem, involved));
         } else {
             emit(output, problem);
@@ -314,13 +366,13 @@ int RunCheck(const report::Request& request) {
         return nginx_vhosts::LevelDirectory::listed;
     };
     const LevelCheck platform = StartLevel(true, {}, selected);
-    const Judged platformJudged = platformChanged
-                                      ? judgeChanged(platform, properties, context, readPlatform, output, false)
-                                      : judgeStored(platform, properties, context, readPlatform, platformSink);
+    const Judged platformJudged =
+        platformChanged ? judgeChanged(platform, properties, context, readPlatform, output, false)
+                        : judgeStored(platform, properties, context, readPlatform, platformSink, output.storeReported);
     if (!holdPlatform) {
         output.counts.checked += platformJudged.checked;
     }
-    if (!listed.unlistable.empty()) {
+    if (!listed.unlistable.empty() && !output.storeReported) {
         const Problem unlistable = levelProblem(std::nullopt, Rule::appsUnlistable,
                                                 "the apps in " + Shown(listed.directory) + " cannot be listed (" +
                                                     std::string(listed.unlistable) + "): no app is checked");
@@ -341,7 +393,7 @@ int RunCheck(const report::Request& request) {
         };
         const Judged judged = output.counts.change
                                   ? judgeChanged(level, properties, context, readApp, output, appsChanged)
-                                  : judgeStored(level, properties, context, readApp, appSink);
+                                  : judgeStored(level, properties, context, readApp, appSink, output.storeReported);
         output.counts.checked += judged.checked;
         inherited |= ~judged.ownChanged;
         for (Held& kept : waiting) {

@@ -4,6 +4,7 @@
 // store, which are the report's.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,126 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
               "property-report: unknown rule code \"ZN999\" (see 'property-report --explain list' for every rule)\n"
               "Try 'property-report --help' for more information.\n");
     EXPECT_TRUE(report({"--check", "--ignore", "ZN2O1"}).exited(2));
+}
+
+// A store that is not there, or is out of reach, is one entry of its own,
+// whatever the warnings on standard error say; as nobody, so that the
+// permissions hold when the tests run as root.
+TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
+    const std::string config = tree.path("config/nginx");
+    struct Case {
+        std::string name;
+        std::string root;  // ZUVRA_LIB_ROOT
+        std::vector<std::string> args;
+        std::function<void(const TempTree&)> make;  // on a fresh tree
+        int status;
+        std::string out;
+    };
+    const std::string missingRoot = tree.path("nowhere");
+    const std::string fileRoot = tree.path("a-file");
+    const std::vector<Case> cases = {
+        {"a root that does not exist",
+         missingRoot,
+         {"--check", "--all-apps"},
+         [](const TempTree&) {},
+         1,
+         "- - -: error: the library root \"" + missingRoot +
+             "\" (ZUVRA_LIB_ROOT) does not exist: the values checked are the defaults, not a store of the "
+             "platform's [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+        {"a root that is a file",
+         fileRoot,
+         {"--check", "--all-apps"},
+         [](const TempTree& t) { t.file("a-file", "x"); },
+         1,
+         "- - -: error: the library root \"" + fileRoot +
+             "\" (ZUVRA_LIB_ROOT) is not a directory: no value can be read under it, and the render uses the empty "
+             "value for each [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+        {"a root that is a file, with an app",
+         fileRoot,
+         {"--check", "--app", "web"},
+         [](const TempTree& t) { t.file("a-file", "x"); },
+         1,
+         "- - -: error: the library root \"" + fileRoot +
+             "\" (ZUVRA_LIB_ROOT) is not a directory: no value can be read under it, and the render uses the empty "
+             "value for each [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+        {"no config/nginx",
+         "",
+         {"--check", "--app", "web"},
+         [](const TempTree&) {},
+         0,
+         "- - -: warning: \"" + config +
+             "\" does not exist: nothing is stored, and every value is a default [ZN007]\n0 errors, 1 warning, 22 "
+             "values checked\n"},
+        {"config/nginx out of reach",
+         "",
+         {"--check", "--all-apps"},
+         [](const TempTree& t) {
+             t.file(propertyFile("web", "hsts"), "true");
+             t.chmod("config/nginx", 0700);
+         },
+         1,
+         "- - -: error: no value in \"" + config +
+             "\" can be read (Permission denied): the render uses the empty value for each [ZN008]\n1 error, 0 "
+             "warnings, 22 values checked\n"},
+        {"an app directory out of reach",
+         "",
+         {"--check", "--all-apps"},
+         [](const TempTree& t) {
+             t.file(propertyFile("web", "hsts"), "true");
+             t.file(propertyFile("api", "hsts"), "yes");
+             t.chmod("config/nginx/web", 0700);
+         },
+         1,
+         "api hsts app: error: \"yes\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
+         "[ZN601]\n"
+         "web - -: error: the values in \"" +
+             config +
+             "/web\" cannot be read (Permission denied): the render uses the platform's values in their place "
+             "[ZN009]\n2 errors, 0 warnings, 47 values checked\n"},
+        {"the platform's directory out of reach",
+         "",
+         {"--check", "--app", "web"},
+         [](const TempTree& t) {
+             t.file(propertyFile("--global", "hsts"), "true");
+             t.file(propertyFile("web", "hsts"), "true");
+             t.chmod("config/nginx/--global", 0700);
+         },
+         1,
+         "- - -: error: the values in \"" + config +
+             "/--global\" cannot be read (Permission denied): the render uses the empty value for each "
+             "[ZN009]\n1 error, 0 warnings, 22 values checked\n"},
+        {"an app directory that can be searched, not listed",
+         "",
+         {"--check", "--app", "web"},
+         [](const TempTree& t) {
+             t.file(propertyFile("web", "hsts"), "true");
+             t.chmod("config/nginx/web", 0311);
+         },
+         0,
+         "no problems, 22 values checked\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree fresh;
+        // The paths of the messages are the fixture's: make them there.
+        std::filesystem::remove_all(tree.root() + "/config");
+        std::filesystem::remove_all(fileRoot);
+        c.make(tree);
+        const std::string root = c.root.empty() ? tree.root() : c.root;
+        const std::string copy = fresh.path("property-report");
+        std::filesystem::copy_file(reportPath, copy);
+        fresh.chmod("property-report", 0755);
+        const Outcome outcome = test_support::run(
+            test_support::unprivileged(copy, c.args, {"ZUVRA_LIB_ROOT=" + root, "PATH=/usr/bin:/bin"}));
+        EXPECT_TRUE(outcome.exited(c.status)) << outcome.describe();
+        EXPECT_EQ(outcome.out, c.out);
+        // Back within reach, so that the next case can remove it.
+        for (const char* directory : {"config/nginx", "config/nginx/web", "config/nginx/--global"}) {
+            if (std::filesystem::exists(tree.path(directory))) {
+                tree.chmod(directory, 0755);
+            }
+        }
+    }
 }
 
 TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
