@@ -86,11 +86,42 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
     AppendOutput(out, Info(problem.rule).code);
     AppendOutput(out, "\", \"fix\": ");
     optional(problem.fix ? std::optional<std::string_view>(*problem.fix) : std::nullopt);
+    AppendOutput(out, ", \"file\": ");
+    const bool stored = problem.property && problem.source && !problem.given &&
+                        *problem.source != nginx_vhosts::Source::platformDefault;
+    if (stored) {
+        const bool global = *problem.source == nginx_vhosts::Source::global || !problem.app;
+        report::AppendJsonBytes(out,
+                                nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property));
+    } else {
+        AppendOutput(out, "null");
+    }
     AppendOutput(out, '}');
 }
 
-std::string_view ProblemsRemovedOpening() { return "\n],\n\"removed\": ["; }
-
-std::string_view ProblemsClosing() { return "\n]}\n"; }
+void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed) {
+    const auto count = [&out](std::string_view name, std::size_t value, bool last = false) {
+        AppendOutput(out, '"');
+        AppendOutput(out, name);
+        AppendOutput(out, "\": ");
+        AppendOutput(out, std::to_string(value));
+        AppendOutput(out, last ? "}" : ", ");
+    };
+    AppendOutput(out, "\n],\n\"summary\": {");
+    count("errors", counts.errors);
+    count("warnings", counts.warnings);
+    count("ignored", counts.ignored);
+    if (counts.change) {
+        count("already", counts.already);
+        count("removed", counts.removed);
+    }
+    count("checked", counts.checked, true);
+    if (counts.change) {
+        AppendOutput(out, ",\n\"removed\": [");
+        AppendOutput(out, removed);
+        AppendOutput(out, "\n]");
+    }
+    AppendOutput(out, "}\n");
+}
 
 }  // namespace check

@@ -35,12 +35,14 @@ void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts);
 
 std::string_view ProblemsOpening();
 
-// One object per line; first says whether it is the first.
+// One object per line; first says whether it is the first. "file" is the
+// path of the file that holds the value, as ZUVRA_LIB_ROOT names it, or
+// null where none does (a default, a given value, a whole level).
 void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool first);
 
-// Between the problems that a change brings and those it removes.
-std::string_view ProblemsRemovedOpening();
-
-std::string_view ProblemsClosing();
+// The end of the document: the problems' closing, the summary's counts and,
+// for a change, the problems it removes (their objects, as written by
+// AppendProblemJson), ending in a line feed.
+void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed);
 
 }  // namespace check

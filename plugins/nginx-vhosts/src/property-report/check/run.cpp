@@ -419,11 +419,7 @@ int RunCheck(const report::Request& request) {
         }
     }
     if (request.format == report::Format::json) {
-        if (output.counts.change) {
-            common::AppendOutput(output.out, ProblemsRemovedOpening());
-            common::AppendOutput(output.out, output.removedJson.bytes);
-        }
-        common::AppendOutput(output.out, ProblemsClosing());
+        AppendProblemsEnd(output.out, output.counts, output.removedJson.bytes);
     } else {
         AppendSummaryLine(output.out, output.counts);
     }

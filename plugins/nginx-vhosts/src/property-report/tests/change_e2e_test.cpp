@@ -358,7 +358,8 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     tree.file("read.py",
               "import json, sys\n"
               "d = json.load(sys.stdin)\n"
-              "assert list(d) == ['problems', 'removed'], list(d)\n"
+              "assert list(d) == ['problems', 'summary', 'removed'], list(d)\n"
+              "print(d['summary'])\n"
               "for kind in ('problems', 'removed'):\n"
               "    for p in d[kind]:\n"
               "        print(kind, p['app'], p['property'], p['source'], repr(p['value']), p['code'], p['fix'])\n");
@@ -368,6 +369,7 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     const Outcome read = test_support::run(python);
     EXPECT_TRUE(read.exited(0)) << read.describe();
     EXPECT_EQ(read.out,
+              "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'checked': 22}\n"
               "problems docs client-max-body-size given '10MB' ZN201 10m\n"
               "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
 }

@@ -81,21 +81,29 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     tree.file("read.py",
               "import json, sys\n"
               "doc = json.load(open(sys.argv[1]))\n"
+              "assert list(doc) == ['problems', 'summary'], list(doc)\n"
               "for p in doc['problems']:\n"
               "    app = p['app'] if p['app'] is None or isinstance(p['app'], str) else bytes(p['app']).hex()\n"
               "    assert sorted(p) == sorted(['app', 'property', 'source', 'value', 'severity', 'message', 'code',"
-              " 'fix']), p\n"
-              "    print(app, p['property'], p['source'], p['value'], p['severity'], p['code'], p['fix'], sep='|')\n");
+              " 'fix', 'file']), p\n"
+              "    f = p['file'] if p['file'] is None or isinstance(p['file'], str) else bytes(p['file'])\n"
+              "    if f is not None:\n"
+              "        with open(f, 'rb') as held: assert held.read() == (p['value'] if isinstance(p['value'], bytes)"
+              " else p['value'].encode()), f\n"
+              "        f = 'file'\n"
+              "    print(app, p['property'], p['source'], p['value'], p['severity'], p['code'], p['fix'], f, sep='|')\n"
+              "print(doc['summary'])\n");
     tree.file("out.json", outcome.out);
     const Outcome parsed =
         test_support::run(program("/usr/bin/python3", {script, tree.path("out.json")}, {"PATH=/usr/bin:/bin"}));
     EXPECT_TRUE(parsed.exited(0)) << parsed.describe();
     EXPECT_EQ(parsed.out,
-              "web|hsts-max-age|app|abc|error|ZN602|None\n"
-              "web|access-log-format|app|main|warning|ZN413|None\n"  // read just after its path
-              "web|proxy-read-timeout|app|1h 30m|error|ZN102|1h30m\n"
-              "ff|hsts|app|no\x1b|error|ZN601|None\n"
-              "gone|None|None|None|warning|ZN003|None\n");
+              "web|hsts-max-age|app|abc|error|ZN602|None|file\n"
+              "web|access-log-format|app|main|warning|ZN413|None|file\n"  // read just after its path
+              "web|proxy-read-timeout|app|1h 30m|error|ZN102|1h30m|file\n"
+              "ff|hsts|app|no\x1b|error|ZN601|None|file\n"
+              "gone|None|None|None|warning|ZN003|None|None\n"
+              "{'errors': 3, 'warnings': 2, 'ignored': 0, 'checked': 8}\n");
 
     TempTree clean;
     clean.directory("config/nginx/web");
@@ -106,7 +114,9 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     const Outcome noneJson =
         test_support::run(program(reportPath, {"--check", "--format", "json"}, {"ZUVRA_LIB_ROOT=" + clean.root()}));
     EXPECT_TRUE(noneJson.exited(0)) << noneJson.describe();
-    EXPECT_EQ(noneJson.out, "{\"problems\": [\n]}\n");
+    EXPECT_EQ(noneJson.out,
+              "{\"problems\": [\n],\n\"summary\": {\"errors\": 0, \"warnings\": 0, \"ignored\": 0, \"checked\": "
+              "22}}\n");
 }
 
 // What the check cannot read is a problem of its own; the report's warnings
@@ -148,7 +158,9 @@ TEST_F(Check, NothingUnreadPasses) {
          1,
          "{\"problems\": [\n  {\"app\": \"shop\", \"property\": \"hsts\", \"source\": \"app\", \"value\": null, "
          "\"severity\": \"error\", \"message\": \"the stored value cannot be read (Is a directory): the render uses "
-         "\\\"true\\\" (default) in its place\", \"code\": \"ZN001\", \"fix\": null}\n]}\n",
+         "\\\"true\\\" (default) in its place\", \"code\": \"ZN001\", \"fix\": null, \"file\": \"" +
+             tree.path(propertyFile("shop", "hsts")) +
+             "\"}\n],\n\"summary\": {\"errors\": 1, \"warnings\": 0, \"ignored\": 0, \"checked\": 1}}\n",
          " !     Unable to read nginx property shop.hsts\n"},
     };
     for (const auto& c : cases) {
@@ -252,16 +264,21 @@ TEST_F(Check, ValuesAsTheScriptsReceiveThem) {
     store("web", "proxy-buffering", std::string("on\0", 3));
     const Outcome outcome = report({"--check", "--format=json", "--app", "web"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
-    EXPECT_EQ(outcome.out,
-              "{\"problems\": [\n"
-              "  {\"app\": \"web\", \"property\": \"proxy-buffering\", \"source\": \"app\", \"value\": \"on\\u0000\", "
-              "\"severity\": \"error\", \"message\": \"\\\"on\\\\x00\\\" holds a NUL byte, which no shell variable "
-              "holds: the platform's scripts never get the value as it is stored\", \"code\": \"ZN004\", \"fix\": "
-              "\"on\"},\n"
-              "  {\"app\": \"web\", \"property\": \"x-forwarded-ssl\", \"source\": \"app\", \"value\": \"\\n\\n\", "
-              "\"severity\": \"warning\", \"message\": \"\\\"\\\\n\\\\n\\\" is only line feeds: the platform's scripts "
-              "get the empty value, and the file hides the platform-wide value\", \"code\": \"ZN005\", \"fix\": "
-              "null}\n]}\n");
+    EXPECT_EQ(
+        outcome.out,
+        "{\"problems\": [\n"
+        "  {\"app\": \"web\", \"property\": \"proxy-buffering\", \"source\": \"app\", \"value\": \"on\\u0000\", "
+        "\"severity\": \"error\", \"message\": \"\\\"on\\\\x00\\\" holds a NUL byte, which no shell variable "
+        "holds: the platform's scripts never get the value as it is stored\", \"code\": \"ZN004\", \"fix\": "
+        "\"on\", \"file\": \"" +
+            tree.path(propertyFile("web", "proxy-buffering")) +
+            "\"},\n"
+            "  {\"app\": \"web\", \"property\": \"x-forwarded-ssl\", \"source\": \"app\", \"value\": \"\\n\\n\", "
+            "\"severity\": \"warning\", \"message\": \"\\\"\\\\n\\\\n\\\" is only line feeds: the platform's scripts "
+            "get the empty value, and the file hides the platform-wide value\", \"code\": \"ZN005\", \"fix\": "
+            "null, \"file\": \"" +
+            tree.path(propertyFile("web", "x-forwarded-ssl")) +
+            "\"}\n],\n\"summary\": {\"errors\": 1, \"warnings\": 1, \"ignored\": 0, \"checked\": 22}}\n");
 }
 
 TEST_F(Check, ExplainIgnoreAndSeverity) {
