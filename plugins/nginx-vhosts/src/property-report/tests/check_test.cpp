@@ -254,7 +254,7 @@ TEST(Judge, ListenAddresses) {
         {"bind-address-ipv4", "999.1.1.1", "ZN302"},
         {"bind-address-ipv4", "1.2.3.4.5", "ZN302"},
         {"bind-address-ipv4", "1.2.3.4 5", "ZN301 \"1.2.3.4 5\" is not one address"},
-        {"bind-address-ipv4", "a:b[", "ZN302 \"a:b[\" is not an IPv4 address"},
+        {"bind-address-ipv4", "a:b[", "ZN302 \"a:b[\" has a port"},
         {"bind-address-ipv4", "10.0.0.5;", "ZN101"},
         {"bind-address-ipv4", "[::1]", "ZN308 \"[::1]\" is an IPv6 address in brackets"},
         {"bind-address-ipv6", "::", ""},

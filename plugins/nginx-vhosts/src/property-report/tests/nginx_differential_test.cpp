@@ -147,7 +147,7 @@ enum class Ours { pass, hostDependent, error, errorOnPurpose };
 // switches HSTS off (nginx only sends the header).
 bool onPurpose(Rule rule) {
     return rule == Rule::breakout || rule == Rule::headerLineEnd || rule == Rule::timeBeyondTimer ||
-           rule == Rule::notDeltaSeconds || rule == Rule::zeroMaxAge;
+           rule == Rule::unixSocketListen || rule == Rule::notDeltaSeconds || rule == Rule::zeroMaxAge;
 }
 
 bool dependsOnHost(Rule rule) {
@@ -453,6 +453,43 @@ std::vector<Trial> tableTrials() {
     add(t, "listen IPv6", "bind-address-ipv6",
         {"::", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "fe80::1", "febf::1", "ff02::1",
          "ff00::", "2001:db8::5", "zz", "::1 ", "fe80::1%lo", "", "::1]:1;[::2", "[::1]", "::127.0.0.1"});
+    // As nginx's own readers read addresses, not as inet_pton does.
+    add(t, "addresses as nginx reads them", "bind-address-ipv4",
+        {"127.0.0.", "...", "0.0.0.", "127..0.1", "127.0.0.0001", "127.0.0.1.", "1..2.3", "unix:/tmp/a.sock",
+         "UNIX:/tmp/a.sock", "Unix:", "127.0.0.1:8080", "*:8080", "localhost:80", "127.0.0.1:", "::1", "a:b"});
+    add(t, "brackets in IPv4", "bind-address-ipv4",
+        {"[::1]", "[::]", "[127.0.0.1]", "[::1", "[]", "[::1]:80", "[::1]:", "[::1]x", "[::1]]", "[::ffff:127.0.0.1]",
+         "[2001:db8::1]", "[:1::1]", "[zz]", "[fe80::1]"});
+    add(t, "addresses as nginx reads them", "bind-address-ipv6",
+        {":::1",
+         "::1:",
+         "1::",
+         ":1::2",
+         ":::",
+         ":",
+         "::1.2.3.",
+         "::.1.2.3",
+         "::1.2.3",
+         "::1.2.3.4.5",
+         "1:2:3:4:5:6:7:",
+         "1:2:3:4:5:6:7:8:",
+         ":1:2:3:4:5:6:7:8",
+         "1:2:3:4:5:6:7::",
+         "::1:2:3:4:5:6:7",
+         "::1:2:3:4:5:6:7:8",
+         "::0fff",
+         "::12345",
+         "1:::2",
+         "1:2:3:4:5:6:1.2.3.4",
+         "1:2:3:4:5:6:7:1.2.3.4",
+         "::ffff:1.2.3.",
+         "::ffff:127.0.0.1",
+         "::0.0.0.1",
+         "::1.2.3.256",
+         "::FFFF:7f00:1",
+         ":1",
+         "1:",
+         "::1%lo"});
     add(t, "error_log", "error-log-path",
         {"@/e.log",
          "@/e.log warn",
