@@ -78,9 +78,21 @@ std::string inPlaceOf(const LevelCheck& level, const nginx_vhosts::Origin& origi
     return Shown(origin.value) + " (" + std::string(SourceShown(origin.source, origin.given)) + ")";
 }
 
-void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored,
-                 Sourced source, const Context& context, const Sink& sink) {
-    const Members involved = only(property);
+// Sinks the problem, or keeps it for the end of the level when its fix must
+// also keep the rules between values with the others of its group.
+void deliver(LevelCheck& level, const nginx_vhosts::Property& property, Problem problem, const Sink& sink) {
+    const std::size_t index = CatalogueIndex(property);
+    const LevelCheck::Kept& kept = level.kept[index];
+    if (problem.fix && isMember(property.name) && kept.seen && kept.judged) {
+        problem.value = kept.stored;
+        level.pendingFixes.push_back({std::move(problem), index});
+        return;
+    }
+    sink(problem, only(property));
+}
+
+void judgeStored(LevelCheck& level, const nginx_vhosts::Property& property, std::string_view stored, Sourced source,
+                 const Context& context, const Sink& sink) {
     if (stored.find('\0') != std::string_view::npos) {
         std::string without(nginx_vhosts::RenderedValue(stored));
         without.erase(std::remove(without.begin(), without.end(), '\0'), without.end());
@@ -90,7 +102,7 @@ void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property
                             "never get the value as it is stored",
                         std::move(without)};
         keepPassingFix(finding, property, context);
-        sink(problemOf(level, property, source, stored, std::move(finding)), involved);
+        deliver(level, property, problemOf(level, property, source, stored, std::move(finding)), sink);
         return;
     }
     const std::string_view rendered = nginx_vhosts::RenderedValue(stored);
@@ -108,7 +120,37 @@ void judgeStored(const LevelCheck& level, const nginx_vhosts::Property& property
                 (level.platform ? std::string("the default") : std::string("the platform-wide value")));
     }
     for (Finding& finding : findings) {
-        sink(problemOf(level, property, source, stored, std::move(finding)), involved);
+        deliver(level, property, problemOf(level, property, source, stored, std::move(finding)), sink);
+    }
+}
+
+// A fix of a value of a group that breaks a rule between values beside the
+// others as they are is no fix: the message says what must change with it.
+void settleFix(const LevelCheck& level, LevelCheck::PendingFix& pending, const MemberLookup& member) {
+    Problem& problem = pending.problem;
+    const std::string_view name = propertyAt(pending.index).name;
+    const std::string fix = *problem.fix;
+    const LevelCheck::Kept& kept = level.kept[pending.index];
+    const MemberLookup withFix = [&](std::string_view other) -> std::optional<Member> {
+        if (other == name) {
+            return Member{fix, kept.source, kept.given, "fix"};
+        }
+        return member(other);
+    };
+    for (const RelationFinding& relation : JudgeRelations(withFix, [](std::string_view) { return true; })) {
+        if (std::find(relation.involved.begin(), relation.involved.end(), name) == relation.involved.end()) {
+            continue;
+        }
+        std::string others;
+        for (const std::string_view other : relation.involved) {
+            if (other != name) {
+                others += std::string(others.empty() ? "" : " or ") + std::string(other);
+            }
+        }
+        problem.message +=
+            "; " + Shown(fix) + " would be one, but " + relation.message + ": " + others + " must change with it";
+        problem.fix.reset();
+        return;
     }
 }
 
@@ -227,13 +269,18 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
         beside.accessLogPath = path.seen && path.judged ? std::string_view(path.value) : "";
         judgeStored(level, formatProperty, format.stored, {format.source, format.given}, beside, sink);
     }
-    const auto member = [&level](std::string_view name) -> std::optional<Member> {
+    const MemberLookup member = [&level](std::string_view name) -> std::optional<Member> {
         const LevelCheck::Kept& kept = level.kept[CatalogueIndex(*nginx_vhosts::FindProperty(name))];
         if (!kept.seen || !kept.judged) {
             return std::nullopt;
         }
-        return Member{kept.value, kept.source, kept.given};
+        return Member{kept.value, kept.source, kept.given, {}};
     };
+    for (LevelCheck::PendingFix& pending : level.pendingFixes) {
+        settleFix(level, pending, member);
+        sink(pending.problem, only(propertyAt(pending.index)));
+    }
+    level.pendingFixes.clear();
     const auto selected = [&level](std::string_view name) {
         return level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
     };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "judges.h"
 #include "nginx-vhosts/origin.h"
@@ -60,6 +61,13 @@ struct LevelCheck {
     // Why no value of the level could be read, its directory being out of
     // reach: one entry for the level, not one per value.
     std::string_view levelUnreadable;
+    // The problems of values read with others for the rules between values
+    // whose fix waits for those others: a fix must keep those rules too.
+    struct PendingFix {
+        Problem problem;  // its value a view of the kept value
+        std::size_t index;
+    };
+    std::vector<PendingFix> pendingFixes;
 };
 
 LevelCheck StartLevel(bool platform, std::string_view app, const Members& selected);

@@ -1,6 +1,8 @@
 // Sizes, offsets, numbers of buffers, flags and times: the directives whose
 // value is one number or one word.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "families.h"
 #include "numbers.h"
@@ -55,12 +57,28 @@ void judgeSizeWord(std::string_view word, bool allowGiga, Findings& findings) {
 
 }  // namespace
 
+// The one value that words apart plainly mean: a number and its unit
+// ("10 MB", "60 s"), joined.
+std::optional<std::string> joinedWords(std::string_view value) {
+    const Arguments arguments = ReadArguments(value);
+    if (arguments.breakout != Breakout::none || arguments.tooLong || arguments.count != 2 ||
+        arguments.words.size() != 2 || !AllDigits(arguments.words[0]) ||
+        std::any_of(arguments.words[1].begin(), arguments.words[1].end(), IsDigit)) {
+        return std::nullopt;
+    }
+    return arguments.words[0] + arguments.words[1];
+}
+
 void JudgeSize(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
+    const bool offset = property.placement.kind == nginx_vhosts::PlaceKind::offset;
     const auto words = BareWords(property.placement, value, 1, findings);
     if (!words) {
+        const std::optional<std::string> joined = joinedWords(value);
+        if (joined && !findings.empty() && findings.back().rule == Rule::argumentCount) {
+            findings.back().fix = ParseSize(*joined, offset) ? joined : sizeFix(*joined, offset);
+        }
         return;
     }
-    const bool offset = property.placement.kind == nginx_vhosts::PlaceKind::offset;
     judgeSizeWord((*words)[0], offset, findings);
     if (property.name == "client-max-body-size" && ParseSize((*words)[0], true) == std::uint64_t{0}) {
         Add(findings, Rule::unlimitedBody,
@@ -68,9 +86,33 @@ void JudgeSize(const nginx_vhosts::Property& property, std::string_view value, F
     }
 }
 
+// A number of buffers and their size written as one word, joined by "x",
+// "*" or "," ("8x4k"): the two words they plainly are.
+std::optional<std::string> buffersApart(std::string_view value) {
+    const Arguments arguments = ReadArguments(value);
+    if (arguments.breakout != Breakout::none || arguments.tooLong || arguments.count != 1 ||
+        arguments.words.size() != 1) {
+        return std::nullopt;
+    }
+    const std::string& word = arguments.words[0];
+    const std::size_t joint = word.find_first_of("xX*,");
+    if (joint == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string count = word.substr(0, joint);
+    const std::string size = word.substr(joint + 1);
+    if (!ParseCount(count) || !ParseSize(size, false)) {
+        return std::nullopt;
+    }
+    return count + " " + size;
+}
+
 void JudgeBuffers(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
     const auto words = BareWords(property.placement, value, 2, findings);
     if (!words) {
+        if (!findings.empty() && findings.back().rule == Rule::argumentCount) {
+            findings.back().fix = buffersApart(value);
+        }
         return;
     }
     if (!ParseCount((*words)[0])) {
@@ -123,6 +165,53 @@ void JudgeFlag(const nginx_vhosts::Property& property, std::string_view value, F
     }
 }
 
+namespace {
+
+// The time that a near miss plainly means: a unit in upper case ("1H"; not
+// "M", which could be a month), or written as a word ("60sec", "5 min").
+std::optional<std::string> timeFix(std::string_view word) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> unitWords{{
+        {"msec", "ms"},
+        {"msecs", "ms"},
+        {"millisecond", "ms"},
+        {"milliseconds", "ms"},
+        {"sec", "s"},
+        {"secs", "s"},
+        {"second", "s"},
+        {"seconds", "s"},
+        {"min", "m"},
+        {"mins", "m"},
+        {"minute", "m"},
+        {"minutes", "m"},
+        {"hour", "h"},
+        {"hours", "h"},
+        {"day", "d"},
+        {"days", "d"},
+        {"weeks", "w"},
+    }};
+    std::string fix;
+    if (word.find('M') == std::string_view::npos) {
+        fix = LowerCase(word);
+    }
+    std::string_view digits = word;
+    while (!digits.empty() && !IsDigit(digits.back())) {
+        digits.remove_suffix(1);
+    }
+    const std::string unit = LowerCase(word.substr(digits.size()));
+    const auto* named =
+        std::find_if(unitWords.begin(), unitWords.end(), [&unit](const auto& known) { return known.first == unit; });
+    if (AllDigits(digits) && (named != unitWords.end() || unit == "week")) {
+        fix = std::string(digits) + std::string(named != unitWords.end() ? named->second : "w");
+    }
+    const std::optional<std::uint64_t> time = ParseTime(fix);
+    if (fix.empty() || !time || *time > longestTimeout) {
+        return std::nullopt;
+    }
+    return fix;
+}
+
+}  // namespace
+
 void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
     const auto words = BareWords(property.placement, value, 1, findings);
     if (!words) {
@@ -136,6 +225,8 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
             const std::optional<std::uint64_t> time = ParseTime(joined);
             if (arguments.count == arguments.words.size() && time && *time <= longestTimeout) {
                 findings.back().fix = joined;
+            } else if (arguments.count == arguments.words.size()) {
+                findings.back().fix = timeFix(joined);
             }
         }
         return;
@@ -143,14 +234,7 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
     const std::string& word = (*words)[0];
     const std::optional<std::uint64_t> time = ParseTime(word);
     if (!time) {
-        std::optional<std::string> fix;
-        if (word.find('M') == std::string::npos) {
-            const std::string lower = LowerCase(word);
-            const std::optional<std::uint64_t> lowerTime = ParseTime(lower);
-            if (lowerTime && *lowerTime <= longestTimeout) {
-                fix = lower;
-            }
-        }
+        std::optional<std::string> fix = timeFix(word);
         Add(findings, Rule::notATime,
             Shown(word) +
                 " is not a time nginx reads: numbers with units ms, s, m, h, d or w, largest first, such as \"90s\" "

@@ -35,6 +35,8 @@ namespace {
 
 // Whether a value of several words is plainly one in quotes: printable
 // text with no quote or backslash, so that the quotes change nothing else.
+constexpr std::string_view invalidCount = " (nginx: invalid number of arguments)";
+
 bool quotable(std::string_view value) {
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -63,16 +65,15 @@ std::optional<std::vector<std::string>> BareWords(const nginx_vhosts::Placement&
                 " no value (nginx: invalid number of arguments)");
         return std::nullopt;
     }
-    std::string message = Shown(value) + " is " + ArgumentCount(arguments.count) + " to nginx, and " + directive +
-                          " takes " + ArgumentCount(wanted) + " here";
-    if (wanted == 1 && quotable(value)) {
-        message += " (in double quotes it is one: " + Shown(Join({"\"", value, "\""})) + ")";
-    }
-    Add(findings, Rule::argumentCount, message + " (nginx: invalid number of arguments)");
+    Add(findings, Rule::argumentCount,
+        Shown(value) + " is " + ArgumentCount(arguments.count) + " to nginx, and " + directive + " takes " +
+            ArgumentCount(wanted) + " here" + std::string(invalidCount));
     return std::nullopt;
 }
 
-Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
+namespace {
+
+Findings judgeFamily(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
     Findings findings;
     switch (property.placement.kind) {
         case PlaceKind::offset:
@@ -94,6 +95,25 @@ Findings Judge(const nginx_vhosts::Property& property, std::string_view value, c
         case PlaceKind::hstsMaxAge: JudgeHSTSMaxAge(value, findings); break;
         case PlaceKind::boolean: JudgeBoolean(value, findings); break;
         case PlaceKind::sigilPath: JudgeSigilPath(value, findings); break;
+    }
+    return findings;
+}
+
+}  // namespace
+
+Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
+    Findings findings = judgeFamily(property, value, context);
+    // Too many words, where quotes make them one that passes: say so. The
+    // quoted value is one word, so this asks no more than once.
+    for (Finding& finding : findings) {
+        if (finding.rule != Rule::argumentCount || !quotable(value) || !finding.message.ends_with(invalidCount)) {
+            continue;
+        }
+        const std::string quoted = Join({"\"", value, "\""});
+        if (judgeFamily(property, quoted, context).empty()) {
+            finding.message.insert(finding.message.size() - invalidCount.size(),
+                                   " (in double quotes it is one: " + Shown(quoted) + ")");
+        }
     }
     return findings;
 }

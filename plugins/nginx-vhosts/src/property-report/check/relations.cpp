@@ -26,7 +26,8 @@ constexpr std::array<std::span<const std::string_view>, 3> groups{bufferGroup, a
 
 // "NAME "VALUE" (SOURCE)", for the message of a relation.
 std::string described(std::string_view property, const Member& member) {
-    return Join({property, " ", Shown(member.value), " (", SourceShown(member.source, member.given), ")"});
+    return Join({property, " ", Shown(member.value), " (",
+                 member.label.empty() ? SourceShown(member.source, member.given) : member.label, ")"});
 }
 
 std::optional<std::string> oneWord(std::string_view value) {

@@ -36,6 +36,9 @@ struct Member {
     std::string_view value;
     nginx_vhosts::Source source;
     bool given = false;  // given to the run in place of the stored value
+    // How the message names where it comes from, in place of the source
+    // ("fix" for a value that stands in for the stored one); empty: the source.
+    std::string_view label;
 };
 
 struct RelationFinding {
