@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "check/check.h"
@@ -143,9 +144,16 @@ NginxVerdict nginxTest(const test_support::TempTree& tree, const Values& values,
 enum class Ours { pass, hostDependent, error, errorOnPurpose };
 
 // Errors whatever nginx says: what breaks out of its place, a timeout that
-// nginx's timers do not hold, and a max-age that browsers ignore or that
-// switches HSTS off (nginx only sends the header).
+// nginx's timers do not hold, a max-age that browsers ignore or that
+// switches HSTS off (nginx only sends the header), a unix socket for the
+// IPv4 address, and what the platform alone reads.
 bool onPurpose(Rule rule) {
+    // The platform's own kinds and what its scripts cannot receive are no
+    // nginx syntax at all.
+    if (rule == Rule::nulByte || rule == Rule::notABoolean || rule == Rule::sigilEmpty || rule == Rule::sigilAbsolute ||
+        rule == Rule::sigilDotDot) {
+        return true;
+    }
     return rule == Rule::breakout || rule == Rule::headerLineEnd || rule == Rule::timeBeyondTimer ||
            rule == Rule::unixSocketListen || rule == Rule::notDeltaSeconds || rule == Rule::zeroMaxAge;
 }
@@ -178,6 +186,7 @@ bool dependsOnHost(const std::string& says) {
 struct OurVerdict {
     Ours ours = Ours::pass;
     std::string codes;
+    std::vector<std::pair<std::string, std::string>> fixes;  // property, fix
     // A host-dependent warning that nginx's acceptance disproves.
     bool disprovable = false;
 };
@@ -193,6 +202,9 @@ OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const
     const check::Sink sink = [&](const check::Problem& problem, const check::Members&) {
         const Rule rule = problem.rule;
         verdict.codes += std::string(check::Info(rule).code) + " " + problem.message + "; ";
+        if (problem.fix && problem.property) {
+            verdict.fixes.emplace_back(*problem.property, *problem.fix);
+        }
         const bool error = check::Info(rule).severity == check::Severity::error;
         Ours kind = Ours::pass;
         if (error) {
@@ -635,6 +647,20 @@ std::vector<Trial> tableTrials() {
         t.push_back({"hsts max-age",
                      {{"hsts-max-age", value}, {"hsts-include-subdomains", "false"}, {"hsts-preload", "false"}}});
     }
+    // The rule catalogue's examples, each value where it is stored; their
+    // fixes are tried with every other fix.
+    for (const check::RuleInfo& rule : check::Rules()) {
+        if (rule.exampleKind == check::ExampleKind::value) {
+            t.push_back({"catalogue examples", {{std::string(rule.property), std::string(rule.bad)}}});
+        }
+    }
+    // Fixes where one reading is plain.
+    add(t, "fixes", "client-max-body-size", {"10 MB", "10 m", "1 g", "10MB", "1G", "5KB"});
+    add(t, "fixes", "proxy-read-timeout", {"60 s", "60sec", "5 min", "2 hours", "1H", "1 week", "10 msec", "90 S"});
+    add(t, "fixes", "proxy-buffers", {"8x4k", "8*4k", "8,4k", "2x4k", "8X4K", "8 4KB"});
+    add(t, "fixes", "proxy-buffer-size", {"4g", "16KB", "1kb", "65535KB", "4KB", "8 k"});
+    add(t, "fixes", "proxy-busy-buffers-size", {"1kb", "16KB", "8 k", "64KB"});
+    add(t, "fixes", "x-forwarded-ssl", {"a b", "on ", "a  b"});
     return t;
 }
 
@@ -729,6 +755,8 @@ std::string shown(const std::string& value) {
     for (const char c : value.size() > 80 ? value.substr(0, 40) + "..." : value) {
         if (c == '\n') {
             out += "\\n";
+        } else if (c == '\0') {
+            out += "\\0";
         } else if (c == '\r') {
             out += "\\r";
         } else {
@@ -760,6 +788,8 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     std::vector<std::string> classes;
     std::string disagreements;
     std::string apart;
+    int fixesTried = 0;
+    std::string brokenFixes;
     for (const Trial& trial : trials) {
         const bool listen6 = trial.values.count("bind-address-ipv6") > 0;
         if (listen6 && !ipv6) {
@@ -804,6 +834,23 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
         } else {
             disagreements += row;
         }
+        // Each fix, stored in place of the value beside the others, passes
+        // the check and nginx.
+        for (const auto& [property, fix] : check.fixes) {
+            Values fixed = trial.values;
+            fixed[property] = fix;
+            const test_support::TempTree fixTree;
+            const Values fixedValues = valuesOf(fixed, host, fixTree.root());
+            const OurVerdict again = ours(fixedValues, interfaces, host);
+            const NginxVerdict nginxAgain = nginxTest(fixTree, fixedValues, port, listen6);
+            ++fixesTried;
+            if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects ||
+                again.codes.find(property) != std::string::npos) {
+                brokenFixes += row + "  fix " + property + " [" + shown(fix) + "] -> nginx " +
+                               (nginxAgain.rejects ? "rejects (" + nginxAgain.says + ")" : "accepts") +
+                               "; check: " + (again.codes.empty() ? std::string("passes") : again.codes) + "\n";
+            }
+        }
     }
     std::printf(
         "differential, per class: values tried, agreements (of which host-dependent warnings), errors on "
@@ -819,7 +866,10 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     }
     std::printf("  %-22s %4d tried, %4d agree\n", "all", tried, agreed);
     std::printf("errors on purpose, with nginx's verdict beside ours:\n%s", apart.c_str());
+    std::printf("fixes offered, each stored in place and judged by both: %d\n", fixesTried);
     EXPECT_EQ(disagreements, "");
+    EXPECT_EQ(brokenFixes, "");
+    EXPECT_GT(fixesTried, 50);
     EXPECT_GT(agreed, 850);
 }
 
