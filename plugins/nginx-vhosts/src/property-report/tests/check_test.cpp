@@ -697,7 +697,18 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
               std::vector<std::string>{"proxy-buffers global ZN202: \"8 0k\" gives each proxy buffer the size zero "
                                        "(nginx: \"proxy_buffers\" directive invalid value)"});
     // A value that is not of its kind is reported alone, not in the rule too.
+    // Its fix is one only where it keeps the rules beside the others.
     EXPECT_EQ(checkLevel({false, {{"proxy-buffer-size", "1g"}}, {}, {}}),
+              std::vector<std::string>{
+                  "proxy-buffer-size app ZN201: \"1g\" is not a size nginx can hold: digits, then k or m (this "
+                  "directive takes no g) (nginx: invalid value); \"1024m\" would be one, but with proxy-buffer-size "
+                  "\"1024m\" (fix), proxy-buffers \"8 4k\" (default) and proxy-busy-buffers-size \"8k\" (default), "
+                  "nginx refuses the configuration: " +
+                  rule + ": proxy-buffers or proxy-busy-buffers-size must change with it"});
+    EXPECT_EQ(checkLevel({false,
+                          {{"proxy-buffer-size", "1g"}, {"proxy-buffers", "8 1024m"}},
+                          {{"proxy-busy-buffers-size", "1024m"}},
+                          {}}),
               std::vector<std::string>{"proxy-buffer-size app ZN201: \"1g\" is not a size nginx can hold: digits, "
                                        "then k or m (this directive takes no g) (nginx: invalid value) (fix: 1024m)"});
 }
