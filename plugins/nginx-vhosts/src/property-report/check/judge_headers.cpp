@@ -9,16 +9,44 @@
 namespace check {
 namespace {
 
-// Variables that nginx makes from the request path as it decodes it, where
-// %0D%0A becomes a line end: in a header they let a client split it (tried
-// on loopback: the upstream got the client's header of its own). The raw
-// $request_uri, $args and $arg_ keep the escapes.
-constexpr std::string_view decodedVariables[] = {"document_uri", "fastcgi_path_info", "fastcgi_script_name",
-                                                 "request_filename", "uri"};
+// Variables that a client fills and that can hold a line end, which in a
+// header lets the client split it (tried on loopback where a client can be
+// had: the upstream got the client's header of its own), with why.
+struct Splitting {
+    std::string_view name;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
+    std::string_view why;
+};
 
-bool splittable(const std::string& name) {
-    return (name.size() == 1 && name[0] >= '1' && name[0] <= '9') ||
-           std::find(std::begin(decodedVariables), std::end(decodedVariables), name) != std::end(decodedVariables);
+constexpr std::string_view decoded =
+    " holds the request path as nginx decodes it, where a client's %0D%0A becomes a line end";
+
+constexpr Splitting splitting[] = {
+    {"binary_remote_addr",
+     " holds the client's address as four bytes, which are line ends for addresses such as "
+     "10.13.0.1"},
+    {"document_uri", decoded},
+    {"fastcgi_path_info", decoded},
+    {"fastcgi_script_name", decoded},
+    {"remote_user",
+     " holds the user name of the client's Basic authorization as nginx decodes it from base64, "
+     "line ends included"},
+    {"request_body", " holds the request body as the client sent it, line ends included"},
+    {"request_filename", decoded},
+    {"ssl_client_cert", " holds the client's certificate in PEM, which is lines"},
+    {"ssl_client_raw_cert", " holds the client's certificate in PEM, which is lines"},
+    {"uri", decoded},
+};
+
+// Why the variable can split a header; empty when it cannot. A capture
+// holds what the location's pattern took from the decoded path.
+std::string_view splits(const std::string& name) {
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+        return " holds part of the request path as nginx decodes it, where a client's %0D%0A becomes a line end";
+    }
+    const auto* found = std::find_if(std::begin(splitting), std::end(splitting),
+                                     [&name](const Splitting& entry) { return entry.name == name; });
+    return found == std::end(splitting) ? std::string_view() : found->why;
 }
 
 // The client's own header that a property must not pass on alone (a
@@ -31,11 +59,13 @@ struct Forgeable {
     std::string_view instead;
 };
 
+// Any of the client's headers alone ($http_x_real_ip as well as the
+// X-Forwarded ones) is what the client chose.
 constexpr Forgeable forgeable[] = {
-    {"x-forwarded-for-value", "http_x_forwarded_for",
+    {"x-forwarded-for-value", "http_",
      "$proxy_add_x_forwarded_for (behind a proxy that sets the header) or $remote_addr"},
-    {"x-forwarded-proto-value", "http_x_forwarded_proto", "$scheme"},
-    {"x-forwarded-port-value", "http_x_forwarded_port", "$server_port"},
+    {"x-forwarded-proto-value", "http_", "$scheme"},
+    {"x-forwarded-port-value", "http_", "$server_port"},
     {"x-forwarded-ssl", "http_", "a value that nginx sets, such as $https"},
 };
 
@@ -71,12 +101,11 @@ void JudgeHeader(const nginx_vhosts::Property& property, std::string_view value,
                     std::string(rule->instead));
         }
     }
-    const auto split = std::find_if(names.begin(), names.end(), splittable);
+    const auto split =
+        std::find_if(names.begin(), names.end(), [](const std::string& name) { return !splits(name).empty(); });
     if (split != names.end()) {
         Add(findings, Rule::splittableHeader,
-            "$" + *split +
-                " holds the request path as nginx decodes it, where a client's %0D%0A becomes a line end "
-                "that splits the header");
+            "$" + *split + std::string(splits(*split)) + ", and a line end splits the header");
     }
 }
 

@@ -116,12 +116,16 @@ void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& finding
                                (preloaded ? std::string_view("; preload").size() : 0);
     // A max-age too long for any header is reported on its own.
     const bool tooLongAlone = std::string_view("max-age=").size() + maxAge->value.size() > longestQuotedWord;
+    // Wherever the four meet: the platform's long max-age with an app's own
+    // preload makes the app's header too long.
     if (on && header > longestQuotedWord && !tooLongAlone) {
         findings.push_back({Rule::wordTooLong,
-                            "with " + described("hsts-max-age", *maxAge) +
+                            "with " + described("hsts-max-age", *maxAge) + ", " +
+                                described("hsts-include-subdomains", *subdomains) + " and " +
+                                described("hsts-preload", *preload) +
                                 ", the quoted Strict-Transport-Security header is longer than the 4094 bytes that "
                                 "nginx reads (nginx: too long parameter)",
-                            {"hsts-max-age"}});
+                            {hstsGroup.begin(), hstsGroup.end()}});
         return;
     }
     if (!on) {
@@ -147,7 +151,8 @@ void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& finding
                                 ", the browsers' preload list refuses the site: it asks for includeSubDomains",
                             {"hsts-preload", "hsts-include-subdomains"}});
     }
-    if (preloaded && (!age || *age < preloadMaxAge)) {
+    // A max-age too large for a number is no short one.
+    if (preloaded && age && *age < preloadMaxAge) {
         findings.push_back({Rule::preloadShortMaxAge,
                             "with " + described("hsts-preload", *preload) + " and " +
                                 described("hsts-max-age", *maxAge) +

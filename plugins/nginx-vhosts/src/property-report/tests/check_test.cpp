@@ -348,7 +348,9 @@ TEST(Judge, EveryLevelAndFamily) {
     }
     for (const std::string_view family : check::VariableFamilies()) {
         SCOPED_TRACE(family);
-        EXPECT_EQ(verdict("x-forwarded-port-value", std::string("$").append(family).append("x_1")), "");
+        // The client's headers alone are forgeable; the other families pass.
+        const std::string got = verdict("x-forwarded-port-value", std::string("$").append(family).append("x_1"));
+        EXPECT_TRUE(family == "http_" ? got.starts_with("ZN701") : got.empty()) << got;
         EXPECT_TRUE(check::KnownVariable(check::LowerCase(family).append("Y")));
     }
     EXPECT_FALSE(check::KnownVariable("http"));  // the family, not a name of its own
@@ -448,13 +450,19 @@ TEST(Judge, HeadersAndVariables) {
          "ZN101 \"$remote_addr; return 200 hi\" ends the "
          "directive with \";\""},
         {"x-forwarded-for-value", "$proxy_add_x_forwarded_for", ""},
-        {"x-forwarded-for-value", "$http_x_real_ip", ""},
+        {"x-forwarded-for-value", "$http_x_real_ip", "ZN701 \"$http_x_real_ip\" passes on what the client sent"},
         {"x-forwarded-for-value", "${remote_addr}", ""},
         {"x-forwarded-for-value", "$HOST", ""},  // names are matched regardless of case
         {"x-forwarded-for-value", "$Remote_Addr", ""},
         {"x-forwarded-for-value", "$ARG_x", ""},
         {"x-forwarded-for-value", "$msie$connections_active$upstream_cache_etag$proxy_internal_body_length", ""},
-        {"x-forwarded-for-value", "$1", "ZN702 $1 holds the request path as nginx decodes it"},
+        {"x-forwarded-for-value", "$1", "ZN702 $1 holds part of the request path as nginx decodes it"},
+        {"x-forwarded-for-value", "$9", "ZN702 $9 holds part of the request path as nginx decodes it"},
+        {"x-forwarded-ssl", "$request_body", "ZN702 $request_body holds the request body as the client sent it"},
+        {"x-forwarded-ssl", "$remote_user", "ZN702 $remote_user holds the user name of the client's Basic"},
+        {"x-forwarded-ssl", "x$binary_remote_addr", "ZN702 $binary_remote_addr holds the client's address as four"},
+        {"x-forwarded-ssl", "$ssl_client_raw_cert", "ZN702 $ssl_client_raw_cert holds the client's certificate"},
+        {"x-forwarded-ssl", "$ssl_client_escaped_cert", ""},
         {"x-forwarded-for-value", "$10", "ZN702"},  // $1, then the text 0
         {"x-forwarded-for-value", "$0", "ZN501 $0 is not a variable that nginx defines: nginx accepts it only where"},
         {"x-forwarded-for-value", "${1}", "ZN501 $1 is not a variable"},
@@ -490,7 +498,9 @@ TEST(Judge, HeadersAndVariables) {
         {"x-forwarded-for-value", "${HTTP_X_FORWARDED_FOR}", "ZN701"},
         {"x-forwarded-for-value", "$http_x_forwarded_for,$remote_addr", ""},
         {"x-forwarded-proto-value", "$http_x_forwarded_proto", "ZN701"},
-        {"x-forwarded-proto-value", "$http_x_forwarded_for", ""},
+        {"x-forwarded-proto-value", "$http_x_forwarded_for", "ZN701 \"$http_x_forwarded_for\" passes on what"},
+        {"x-forwarded-proto-value", "$http_x_forwarded_scheme", "ZN701 \"$http_x_forwarded_scheme\" passes on"},
+        {"x-forwarded-proto-value", "https-$http_x_a", ""},
         {"x-forwarded-port-value", "$http_x_forwarded_port", "ZN701"},
         {"x-forwarded-ssl", "$http_x_forwarded_ssl", "ZN701"},
         {"x-forwarded-ssl", "$https", ""},

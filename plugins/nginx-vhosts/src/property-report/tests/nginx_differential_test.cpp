@@ -929,9 +929,17 @@ void setTimeout(int fd) {
     (void)setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
-// Sends the request to the port and reads the answer to its end.
+// Sends the request to the port and reads the answer to its end, from a
+// source address on the loopback network whose bytes hold a line feed and a
+// carriage return (127.10.13.1).
 std::string exchange(int port, const std::string& request) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(0x7F0A0D01U);
+    if (fd >= 0) {
+        (void)bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -952,7 +960,9 @@ std::string exchange(int port, const std::string& request) {
 }
 
 // One variable in a header that nginx sends to the upstream, and whether
-// a client's %0D%0A in the request makes a header of its own there.
+// what a client can put in the request (a %0D%0A in the path, a line end in
+// the body or in the user name of its authorization, line-end bytes in its
+// address) splits the header there.
 TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
     if (access(nginxPath, X_OK) != 0) {
         GTEST_SKIP() << "nginx is not installed: apt-get install nginx-light (the differential test needs it)";
@@ -968,7 +978,12 @@ TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
                                                 "query_string",
                                                 "cookie_a",
                                                 "http_x_a",
-                                                "host"};
+                                                "host",
+                                                "request_body",
+                                                "remote_user",
+                                                "binary_remote_addr",
+                                                "remote_addr",
+                                                "content_length"};
     const Listener upstream = listenOnLoopback();
     ASSERT_GT(upstream.port, 0);
     // The upstream keeps what nginx sends it, one request per connection.
@@ -1026,10 +1041,14 @@ TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
     ASSERT_EQ(posix_spawn(&server, nginxPath, &actions, nullptr, argv.data(), noEnvironment), 0);
     posix_spawn_file_actions_destroy(&actions);
     std::string answer;
+    // The user name "u\r\nX-Evil: 1" in base64, with the password "p".
+    const std::string body = "b\r\nX-Evil: 1";
     const std::string request =
-        "GET /x%0d%0aX-Evil:%201?a=b%0d%0aX-Arg-Evil:%202 HTTP/1.1\r\nHost: x\r\nCookie: "
+        "POST /x%0d%0aX-Evil:%201?a=b%0d%0aX-Arg-Evil:%202 HTTP/1.1\r\nHost: x\r\nCookie: "
         "a=c%0d%0aX-Cookie-Evil:%203\r\n"
-        "X-A: q\r\nConnection: close\r\n\r\n";
+        "Authorization: Basic dQ0KWC1FdmlsOiAxOnA=\r\n"
+        "X-A: q\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     for (int tries = 0; tries < 50 && answer.empty(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         answer = exchange(port, request);
@@ -1050,7 +1069,9 @@ TEST(NginxDifferential, DecodedVariablesSplitAHeaderOnTheWire) {
         const std::size_t at = sent.find(name);
         ASSERT_NE(at, std::string::npos) << sent;
         const std::size_t end = sent.find("\r\n", at + name.size());
-        const bool split = sent.compare(end, 9, "\r\nX-Evil:") == 0;
+        const std::string_view line = std::string_view(sent).substr(at + name.size(), end - at - name.size());
+        const bool split =
+            sent.compare(end, 8, "\r\nX-Evil") == 0 || line.find_first_of("\r\n") != std::string_view::npos;
         check::Context context;
         const check::Findings findings =
             check::Judge(*nv::FindProperty("x-forwarded-proto-value"), "$" + variables[i], context);
