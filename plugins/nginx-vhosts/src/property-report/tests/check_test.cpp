@@ -608,6 +608,8 @@ TEST(BrokenBufferRule, NginxsRulesInItsOrder) {
         {{8 * k, 2, 8 * k, 8 * k}, ""},
         {{8 * k, 2, 4 * k, 8 * k}, "proxy_busy_buffers_size must be less"},
         {{0, 8, 4 * k, 0}, "proxy_busy_buffers_size must be equal to or greater"},
+        // Both busy-buffer rules broken: nginx names this one first.
+        {{16 * k, 2, 4 * k, 8 * k}, "proxy_busy_buffers_size must be equal to or greater"},
         {{1024 * k * k, 8, 1024 * k * k, 1024 * k * k}, ""},
         {{1025 * k * k, 8, 1025 * k * k, 1025 * k * k},
          "the larger of proxy_buffer_size and one of the proxy_buffers must be at most 1024m"},
@@ -721,6 +723,26 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
                           {}}),
               std::vector<std::string>{"proxy-buffer-size app ZN201: \"1g\" is not a size nginx can hold: digits, "
                                        "then k or m (this directive takes no g) (nginx: invalid value) (fix: 1024m)"});
+}
+
+TEST(CheckLevel, TheHSTSHeaderIsJudgedWhereItsValuesMeet) {
+    // Alone each level's header fits; the platform's long max-age with the
+    // app's own preload does not, and that is the app's.
+    const std::string age(4059, '1');
+    EXPECT_EQ(checkLevel({true, {{"hsts-max-age", age}}, {}, {}}), std::vector<std::string>{});
+    const std::vector<std::string> problems =
+        checkLevel({false, {{"hsts-preload", "true"}}, {{"hsts-max-age", age}}, {}});
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_TRUE(problems[0].starts_with("hsts-preload app ZN103: with hsts-max-age ")) << problems[0];
+    EXPECT_NE(problems[0].find("(global), hsts-include-subdomains \"true\" (default) and hsts-preload \"true\" (app)"),
+              std::string::npos)
+        << problems[0];
+    // A max-age too large for a number is no short one for preload.
+    const std::vector<std::string> huge =
+        checkLevel({true, {{"hsts-max-age", "99999999999999999999"}, {"hsts-preload", "true"}}, {}, {}});
+    EXPECT_TRUE(std::none_of(huge.begin(), huge.end(), [](const std::string& problem) {
+        return problem.find("ZN704") != std::string::npos;
+    })) << ::testing::PrintToString(huge);
 }
 
 TEST(CheckLevel, WhatBelongsToAnApp) {
