@@ -6,116 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addresses.h"
 #include "families.h"
 #include "numbers.h"
 
 namespace check {
 namespace {
 
-using IPv4 = std::array<std::uint8_t, 4>;
-using IPv6 = std::array<std::uint8_t, 16>;
-
 bool isHostNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '-' || c == '.';
-}
-
-// An IPv4 address as nginx's own reader takes it, before it asks the
-// resolver: exactly four parts joined by dots, each decimal digits of at
-// most 255, where a part with no digits is 0 ("10.0.0." is 10.0.0.0).
-std::optional<IPv4> dottedQuad(std::string_view text) {
-    IPv4 address{};
-    std::size_t part = 0;
-    std::size_t start = 0;
-    while (part < 4) {
-        const std::size_t dot = text.find('.', start);
-        const std::string_view digits = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        const std::optional<std::uint64_t> octet = digits.empty() ? std::uint64_t{0} : ParseNumber(digits, 255);
-        if (!octet || (part < 3) != (dot != std::string_view::npos)) {
-            return std::nullopt;
-        }
-        address[part++] = static_cast<std::uint8_t>(*octet);
-        start = dot + 1;
-    }
-    return address;
-}
-
-int hexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(c | 0x20);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-// An IPv6 address as nginx's own reader takes it, which differs from
-// inet_pton at the edges: one leading colon is skipped (":1::2"), a
-// trailing colon after "::" adds a group of 0 ("1::2:" is 1::2:0), and an
-// embedded IPv4 part is read with the IPv4 reader ("::1.2.3." is
-// ::1.2.3.0).
-std::optional<IPv6> readIPv6(std::string_view text) {
-    if (text.starts_with(':')) {
-        text.remove_prefix(1);
-    }
-    std::array<std::uint16_t, 8> groups{};
-    std::size_t count = 0;
-    std::optional<std::size_t> zeroAt;  // where "::" stands
-    std::size_t nibbles = 0;
-    std::uint32_t word = 0;
-    std::optional<std::size_t> groupStart;  // after the last colon
-    bool dottedEnd = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ':') {
-            if (nibbles > 0) {
-                groups[count++] = static_cast<std::uint16_t>(word);
-                if (count == groups.size()) {
-                    return std::nullopt;  // a colon after the eighth group
-                }
-                nibbles = 0;
-                word = 0;
-            } else if (!zeroAt) {
-                zeroAt = count;
-            } else {
-                return std::nullopt;
-            }
-            groupStart = i + 1;
-            continue;
-        }
-        if (c == '.' && nibbles > 0) {
-            if (groups.size() - count < 2 || !groupStart) {
-                return std::nullopt;
-            }
-            const std::optional<IPv4> quad = dottedQuad(text.substr(*groupStart));
-            if (!quad) {
-                return std::nullopt;
-            }
-            groups[count++] = static_cast<std::uint16_t>(((*quad)[0] << 8U) | (*quad)[1]);
-            word = ((*quad)[2] << 8U) | (*quad)[3];
-            dottedEnd = true;
-            break;
-        }
-        const int value = hexValue(c);
-        if (++nibbles > 4 || value < 0) {
-            return std::nullopt;
-        }
-        word = word * 16 + static_cast<std::uint32_t>(value);
-    }
-    if (!dottedEnd && nibbles == 0 && !zeroAt) {
-        return std::nullopt;
-    }
-    groups[count++] = static_cast<std::uint16_t>(word);
-    if ((count < groups.size()) != zeroAt.has_value()) {
-        return std::nullopt;
-    }
-    IPv6 address{};
-    const std::size_t tail = zeroAt ? count - *zeroAt : 0;
-    const std::size_t head = count - tail;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = i < head ? i : groups.size() - tail + (i - head);
-        address[2 * at] = static_cast<std::uint8_t>(groups[i] >> 8U);
-        address[2 * at + 1] = static_cast<std::uint8_t>(groups[i] & 0xFFU);
-    }
-    return address;
 }
 
 std::string dotted(const IPv4& address) {
@@ -161,7 +60,7 @@ std::string_view neverBound(const IPv6& address) {
 // The address inside the brackets, as nginx reads it; says whether it is
 // one that this host may bind.
 bool judgeIPv6(std::string_view value, const std::string& address, const Context& context, Findings& findings) {
-    const std::optional<IPv6> binary = readIPv6(address);
+    const std::optional<IPv6> binary = ReadIPv6(address);
     if (!binary) {
         Add(findings, Rule::notIPv6,
             Shown(value) + " is not an IPv6 address, such as :: or 2001:db8::5 (nginx: invalid IPv6 address)");
@@ -271,7 +170,7 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
         return;
     }
     if (const std::size_t colon = address.find(':'); colon != std::string::npos) {
-        if (readIPv6(address)) {
+        if (ReadIPv6(address)) {
             Add(findings, Rule::notIPv4,
                 Shown(value) +
                     " is an IPv6 address without brackets: nginx reads what follows a colon as the port (nginx: "
@@ -287,7 +186,7 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
             std::move(fix));
         return;
     }
-    if (const std::optional<IPv4> quad = dottedQuad(address)) {
+    if (const std::optional<IPv4> quad = ReadIPv4(address)) {
         // nginx reads a part with no digits as 0: say which address it is.
         if (address.starts_with('.') || address.ends_with('.') || address.find("..") != std::string::npos) {
             Add(findings, Rule::numericShorthand,

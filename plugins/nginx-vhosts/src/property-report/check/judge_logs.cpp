@@ -4,10 +4,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <algorithm>
 #include <array>
 #include <iterator>
 
+#include "addresses.h"
 #include "families.h"
 #include "numbers.h"
 #include "variables.h"
@@ -48,9 +50,20 @@ void syslogError(const std::string& target, const std::string& why, Findings& fi
 
 // The host of a syslog server=, with its port; false after an error.
 bool judgeSyslogServer(const std::string& target, std::string_view server, Findings& findings) {
-    if (server.starts_with("unix:")) {
-        if (server.size() == 5) {
+    // unix: in any case; the path must fit a socket address with its NUL.
+    if (LowerCase(server.substr(0, 5)) == "unix:") {
+        const std::string_view path = server.substr(5);
+        if (path.empty()) {
             syslogError(target, "server=unix: names no socket (nginx: no path in the unix domain socket)", findings);
+            return false;
+        }
+        if (path.size() >= sizeof(sockaddr_un::sun_path)) {
+            syslogError(target,
+                        "the socket path of server=unix: is " + std::to_string(path.size()) +
+                            " bytes, and a socket address holds at most " +
+                            std::to_string(sizeof(sockaddr_un::sun_path) - 1) +
+                            " (nginx: too long path in the unix domain socket)",
+                        findings);
             return false;
         }
         return true;
@@ -73,8 +86,7 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
         if (!rest.empty()) {
             port = rest.substr(1);
         }
-        std::array<unsigned char, 16> binary{};
-        if (inet_pton(AF_INET6, std::string(host).c_str(), binary.data()) != 1) {
+        if (!ReadIPv6(host)) {
             syslogError(target, "server= holds no IPv6 address in its brackets (nginx: invalid host)", findings);
             return false;
         }
@@ -101,7 +113,7 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
     const bool numeric = host.find_first_not_of("0123456789.") == std::string_view::npos;
     if (numeric) {
         in_addr parsed{};
-        if (inet_aton(std::string(host).c_str(), &parsed) == 0) {
+        if (!ReadIPv4(host) && inet_aton(std::string(host).c_str(), &parsed) == 0) {
             syslogError(target,
                         "server= is digits and dots but no IPv4 address, and no host name either (nginx: "
                         "host not found in syslog server)",
@@ -226,11 +238,16 @@ void judgeMemory(const std::string& target, Findings& findings) {
 // A path of a log file: what nginx cannot open anywhere, and what depends on
 // this host.
 void judgeLogFile(std::string_view path, const Context& context, Findings& findings) {
-    if (path.ends_with('/')) {
+    // "/." and "/.." (or the path "." or "..") name a directory on every
+    // host, as a trailing "/" does.
+    const std::string_view last = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    if (path.ends_with('/') || last == "." || last == "..") {
         Add(findings, Rule::logPathDirectory,
-            Shown(path) +
-                " ends in \"/\", which names a directory: nginx cannot open it as a log (nginx: Is a "
-                "directory)");
+            Shown(path) + " ends in " +
+                Shown(path.ends_with('/')         ? std::string("/")
+                      : path.size() > last.size() ? Join({"/", last})
+                                                  : std::string(last)) +
+                ", which names a directory: nginx cannot open it as a log (nginx: Is a directory)");
         return;
     }
     for (std::size_t start = 0; start < path.size();) {
@@ -260,6 +277,14 @@ void judgeLogFile(std::string_view path, const Context& context, Findings& findi
         Add(findings, Rule::logPathOnHost,
             Shown(path) + " lies in " + Shown(directory) +
                 ", which is no directory on this host: nginx stops when it opens the log here");
+        return;
+    }
+    const std::string file(path);
+    if (file.find('$') == std::string::npos && stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        Add(findings, Rule::logPathOnHost,
+            Shown(path) +
+                " is a directory on this host: nginx stops when it opens the log here (nginx: Is a "
+                "directory)");
     }
 }
 
@@ -428,7 +453,12 @@ void JudgeAccessLogFormat(std::string_view value, const Context& context, Findin
         return;
     }
     const std::vector<std::string>& words = arguments.words;
-    if (arguments.count == 0 || words[0].empty()) {
+    // Blanks only (a carriage return from a file saved with CR LF, say):
+    // nginx finds no format after the path and logs as with none.
+    if (arguments.count == 0) {
+        return;
+    }
+    if (words[0].empty()) {
         Add(findings, Rule::noFormatName, Shown(value) + " names no format (leave it empty for the default, combined)");
         return;
     }

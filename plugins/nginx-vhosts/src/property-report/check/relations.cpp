@@ -76,6 +76,18 @@ void judgeAccessLog(const MemberLookup& member, std::vector<RelationFinding>& fi
         return;
     }
     const std::optional<std::string> word = AccessLogPathWord(path->value);
+    // The template writes a blank between the path and a format that is
+    // not empty, and nginx counts it: a path of the longest word is then
+    // one byte too long.
+    if (word && !ReadArguments(path->value).tooLong && ReadArguments(path->value, true).tooLong) {
+        findings.push_back({Rule::wordTooLong,
+                            "with " + described(accessLogGroup[0], *path) + " and " +
+                                described(accessLogGroup[1], *format) +
+                                ", the path is the longest word that nginx reads, and the blank that the template "
+                                "puts before the format makes it one byte too long (nginx: too long parameter)",
+                            {accessLogGroup.begin(), accessLogGroup.end()}});
+        return;
+    }
     const Arguments formatWords = ReadArguments(format->value);
     if (!word || formatWords.breakout != Breakout::none || formatWords.tooLong || !AccessLogBuffered(format->value)) {
         return;

@@ -51,7 +51,7 @@ Arguments tooLong(Arguments arguments) {
 
 }  // namespace
 
-Arguments ReadArguments(std::string_view text) {
+Arguments ReadArguments(std::string_view text, bool blankAfter) {
     Arguments arguments;
     std::size_t i = 0;
     while (true) {
@@ -93,7 +93,8 @@ Arguments ReadArguments(std::string_view text) {
             if (!closed) {
                 return brokenAt(std::move(arguments), Breakout::openQuote, first);
             }
-            if (i - start - 2 > longestQuotedWord) {
+            const bool blankNext = i < text.size() ? isBlank(text[i]) : blankAfter;
+            if (i - start - 2 > longestQuotedWord - (blankNext ? 1 : 0)) {
                 return tooLong(std::move(arguments));
             }
             keep(arguments, std::move(word), true);
@@ -133,7 +134,9 @@ Arguments ReadArguments(std::string_view text) {
                 word.push_back(c);
             }
         }
-        if (i - start > longestBareWord) {
+        // Here the word ends at a blank or at the end of the text.
+        const bool blankNext = i < text.size() || blankAfter;
+        if (i - start > longestBareWord - (blankNext ? 1 : 0)) {
             return tooLong(std::move(arguments));
         }
         keep(arguments, std::move(word), false);

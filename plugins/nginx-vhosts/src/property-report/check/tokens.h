@@ -43,8 +43,11 @@ struct Arguments {
 // line ends; a word that starts with a quote runs to the matching quote;
 // a backslash escapes the next character (\t, \r, \n, \\ and the quotes
 // become what they stand for; any other keeps its backslash); "${" after
-// a "$" that no backslash escapes is a variable's, not a block's.
-Arguments ReadArguments(std::string_view text);
+// a "$" that no backslash escapes is a variable's, not a block's. nginx
+// counts the character that ends a word when it is a blank: a word that a
+// blank follows may be one byte shorter, also where the template puts a
+// blank after the text (blankAfter).
+Arguments ReadArguments(std::string_view text, bool blankAfter = false);
 
 // The word with ASCII letters in lower case, as nginx compares the names
 // it matches regardless of case.

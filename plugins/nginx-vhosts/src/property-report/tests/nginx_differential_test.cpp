@@ -589,6 +589,40 @@ std::vector<Trial> tableTrials() {
         {"@/a.log", "@/$host.log", "@/${host}.log", "@/$nosuch.log", "@/$HOST.log", "@/", "off", "OFF",
          "syslog:server=127.0.0.1", "syslog:server=127.0.0.1,bogus=1", "syslog:facility=local7",
          "@/" + std::string(256, 'a'), "relative.log", "@/nodir/a.log", "@/a b.log", "@/$.log"});
+    // syslog targets as nginx reads them: unix: in any case, a socket path
+    // that a socket address holds or not, addresses read by nginx's readers.
+    add(t, "syslog targets", "error-log-path",
+        {"syslog:server=UNIX:/tmp/s", "syslog:server=Unix:", "syslog:server=unix:/tmp/" + std::string(102, 'a'),
+         "syslog:server=unix:/tmp/" + std::string(103, 'a'), "syslog:server=unix:/" + std::string(200, 'a'),
+         "syslog:server=[::1:]", "syslog:server=[:1::1]", "syslog:server=[1.2.3.4]", "syslog:server=127.0.0.",
+         "syslog:server=...", "syslog:server=[::1.2.3.]:514"});
+    // Log paths that name a directory: on every host, or on this one.
+    add(t, "log paths naming a directory", "access-log-path",
+        {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log", "@/../a.log"});
+    add(t, "log paths naming a directory", "error-log-path", {"@/.", "@/..", "/tmp", "@/e.log/."});
+    // nginx counts the blank that ends a word: in the value, and where the
+    // template puts one after it (the access log's path before its format).
+    {
+        std::string longPath;
+        while (longPath.size() < 4095 - 201) {
+            longPath += "/" + std::string(200, 'd');
+        }
+        longPath += "/" + std::string(4095 - longPath.size() - 1, 'f');
+        t.push_back({"word length with its blank", {{"access-log-path", longPath}, {"access-log-format", "combined"}}});
+        t.push_back({"word length with its blank", {{"access-log-path", longPath}}});
+        t.push_back({"word length with its blank", {{"access-log-path", longPath}, {"access-log-format", "   "}}});
+        t.push_back({"word length with its blank",
+                     {{"access-log-path", longPath.substr(1)}, {"access-log-format", "combined"}}});
+    }
+    add(t, "word length with its blank", "x-forwarded-ssl",
+        {a4095 + " ", a4095.substr(1) + " ", "\"" + a4095.substr(1) + "\" ", "\"" + a4095.substr(2) + "\" ",
+         a4095 + "\t"});
+    add(t, "word length with its blank", "error-log-path",
+        {"/" + a4095.substr(1) + " warn", "/" + a4095.substr(2) + " warn"});
+    // A format of blanks only leaves nginx no format: it logs as with none.
+    for (const char* format : {"   ", "\r", "\t", " \r"}) {
+        t.push_back({"access_log format blanks", {{"access-log-path", "@/a.log"}, {"access-log-format", format}}});
+    }
     add(t, "access_log format", "access-log-format",
         {"",
          "combined",
