@@ -90,7 +90,7 @@ void JudgeHeader(const nginx_vhosts::Property& property, std::string_view value,
                 "as a header of its own");
         return;
     }
-    const std::vector<std::string> names = JudgeVariables(word, findings);
+    const std::vector<std::string> names = JudgeVariables(word, findings, true);
     const auto* rule = std::find_if(std::begin(forgeable), std::end(forgeable),
                                     [&property](const Forgeable& entry) { return entry.property == property.name; });
     if (rule != std::end(forgeable) && names.size() == 1 && onlyVariable(word, names[0])) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "numbers.h"
 #include "tokens.h"
@@ -28,7 +30,46 @@ constexpr std::string_view variableFamilies[] = {
 
 bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_'; }
 
+// A character more, less or other, or two neighbours swapped.
+bool oneSlip(std::string_view one, std::string_view other) {
+    if (one.size() < other.size()) {
+        std::swap(one, other);
+    }
+    if (one.size() - other.size() > 1) {
+        return false;
+    }
+    std::size_t first = 0;
+    while (first < other.size() && one[first] == other[first]) {
+        ++first;
+    }
+    if (one.size() != other.size()) {
+        return one.substr(first + 1) == other.substr(first);
+    }
+    if (first == one.size()) {
+        return false;  // the same
+    }
+    if (one.substr(first + 1) == other.substr(first + 1)) {
+        return true;
+    }
+    return first + 1 < one.size() && one[first] == other[first + 1] && one[first + 1] == other[first] &&
+           one.substr(first + 2) == other.substr(first + 2);
+}
+
 }  // namespace
+
+std::string_view OneSlipFrom(std::string_view name) {
+    const std::string lower = LowerCase(name);
+    std::string_view found;
+    for (const std::string_view own : ownVariables) {
+        if (oneSlip(lower, own)) {
+            if (!found.empty()) {
+                return {};
+            }
+            found = own;
+        }
+    }
+    return found;
+}
 
 std::span<const std::string_view> OwnVariables() { return ownVariables; }
 
@@ -43,7 +84,7 @@ bool KnownVariable(std::string_view name) {
                        [&lower](std::string_view family) { return lower.starts_with(family); });
 }
 
-std::vector<std::string> JudgeVariables(std::string_view word, Findings& findings) {
+std::vector<std::string> JudgeVariables(std::string_view word, Findings& findings, bool whole) {
     std::vector<std::string> names;
     for (std::size_t at = word.find('$'); at != std::string_view::npos; at = word.find('$', at)) {
         ++at;
@@ -87,10 +128,36 @@ std::vector<std::string> JudgeVariables(std::string_view word, Findings& finding
             at = end;
         }
         if (!KnownVariable(name)) {
-            Add(findings, Rule::unknownVariable,
-                Join({"$", name,
-                      " is not a variable that nginx defines: nginx accepts it only where the host's configuration "
-                      "defines it (map, geo or set)"}));
+            // What was likely meant: the name, or the name with a "-" and
+            // the name characters after it, as one.
+            std::size_t tail = at;
+            if (tail + 1 < word.size() && word[tail] == '-' && isNameCharacter(word[tail + 1])) {
+                ++tail;
+                while (tail < word.size() && isNameCharacter(word[tail])) {
+                    ++tail;
+                }
+            }
+            const std::string_view meant = word.substr(name.data() - word.data(), tail - (name.data() - word.data()));
+            std::string_view slip = tail > at ? OneSlipFrom(meant) : std::string_view();
+            const bool withTail = !slip.empty();
+            if (slip.empty()) {
+                slip = OneSlipFrom(name);
+            }
+            std::string message = Join({"$", name,
+                                        " is not a variable that nginx defines: nginx accepts it only where the "
+                                        "host's configuration defines it (map, geo or set)"});
+            std::optional<std::string> fix;
+            if (!slip.empty()) {
+                const std::string_view replaced = withTail ? meant : name;
+                message += withTail ? Join({"; did you mean $", slip, "? nginx reads $", name, " and then ",
+                                            Shown(word.substr(at, tail - at))})
+                                    : Join({"; did you mean $", slip, "?"});
+                if (whole) {
+                    const std::size_t from = static_cast<std::size_t>(replaced.data() - word.data());
+                    fix = Join({word.substr(0, from), slip, word.substr(from + replaced.size())});
+                }
+            }
+            Add(findings, Rule::unknownVariable, std::move(message), std::move(fix));
         }
         names.push_back(LowerCase(name));
     }

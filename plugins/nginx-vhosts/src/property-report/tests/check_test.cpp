@@ -725,6 +725,42 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
                                        "then k or m (this directive takes no g) (nginx: invalid value) (fix: 1024m)"});
 }
 
+// A name one slip from exactly one of nginx's own: asked about, with the
+// value that has it as the fix; none when the slip is from several.
+TEST(Judge, VariablesOneSlipFromNginxsOwn) {
+    const struct {
+        std::string value;
+        std::string asks;  // "" when nothing is asked
+        std::optional<std::string> fix;
+    } cases[] = {
+        {"$remote-addr", "did you mean $remote_addr? nginx reads $remote and then \"-addr\"", "$remote_addr"},
+        {"$shceme", "did you mean $scheme?", "$scheme"},   // two swapped
+        {"$schem", "did you mean $scheme?", "$scheme"},    // one less
+        {"$schemes", "did you mean $scheme?", "$scheme"},  // one more
+        {"$remote_adr", "did you mean $remote_addr?", "$remote_addr"},
+        {"x-$shceme-y", "did you mean $scheme?", "x-$scheme-y"},
+        {"$foo", "", std::nullopt},
+        {"$https2", "", std::nullopt},  // one slip from $https and from $http2: no one reading is plain
+    };
+    static const check::Interfaces interfaces = testInterfaces();
+    check::Context context;
+    context.interfaces = &interfaces;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const check::Findings findings = check::Judge(*nv::FindProperty("x-forwarded-proto-value"), c.value, context);
+        ASSERT_EQ(findings.size(), 1U);
+        EXPECT_EQ(findings[0].rule, check::Rule::unknownVariable);
+        if (c.asks.empty()) {
+            EXPECT_EQ(findings[0].message.find("did you mean"), std::string::npos) << findings[0].message;
+        } else {
+            EXPECT_TRUE(findings[0].message.ends_with(c.asks)) << findings[0].message;
+        }
+        EXPECT_EQ(findings[0].fix, c.fix);
+    }
+    EXPECT_EQ(check::OneSlipFrom("remote-addr"), "remote_addr");
+    EXPECT_EQ(check::OneSlipFrom("remote_addr"), "");  // the name itself is no slip
+}
+
 TEST(CheckLevel, TheHSTSHeaderIsJudgedWhereItsValuesMeet) {
     // Alone each level's header fits; the platform's long max-age with the
     // app's own preload does not, and that is the app's.

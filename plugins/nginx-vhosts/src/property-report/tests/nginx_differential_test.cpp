@@ -695,6 +695,7 @@ std::vector<Trial> tableTrials() {
     add(t, "fixes", "proxy-buffer-size", {"4g", "16KB", "1kb", "65535KB", "4KB", "8 k"});
     add(t, "fixes", "proxy-busy-buffers-size", {"1kb", "16KB", "8 k", "64KB"});
     add(t, "fixes", "x-forwarded-ssl", {"a b", "on ", "a  b"});
+    add(t, "fixes", "x-forwarded-proto-value", {"$remote-addr", "$shceme", "$schme", "$remote_adr", "https-$shceme"});
     return t;
 }
 
