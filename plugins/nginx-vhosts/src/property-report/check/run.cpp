@@ -126,9 +126,32 @@ void already(Output& output, const Problem& problem) {
     }
 }
 
+// A problem found on one side only so far, kept to the end of its level
+// with its value, since the other side may find it later (a problem whose
+// fix waits for the rules between values comes at the end of the level).
+struct Unsettled {
+    Problem problem;
+    Members involved;
+    std::optional<std::string> value;
+};
+
+struct Open {
+    std::vector<Unsettled> before;
+    std::vector<Unsettled> after;
+};
+
+Unsettled unsettled(const Found& found) {
+    Unsettled kept{found.problem, found.involved, std::nullopt};
+    if (found.problem.value) {
+        kept.value.emplace(*found.problem.value);
+    }
+    return kept;
+}
+
 // The problems of one judging with the change and without it: those about
-// values that the change cannot reach are the same in both.
-void settle(Output& output, const Batch& before, const Batch& after, const Members& reach) {
+// values that the change cannot reach are the same in both; those found on
+// one side alone wait for the end of the level.
+void settle(Output& output, const Batch& before, const Batch& after, const Members& reach, Open& open) {
     Batch reached;
     for (const Found& found : before) {
         if ((found.involved & reach).none()) {
@@ -138,6 +161,33 @@ void settle(Output& output, const Batch& before, const Batch& after, const Membe
         }
     }
     const Difference difference = Compare(reached, after);
+    for (const Found* found : difference.already) {
+        already(output, found->problem);
+    }
+    for (const Found* found : difference.removed) {
+        open.before.push_back(unsettled(*found));
+    }
+    for (const Found* found : difference.brought) {
+        open.after.push_back(unsettled(*found));
+    }
+}
+
+// The end of a level: what one side found and the other did not, matched
+// across the level.
+void settleLevel(Output& output, Open& open) {
+    const auto batch = [](std::vector<Unsettled>& kept) {
+        Batch found;
+        for (Unsettled& each : kept) {
+            if (each.value) {
+                each.problem.value = *each.value;
+            }
+            found.push_back({each.problem, each.involved});
+        }
+        return found;
+    };
+    const Batch before = batch(open.before);
+    const Batch after = batch(open.after);
+    const Difference difference = Compare(before, after);
     for (const Found* found : difference.brought) {
         emit(output, found->problem);
     }
@@ -147,6 +197,8 @@ void settle(Output& output, const Batch& before, const Batch& after, const Membe
     for (const Found* found : difference.already) {
         already(output, found->problem);
     }
+    open.before.clear();
+    open.after.clear();
 }
 
 // A platform-level problem kept until the apps show whether one of them
@@ -288,8 +340,9 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     const Sink toAfter = [&foundChanged](const Problem& problem, const Members& involved) {
         foundChanged.push_back({problem, involved});
     };
+    Open open;
     const auto settleFound = [&] {
-        settle(output, found, foundChanged, reach);
+        settle(output, found, foundChanged, reach, open);
         found.clear();
         foundChanged.clear();
     };
@@ -308,6 +361,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     after.levelUnreadable = before.levelUnreadable;
     levelEntries(after, directory, output.storeReported, atApp && StoresValue(changes), toAfter);
     settleFound();
+    settleLevel(output, open);
     after.own = (before.own & ~reach) | (after.own & reach);
     return {before.own, after.own, Checked(after)};
 }
