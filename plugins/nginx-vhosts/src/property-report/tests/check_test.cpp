@@ -4,6 +4,7 @@
 // verdicts on such values are in nginx_differential_test.cpp.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "check/addresses.h"
 #include "check/check.h"
 #include "check/judges.h"
 #include "check/numbers.h"
@@ -723,6 +725,57 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
                           {}}),
               std::vector<std::string>{"proxy-buffer-size app ZN201: \"1g\" is not a size nginx can hold: digits, "
                                        "then k or m (this directive takes no g) (nginx: invalid value) (fix: 1024m)"});
+}
+
+// Addresses as nginx's own readers read them (each row was tried with
+// nginx -t; the differential test tries them again where nginx is there).
+TEST(Addresses, AsNginxsReadersReadThem) {
+    const auto v4 = [](std::string_view text) {
+        const std::optional<check::IPv4> address = check::ReadIPv4(text);
+        if (!address) {
+            return std::string("none");
+        }
+        return std::to_string((*address)[0]) + "." + std::to_string((*address)[1]) + "." +
+               std::to_string((*address)[2]) + "." + std::to_string((*address)[3]);
+    };
+    EXPECT_EQ(v4("127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(v4("127.0.0."), "127.0.0.0");
+    EXPECT_EQ(v4("..."), "0.0.0.0");
+    EXPECT_EQ(v4(".1.2.3"), "0.1.2.3");
+    EXPECT_EQ(v4("127.0.0.0001"), "127.0.0.1");
+    for (const char* refused : {"1.2.3", "1.2.3.4.", "256.0.0.1", "1.2.3.x", "", "127.1"}) {
+        EXPECT_EQ(v4(refused), "none") << refused;
+    }
+    const auto v6 = [](std::string_view text) {
+        const std::optional<check::IPv6> address = check::ReadIPv6(text);
+        if (!address) {
+            return std::string("none");
+        }
+        std::string groups;
+        for (std::size_t i = 0; i < 16; i += 2) {
+            char group[8];
+            std::snprintf(group, sizeof group, "%x", ((*address)[i] << 8U) | (*address)[i + 1]);
+            if (i > 0) {
+                groups += ':';
+            }
+            groups += group;
+        }
+        return groups;
+    };
+    EXPECT_EQ(v6("::1"), "0:0:0:0:0:0:0:1");
+    EXPECT_EQ(v6("::"), "0:0:0:0:0:0:0:0");
+    EXPECT_EQ(v6(":1::2"), "1:0:0:0:0:0:0:2");  // one leading colon skipped
+    EXPECT_EQ(v6("::1:"), "0:0:0:0:0:0:1:0");   // a trailing colon adds a group
+    EXPECT_EQ(v6("1::2:"), "1:0:0:0:0:0:2:0");
+    EXPECT_EQ(v6("::1.2.3."), "0:0:0:0:0:0:102:300");
+    EXPECT_EQ(v6("1:2:3:4:5:6:1.2.3.4"), "1:2:3:4:5:6:102:304");
+    EXPECT_EQ(v6("::1:2:3:4:5:6:7"), "0:1:2:3:4:5:6:7");
+    EXPECT_EQ(v6(":1:2:3:4:5:6:7:8"), "1:2:3:4:5:6:7:8");
+    for (const char* refused :
+         {":::1", ":", ":::", "1:::2", "1:2:3:4:5:6:7:", "1:2:3:4:5:6:7:8:", "1:2:3:4:5:6:7::", "::1:2:3:4:5:6:7:8",
+          "::12345", "::.1.2.3", "::1.2.3", "1:2:3:4:5:6:7:1.2.3.4", "1.2.3.4", "::1%lo", "g::1"}) {
+        EXPECT_EQ(v6(refused), "none") << refused;
+    }
 }
 
 // A name one slip from exactly one of nginx's own: asked about, with the
