@@ -69,7 +69,7 @@ Keys minus(const Keys& from, const Keys& taken) {
 std::string describe(const Keys& keys) {
     std::string text;
     for (const auto& [app, property, code] : keys) {
-        text += app + " " + property + " " + code + "\n";
+        text.append(app).append(" ").append(property).append(" ").append(code).append("\n");
     }
     return text;
 }
@@ -188,7 +188,12 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
             changedNames.push_back(property);
             const bool removing = random() % 4 == 0;
             const std::string value = pick(random, values);
-            changeArgs.push_back(removing ? "--without=" + property : "--with=" + property + "=" + value);
+            std::string arg = removing ? "--without=" : "--with=";
+            arg.append(property);
+            if (!removing) {
+                arg.append("=").append(value);
+            }
+            changeArgs.push_back(std::move(arg));
             for (const std::string& level : changedLevels) {
                 if (removing) {
                     changed.erase({level, property});
@@ -255,10 +260,14 @@ protected:
             std::string bytes;
             if (entry.is_regular_file()) {
                 FILE* file = std::fopen(entry.path().c_str(), "rb");
+                EXPECT_NE(file, nullptr) << entry.path();
+                if (file == nullptr) {
+                    continue;
+                }
                 for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
                     bytes += static_cast<char>(c);
                 }
-                std::fclose(file);
+                (void)std::fclose(file);
             }
             all[entry.path().string()] = bytes;
         }

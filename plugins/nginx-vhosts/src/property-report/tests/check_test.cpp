@@ -754,7 +754,7 @@ TEST(Addresses, AsNginxsReadersReadThem) {
         std::string groups;
         for (std::size_t i = 0; i < 16; i += 2) {
             char group[8];
-            std::snprintf(group, sizeof group, "%x", ((*address)[i] << 8U) | (*address)[i + 1]);
+            (void)std::snprintf(group, sizeof group, "%x", ((*address)[i] << 8U) | (*address)[i + 1]);
             if (i > 0) {
                 groups += ':';
             }

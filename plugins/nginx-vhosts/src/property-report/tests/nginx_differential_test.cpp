@@ -881,9 +881,13 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             ++fixesTried;
             if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects ||
                 again.codes.find(property) != std::string::npos) {
-                brokenFixes += row + "  fix " + property + " [" + shown(fix) + "] -> nginx " +
-                               (nginxAgain.rejects ? "rejects (" + nginxAgain.says + ")" : "accepts") +
-                               "; check: " + (again.codes.empty() ? std::string("passes") : again.codes) + "\n";
+                brokenFixes.append(row).append("  fix ").append(property).append(" [").append(shown(fix));
+                brokenFixes.append("] -> nginx ").append(nginxAgain.rejects ? "rejects (" : "accepts");
+                if (nginxAgain.rejects) {
+                    brokenFixes.append(nginxAgain.says).append(")");
+                }
+                brokenFixes.append("; check: ").append(again.codes.empty() ? std::string("passes") : again.codes);
+                brokenFixes.append("\n");
             }
         }
     }
