@@ -392,7 +392,7 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          {"--check", "--all-apps"},
          [](const TempTree& t) {
              t.file(propertyFile("web", "hsts"), "true");
-             t.chmod("config/nginx", 0700);
+             t.chmod("config/nginx", 0);
          },
          1,
          "- - -: error: no value in \"" + config +
@@ -404,7 +404,7 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          [](const TempTree& t) {
              t.file(propertyFile("web", "hsts"), "true");
              t.file(propertyFile("api", "hsts"), "yes");
-             t.chmod("config/nginx/web", 0700);
+             t.chmod("config/nginx/web", 0);
          },
          1,
          "api hsts app: error: \"yes\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
@@ -419,7 +419,7 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          [](const TempTree& t) {
              t.file(propertyFile("--global", "hsts"), "true");
              t.file(propertyFile("web", "hsts"), "true");
-             t.chmod("config/nginx/--global", 0700);
+             t.chmod("config/nginx/--global", 0);
          },
          1,
          "- - -: error: the values in \"" + config +
