@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +46,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& pools() {
     return values;
 }
 
-const std::vector<std::string> levels = {"--global", "web", "api"};
+constexpr std::array<std::string_view, 3> levels{"--global", "web", "api"};
 
 // Takes bytes from the front of the input; zeros once it is used up.
 struct Input {
@@ -81,11 +82,12 @@ std::string scratch() {
 
 void writeStore(const std::string& root, const Store& store) {
     std::filesystem::remove_all(root);
-    for (const std::string& level : levels) {
-        std::filesystem::create_directories(root + "/config/nginx/" + level);
+    for (const std::string_view level : levels) {
+        std::filesystem::create_directories(std::string(root).append("/config/nginx/").append(level));
     }
     for (const auto& [place, value] : store) {
-        const std::string path = root + "/config/nginx/" + place.first + "/" + place.second;
+        const std::string path =
+            std::string(root).append("/config/nginx/").append(place.first).append("/").append(place.second);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         fuzz_support::check(fd >= 0);
         fuzz_support::check(::write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size()));
@@ -102,10 +104,8 @@ struct Run {
 // output caught in memory.
 Run checkAt(const std::string& root, std::vector<std::string> args) {
     args.insert(args.begin(), "--check");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
+    std::vector<const char*> argv(args.size());
+    std::transform(args.begin(), args.end(), argv.begin(), [](const std::string& arg) { return arg.c_str(); });
     const report::ParseResult parsed = report::parseArguments(static_cast<int>(argv.size()), argv.data());
     fuzz_support::check(parsed.status == report::ParseStatus::ok);
     setenv("ZUVRA_LIB_ROOT", root.c_str(), 1);
@@ -170,13 +170,13 @@ std::size_t countBefore(const std::string& summary, std::string_view words) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input{data, size};
     Store store;
-    for (const std::string& level : levels) {
+    for (const std::string_view level : levels) {
         for (const auto& [property, values] : pools()) {
             const unsigned roll = input.byte();
             if (roll % 3 == 0) {
                 continue;
             }
-            store[{level, property}] = roll % 3 == 1 ? values[(roll / 3) % values.size()] : input.value();
+            store[{std::string(level), property}] = roll % 3 == 1 ? values[(roll / 3) % values.size()] : input.value();
         }
     }
     const unsigned mode = input.byte() % 4;  // the platform, every app, one app, both apps
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::string value = how == 1 ? input.value() : values[input.byte() % values.size()];
         value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());  // no argument holds one
-        args.push_back("--with=" + property + "=" + value);
+        args.push_back(std::string("--with=").append(property).append("=").append(value));
         for (const std::string& at : changedLevels) {
             changed[{at, property}] = value;
         }

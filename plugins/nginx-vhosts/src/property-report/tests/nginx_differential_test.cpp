@@ -621,6 +621,7 @@ std::vector<Trial> tableTrials() {
         {"/" + a4095.substr(1) + " warn", "/" + a4095.substr(2) + " warn"});
     // A format of blanks only leaves nginx no format: it logs as with none.
     for (const char* format : {"   ", "\r", "\t", " \r"}) {
+        // cppcheck-suppress useStlAlgorithm ; a table of trials, not a transformation
         t.push_back({"access_log format blanks", {{"access-log-path", "@/a.log"}, {"access-log-format", format}}});
     }
     add(t, "access_log format", "access-log-format",
