@@ -85,6 +85,8 @@ struct Output {
     // The store has an entry of its own, which says why no level could be
     // read: no level's entry says it again.
     bool storeReported = false;
+    // What the run's change can reach where it applies.
+    Members reach{};
 };
 
 // A problem found (with the change, when there is one).
@@ -259,7 +261,7 @@ Members wholeLevel() { return ~Members(); }
 // The properties that the change can reach where it applies: those changed
 // and those read with them for the rules between values.
 Members reachOf(std::span<const Change> changes) {
-    Members reach;
+    Members reach{};
     for (const Change& change : changes) {
         reach.set(CatalogueIndex(*change.property));
         for (const std::span<const std::string_view> group : RelationGroups()) {
@@ -329,7 +331,7 @@ Judged judgeStored(LevelCheck level, Properties properties, const Context& conte
 Judged judgeChanged(const LevelCheck& start, Properties properties, const Context& context, const ReadLevel& read,
                     Output& output, bool atApp) {
     const std::span<const Change> changes = output.request.changes;
-    const Members reach = reachOf(changes);
+    const Members& reach = output.reach;
     LevelCheck before = start;
     LevelCheck after = start;
     Batch found;
@@ -389,6 +391,7 @@ int RunCheck(const report::Request& request) {
     context.lookAtDirectories = true;
     Output output{request, {}, {}, true};
     output.counts.change = !request.changes.empty();
+    output.reach = reachOf(request.changes);
     // A change applies to each app named, else to the platform level.
     const bool platformChanged = output.counts.change && request.apps.empty();
     const bool appsChanged = output.counts.change && !request.apps.empty();
