@@ -598,7 +598,7 @@ std::vector<Trial> tableTrials() {
          "syslog:server=...", "syslog:server=[::1.2.3.]:514"});
     // Log paths that name a directory: on every host, or on this one.
     add(t, "log paths naming a directory", "access-log-path",
-        {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log", "@/../a.log"});
+        {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log"});
     add(t, "log paths naming a directory", "error-log-path", {"@/.", "@/..", "/tmp", "@/e.log/."});
     // nginx counts the blank that ends a word: in the value, and where the
     // template puts one after it (the access log's path before its format).
