@@ -433,11 +433,7 @@ int RunCheck(const report::Request& request) {
         const Problem unlistable = levelProblem(std::nullopt, Rule::appsUnlistable,
                                                 "the apps in " + Shown(listed.directory) + " cannot be listed (" +
                                                     std::string(listed.unlistable) + "): no app is checked");
-        if (output.counts.change) {
-            already(output, unlistable);
-        } else {
-            emit(output, unlistable);
-        }
+        (output.counts.change ? already : emit)(output, unlistable);
     }
 
     Members inherited;
