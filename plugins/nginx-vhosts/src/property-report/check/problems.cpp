@@ -44,8 +44,9 @@ void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts) {
     if (counts.change) {
         values += std::to_string(counts.already) + " already there";
         if (counts.blocking > 0) {
-            values += " (" + counted(counts.blocking, "error", "errors") +
-                      " of the store that keep the change from being judged in full)";
+            values += " (" +
+                      counted(counts.blocking, "error of the store that keeps", "errors of the store that keep") +
+                      " the change from being judged in full)";
         }
         values += ", " + std::to_string(counts.removed) + " removed, ";
     }
@@ -114,6 +115,7 @@ void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::str
     if (counts.change) {
         count("already", counts.already);
         count("removed", counts.removed);
+        count("blocking", counts.blocking);
     }
     count("checked", counts.checked, true);
     if (counts.change) {

@@ -40,8 +40,10 @@ std::string_view ProblemsOpening();
 // null where none does (a default, a given value, a whole level).
 void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool first);
 
-// The end of the document: the problems' closing, the summary's counts and,
-// for a change, the problems it removes (their objects, as written by
+// The end of the document: the problems' closing, the summary's counts (for
+// a change also those already there, removed, and the errors of the store
+// among those already there that fail the run) and, for a change, the
+// problems it removes (their objects, as written by
 // AppendProblemJson), ending in a line feed.
 void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed);
 

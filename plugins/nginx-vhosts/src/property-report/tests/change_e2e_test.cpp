@@ -378,7 +378,7 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     const Outcome read = test_support::run(python);
     EXPECT_TRUE(read.exited(0)) << read.describe();
     EXPECT_EQ(read.out,
-              "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'checked': 22}\n"
+              "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'blocking': 0, 'checked': 22}\n"
               "problems docs client-max-body-size given '10MB' ZN201 10m\n"
               "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
 }
@@ -388,6 +388,24 @@ TEST_F(ChangeTable, AGivenValueStandsInPlaceOfAnUnreadableFile) {
     const Outcome outcome = report({"--check", "--app", "web", "--with", "proxy-read-timeout=30s"});
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
     EXPECT_EQ(outcome.out, "the change brings no problems, 0 already there, 1 removed, 22 values checked\n");
+}
+
+// What keeps the change from being judged where it reaches fails the run,
+// though it was there before: an app list that cannot be read (as nobody,
+// searchable and not listable, or as its owner).
+TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
+    store("web", "proxy-buffering", "on");
+    tree.chmod("config/nginx", 0311);
+    const std::string copy = tree.path("property-report");
+    std::filesystem::copy_file(reportPath, copy);
+    tree.chmod("property-report", 0755);
+    const Outcome outcome = test_support::run(
+        test_support::unprivileged(copy, {"--check", "--all-apps", "--with", "proxy-buffering=on"}, env()));
+    tree.chmod("config/nginx", 0755);
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    EXPECT_EQ(outcome.out,
+              "the change brings no problems, 1 already there (1 error of the store that keeps the change from being "
+              "judged in full), 0 removed, 22 values checked\n");
 }
 
 TEST_F(ChangeTable, BadRequestsAreUsageErrors) {
