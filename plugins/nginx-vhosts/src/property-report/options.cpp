@@ -310,8 +310,9 @@ std::string helpText() {
 std::string ruleList() {
     std::string list;
     for (const check::RuleInfo& rule : check::Rules()) {
-        list += std::string(rule.code) + "  " + std::string(check::SeverityName(rule.severity)) +
-                (rule.severity == check::Severity::error ? "    " : "  ") + std::string(rule.title) + "\n";
+        const std::string_view status = check::StatusName(rule);
+        list += std::string(rule.code) + "  " + std::string(status) + std::string(9 - status.size(), ' ') +
+                std::string(rule.title) + "\n";
     }
     return list;
 }

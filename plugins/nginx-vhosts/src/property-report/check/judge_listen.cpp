@@ -78,6 +78,10 @@ bool judgeIPv6(std::string_view value, const std::string& address, const Context
     return true;
 }
 
+// Where an IPv6 address belongs.
+constexpr std::string_view movedToIPv6 =
+    "; an IPv6 listen address is bind-address-ipv6's, without brackets (the template adds them)";
+
 // A bracket in the IPv4 listen address: nginx reads an IPv6 address there,
 // and refuses what it refuses in the IPv6 one.
 void judgeBracketed(std::string_view value, const std::string& address, const Context& context, Findings& findings) {
@@ -91,13 +95,14 @@ void judgeBracketed(std::string_view value, const std::string& address, const Co
     }
     const std::string_view after = std::string_view(address).substr(close + 1);
     if (!after.empty()) {
+        // No value of this property holds what is meant, so no fix.
         const bool port = after.starts_with(':');
         Add(findings, port ? Rule::notIPv4 : Rule::notIPv6,
             Shown(value) +
                 (port ? std::string(" has a port: the address takes none, the platform sets the port (nginx: "
-                                    "invalid port)")
-                      : std::string(" goes on after the bracket that closes the IPv6 address (nginx: invalid host)")),
-            port ? std::optional<std::string>(address.substr(0, close + 1)) : std::nullopt);
+                                    "invalid port)") +
+                            std::string(ReadIPv6(address.substr(1, close - 1)) ? movedToIPv6 : "")
+                      : std::string(" goes on after the bracket that closes the IPv6 address (nginx: invalid host)")));
         return;
     }
     const std::string inside = address.substr(1, close - 1);
@@ -107,7 +112,8 @@ void judgeBracketed(std::string_view value, const std::string& address, const Co
     }
     if (judgeIPv6(value, inside, context, findings)) {
         Add(findings, Rule::ipv6InIPv4,
-            Shown(value) + " is an IPv6 address in brackets: nginx listens on IPv6 here, not on IPv4");
+            Shown(value) + " is an IPv6 address in brackets: nginx listens on IPv6 here, not on IPv4" +
+                std::string(movedToIPv6));
     }
 }
 
@@ -174,7 +180,8 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
             Add(findings, Rule::notIPv4,
                 Shown(value) +
                     " is an IPv6 address without brackets: nginx reads what follows a colon as the port (nginx: "
-                    "invalid port)");
+                    "invalid port)" +
+                    std::string(movedToIPv6));
             return;
         }
         std::optional<std::string> fix;
@@ -247,6 +254,21 @@ void JudgeListenIPv6(std::string_view value, const Context& context, Findings& f
     if (address.empty()) {
         Add(findings, Rule::emptyValue, "the empty value leaves listen without an address (nginx: no host)");
         return;
+    }
+    // An address pasted from a listen directive, in its brackets and maybe
+    // with its port: the template writes both.
+    if (const std::size_t close = address.find(']'); address.starts_with('[') && close != std::string::npos) {
+        const std::string inside = address.substr(1, close - 1);
+        const std::string_view after = std::string_view(address).substr(close + 1);
+        const bool port = after.size() > 1 && after.starts_with(':') && AllDigits(after.substr(1));
+        if (after.empty() || port) {
+            Add(findings, Rule::notIPv6,
+                Shown(value) + " is in brackets" + (port ? std::string(" with a port") : std::string()) +
+                    ", which the template writes itself: it puts the value in listen [VALUE]:PORT, so nginx reads " +
+                    Shown(Join({"[", value, "]:PORT"})) + " (nginx: invalid host)",
+                ReadIPv6(inside) ? std::optional<std::string>(inside) : std::nullopt);
+            return;
+        }
     }
     judgeIPv6(value, address, context, findings);
 }

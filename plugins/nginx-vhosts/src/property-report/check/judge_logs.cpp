@@ -12,6 +12,7 @@
 #include "addresses.h"
 #include "families.h"
 #include "numbers.h"
+#include "slips.h"
 #include "variables.h"
 
 namespace check {
@@ -177,11 +178,18 @@ void judgeSyslog(const std::string& target, Findings& findings) {
                 return;
             }
             if (!among(logLevels, parameter.substr(9))) {
-                syslogError(target,
-                            "severity=" + std::string(parameter.substr(9)) +
-                                " is not one of nginx's levels: emerg, alert, crit, error, warn, notice, info or "
-                                "debug (nginx: unknown syslog severity)",
-                            findings);
+                // The target with nginx's word for the level: the callers
+                // make a fix of the whole value of it.
+                const std::optional<std::string> meant = LevelMeant(parameter.substr(9));
+                const std::size_t at = static_cast<std::size_t>(parameter.data() - target.data());
+                Add(findings, Rule::syslogTarget,
+                    Shown(target) + ": severity=" + std::string(parameter.substr(9)) +
+                        " is not one of nginx's levels: emerg, alert, crit, error, warn, notice, info or debug "
+                        "(nginx: unknown syslog severity)",
+                    meant
+                        ? std::optional<std::string>(Join({std::string_view(target).substr(0, at), "severity=", *meant,
+                                                           std::string_view(target).substr(at + parameter.size())}))
+                        : std::nullopt);
                 return;
             }
         } else if (parameter.starts_with("tag=")) {
@@ -235,9 +243,21 @@ void judgeMemory(const std::string& target, Findings& findings) {
     }
 }
 
+// How a directive reads a "$" in its path.
+enum class Dollar {
+    variable,  // access_log: a variable, filled per request
+    text,      // error_log: a byte of the file's name
+};
+
 // A path of a log file: what nginx cannot open anywhere, and what depends on
 // this host.
-void judgeLogFile(std::string_view path, const Context& context, Findings& findings) {
+void judgeLogFile(std::string_view path, Dollar dollar, const Context& context, Findings& findings) {
+    if (path == "syslog") {
+        Add(findings, Rule::syslogFileName,
+            "\"syslog\" is a file named syslog in nginx's prefix, not the system log: to log to syslog, write "
+            "syslog:server=ADDRESS (such as syslog:server=unix:/dev/log)");
+        return;
+    }
     // "/." and "/.." (or the path "." or "..") name a directory on every
     // host, as a trailing "/" does.
     const std::string_view last = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
@@ -272,7 +292,10 @@ void judgeLogFile(std::string_view path, const Context& context, Findings& findi
     }
     const std::string directory(path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)));
     struct stat status {};
-    if (directory.find('$') == std::string::npos &&
+    // A path with variables is opened per request; one without is opened
+    // when nginx starts, "$" and all.
+    const bool literal = dollar == Dollar::text;
+    if ((literal || directory.find('$') == std::string::npos) &&
         (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
         Add(findings, Rule::logPathOnHost,
             Shown(path) + " lies in " + Shown(directory) +
@@ -280,11 +303,36 @@ void judgeLogFile(std::string_view path, const Context& context, Findings& findi
         return;
     }
     const std::string file(path);
-    if (file.find('$') == std::string::npos && stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if ((literal || file.find('$') == std::string::npos) && stat(file.c_str(), &status) == 0 &&
+        S_ISDIR(status.st_mode)) {
         Add(findings, Rule::logPathOnHost,
             Shown(path) +
                 " is a directory on this host: nginx stops when it opens the log here (nginx: Is a "
                 "directory)");
+    }
+}
+
+// The value with its word at index put in place of the one written, where
+// the value is plain words that blanks part (no quote, no escape).
+std::optional<std::string> withWord(std::string_view value, const std::vector<std::string>& words, std::size_t index,
+                                    const std::optional<std::string>& meant) {
+    if (!meant || *meant == words[index] || value.find_first_of("\"'\\") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string fixed;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        fixed += Join({i == 0 ? "" : " ", i == index ? std::string_view(*meant) : std::string_view(words[i])});
+    }
+    return fixed;
+}
+
+// A fix of the target (the first word) made a fix of the whole value.
+void targetFixesToValue(Findings& findings, std::size_t from, std::string_view value,
+                        const std::vector<std::string>& words) {
+    for (std::size_t i = from; i < findings.size(); ++i) {
+        if (findings[i].fix) {
+            findings[i].fix = withWord(value, words, 0, findings[i].fix);
+        }
     }
 }
 
@@ -310,10 +358,16 @@ void judgeLevels(std::string_view value, const std::vector<std::string>& words, 
             Add(findings, Rule::logLevel,
                 Shown(value) + ": nginx reads " + Shown(word) + " as a log level and refuses it (nginx: " + why +
                     "); a level is one of debug, info, notice, warn, error, crit, alert and emerg, or debug_ "
-                    "levels only");
+                    "levels only",
+                withWord(value, words, i, LevelMeant(word)));
             return;
         }
     }
+}
+
+bool isAccessLogParameter(std::string_view word) {
+    return word == "gzip" || word.starts_with("gzip=") || word.starts_with("buffer=") || word.starts_with("flush=") ||
+           word.starts_with("if=");
 }
 
 // The parameters of access_log after its format, in nginx's order; false
@@ -390,11 +444,21 @@ void JudgeErrorLog(const nginx_vhosts::Property& property, std::string_view valu
         Add(findings, Rule::errorLogOff,
             "error_log off does not turn the error log off: nginx writes errors to a file named \"off\"");
     } else if (target.starts_with("syslog:")) {
+        const std::size_t before = findings.size();
         judgeSyslog(target, findings);
+        targetFixesToValue(findings, before, value, words);
     } else if (target.starts_with("memory:")) {
         judgeMemory(target, findings);
     } else if (target != "stderr") {
-        judgeLogFile(target, context, findings);
+        if (target.find('$') != std::string::npos) {
+            const std::string_view name = std::string_view(target).substr(target.rfind('/') + 1);
+            Add(findings, Rule::errorLogVariables,
+                Shown(target) + ": error_log takes no variables, so nginx writes to the file of that very name" +
+                    (name.find('$') != std::string_view::npos ? " (" + Shown(name) + ")" : std::string()) +
+                    ", for every request of every host, or stops when its directory is not there (access_log "
+                    "takes variables; error_log does not)");
+        }
+        judgeLogFile(target, Dollar::text, context, findings);
     }
 }
 
@@ -428,7 +492,9 @@ void JudgeAccessLogPath(const nginx_vhosts::Property& property, std::string_view
     }
     const std::string& path = (*words)[0];
     if (AccessLogToSyslog(path)) {
+        const std::size_t before = findings.size();
         judgeSyslog(path, findings);
+        targetFixesToValue(findings, before, value, *words);
         return;
     }
     const std::size_t before = findings.size();
@@ -437,7 +503,7 @@ void JudgeAccessLogPath(const nginx_vhosts::Property& property, std::string_view
                     [](const Finding& finding) { return finding.rule == Rule::variableSyntax; })) {
         return;
     }
-    judgeLogFile(path, context, findings);
+    judgeLogFile(path, Dollar::variable, context, findings);
 }
 
 void JudgeAccessLogFormat(std::string_view value, const Context& context, Findings& findings) {
@@ -462,12 +528,18 @@ void JudgeAccessLogFormat(std::string_view value, const Context& context, Findin
         Add(findings, Rule::noFormatName, Shown(value) + " names no format (leave it empty for the default, combined)");
         return;
     }
-    if (!judgeAccessLogParameters(value, words, findings)) {
+    // A parameter of access_log first: the format's name is missing, and
+    // nginx takes the parameter for it.
+    if (isAccessLogParameter(words[0]) && !arguments.quoted[0]) {
+        Add(findings, Rule::noFormatName,
+            Shown(value) + " names no format: nginx reads its first word, the parameter " + Shown(words[0]) +
+                ", as the format's name (nginx: unknown log format " + Shown(words[0]) +
+                "); the format comes first, and nginx's own is combined",
+            Join({"combined ", value}));
         return;
     }
-    if (arguments.count > 1) {
-        Add(findings, Rule::formatParameters,
-            Shown(value) + " holds more than a format name: nginx reads the rest as parameters of access_log");
+    if (!judgeAccessLogParameters(value, words, findings)) {
+        return;
     }
     if (LowerCase(words[0]) != "combined") {
         Add(findings, Rule::unknownLogFormat,

@@ -4,6 +4,7 @@
 
 #include "families.h"
 #include "numbers.h"
+#include "slips.h"
 #include "tokens.h"
 
 namespace check {
@@ -15,19 +16,76 @@ constexpr std::string_view headerAfter = "; includeSubDomains; preload";
 
 }  // namespace
 
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// What the properties of the HSTS header are set to for the header's text
+// ("max-age=63072000; includeSubDomains; preload", maybe with the header's
+// name or in quotes); empty when the value is no such text.
+std::string hstsSettings(std::string_view value) {
+    std::string_view text = trimmed(value);
+    constexpr std::string_view name = "strict-transport-security:";
+    if (LowerCase(text.substr(0, name.size())) == name) {
+        text = trimmed(text.substr(name.size()));
+    }
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
+        text = trimmed(text.substr(1, text.size() - 2));
+    }
+    std::string maxAge;
+    bool subdomains = false;
+    bool preload = false;
+    while (!text.empty()) {
+        const std::size_t semicolon = text.find(';');
+        const std::string directive = LowerCase(trimmed(text.substr(0, semicolon)));
+        text = semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
+        if (directive.starts_with("max-age=")) {
+            maxAge = directive.substr(8);
+        } else if (directive == "includesubdomains") {
+            subdomains = true;
+        } else if (directive == "preload") {
+            preload = true;
+        } else if (!directive.empty()) {
+            return {};
+        }
+    }
+    if (maxAge.empty()) {
+        return {};
+    }
+    std::string settings = "hsts true, hsts-max-age " + (AllDigits(maxAge) ? maxAge : std::string("(delta-seconds)"));
+    if (subdomains) {
+        settings += std::string(preload ? ", " : " and ") + "hsts-include-subdomains true";
+    }
+    if (preload) {
+        settings += " and hsts-preload true";
+    }
+    return settings;
+}
+
+}  // namespace
+
 void JudgeBoolean(std::string_view value, Findings& findings) {
     if (value == "true" || value == "false") {
         return;
     }
-    const std::string word = LowerCase(value);
-    std::optional<std::string> fix;
-    if (word == "true" || word == "yes" || word == "on" || word == "1") {
-        fix = "true";
-    } else if (word == "false" || word == "no" || word == "off" || word == "0") {
-        fix = "false";
+    if (const std::string settings = hstsSettings(value); !settings.empty()) {
+        Add(findings, Rule::notABoolean,
+            Shown(value) +
+                " is the text of the Strict-Transport-Security header, not a boolean of the platform (exactly true "
+                "or false): the platform writes that header itself, from " +
+                settings);
+        return;
     }
     Add(findings, Rule::notABoolean, Shown(value) + " is not a boolean of the platform: exactly true or false",
-        std::move(fix));
+        BooleanMeant(value));
 }
 
 void JudgeSigilPath(std::string_view value, Findings& findings) {
@@ -87,11 +145,14 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
         return;
     }
     if (!AllDigits(value)) {
-        std::string_view digits = value;
-        while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) {
-            digits.remove_prefix(1);
+        // Blanks, a unit of seconds, the directive's name and the ";" that
+        // ends it in the header are the dressing of the number.
+        std::string_view digits = trimmed(value);
+        if (LowerCase(digits.substr(0, headerBefore.size())) == headerBefore) {
+            digits.remove_prefix(headerBefore.size());
         }
-        while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t' || digits.back() == 's')) {
+        while (!digits.empty() &&
+               (digits.back() == ' ' || digits.back() == '\t' || digits.back() == 's' || digits.back() == ';')) {
             digits.remove_suffix(1);
         }
         Add(findings, Rule::notDeltaSeconds,

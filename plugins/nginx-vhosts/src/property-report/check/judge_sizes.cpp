@@ -6,6 +6,7 @@
 
 #include "families.h"
 #include "numbers.h"
+#include "slips.h"
 #include "tokens.h"
 
 namespace check {
@@ -14,28 +15,6 @@ namespace {
 std::string sizeRule(bool allowGiga) {
     return allowGiga ? "digits, then k or m (or g for this directive)"
                      : "digits, then k or m (this directive takes no g)";
-}
-
-// The size that a near miss plainly means: a unit written with a b
-// ("10MB"), or g where the directive takes none ("1G" is 1024m).
-std::optional<std::string> sizeFix(std::string_view word, bool allowGiga) {
-    std::string_view digits = word;
-    while (!digits.empty() && !IsDigit(digits.back())) {
-        digits.remove_suffix(1);
-    }
-    const std::string unit = LowerCase(word.substr(digits.size()));
-    if (!AllDigits(digits) || (unit != "kb" && unit != "mb" && unit != "gb" && unit != "g")) {
-        return std::nullopt;
-    }
-    std::string fix = std::string(digits) + unit.substr(0, 1);
-    if (unit[0] == 'g' && !allowGiga) {
-        const std::optional<std::uint64_t> count = ParseNumber(digits, largestNumber >> 30U);
-        if (!count) {
-            return std::nullopt;
-        }
-        fix = std::to_string(*count * 1024) + "m";
-    }
-    return ParseSize(fix, allowGiga) ? std::optional<std::string>(fix) : std::nullopt;
 }
 
 void judgeSizeWord(std::string_view word, bool allowGiga, Findings& findings) {
@@ -52,7 +31,7 @@ void judgeSizeWord(std::string_view word, bool allowGiga, Findings& findings) {
             (tooLarge ? std::string(" is beyond the largest size nginx holds, 9223372036854775807 bytes")
                       : " is not a size nginx can hold: " + sizeRule(allowGiga)) +
             " (nginx: invalid value)",
-        sizeFix(word, allowGiga));
+        SizeMeant(word, allowGiga));
 }
 
 }  // namespace
@@ -75,7 +54,7 @@ void JudgeSize(const nginx_vhosts::Property& property, std::string_view value, F
     if (!words) {
         const std::optional<std::string> joined = joinedWords(value);
         if (joined && !findings.empty() && findings.back().rule == Rule::argumentCount) {
-            findings.back().fix = ParseSize(*joined, offset) ? joined : sizeFix(*joined, offset);
+            findings.back().fix = ParseSize(*joined, offset) ? joined : SizeMeant(*joined, offset);
         }
         return;
     }
@@ -127,7 +106,7 @@ void JudgeBuffers(const nginx_vhosts::Property& property, std::string_view value
         Add(findings, Rule::zeroBuffer,
             Shown(value) + " gives each proxy buffer the size zero (nginx: \"proxy_buffers\" directive invalid value)");
     } else if (!bytes) {
-        std::optional<std::string> fix = sizeFix(size, false);
+        std::optional<std::string> fix = SizeMeant(size, false);
         if (fix && ParseCount((*words)[0])) {
             *fix = (*words)[0] + " " + *fix;
         } else {
@@ -146,16 +125,10 @@ void JudgeFlag(const nginx_vhosts::Property& property, std::string_view value, F
     }
     const std::string word = LowerCase((*words)[0]);
     if (word != "on" && word != "off") {
-        std::optional<std::string> fix;
-        if (word == "yes" || word == "true" || word == "1") {
-            fix = "on";
-        } else if (word == "no" || word == "false" || word == "0") {
-            fix = "off";
-        }
         Add(findings, Rule::notAFlag,
             "invalid value " + Shown((*words)[0]) + " in " + std::string(DirectiveOf(property.placement)) +
                 ": it must be \"on\" or \"off\"",
-            std::move(fix));
+            SwitchMeant(word));
         return;
     }
     if (property.name == "underscore-in-headers" && word == "on") {
@@ -164,53 +137,6 @@ void JudgeFlag(const nginx_vhosts::Property& property, std::string_view value, F
             "and \"-\" together let a client shadow a header that the proxy sets");
     }
 }
-
-namespace {
-
-// The time that a near miss plainly means: a unit in upper case ("1H"; not
-// "M", which could be a month), or written as a word ("60sec", "5 min").
-std::optional<std::string> timeFix(std::string_view word) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> unitWords{{
-        {"msec", "ms"},
-        {"msecs", "ms"},
-        {"millisecond", "ms"},
-        {"milliseconds", "ms"},
-        {"sec", "s"},
-        {"secs", "s"},
-        {"second", "s"},
-        {"seconds", "s"},
-        {"min", "m"},
-        {"mins", "m"},
-        {"minute", "m"},
-        {"minutes", "m"},
-        {"hour", "h"},
-        {"hours", "h"},
-        {"day", "d"},
-        {"days", "d"},
-        {"weeks", "w"},
-    }};
-    std::string fix;
-    if (word.find('M') == std::string_view::npos) {
-        fix = LowerCase(word);
-    }
-    std::string_view digits = word;
-    while (!digits.empty() && !IsDigit(digits.back())) {
-        digits.remove_suffix(1);
-    }
-    const std::string unit = LowerCase(word.substr(digits.size()));
-    const auto* named =
-        std::find_if(unitWords.begin(), unitWords.end(), [&unit](const auto& known) { return known.first == unit; });
-    if (AllDigits(digits) && (named != unitWords.end() || unit == "week")) {
-        fix = std::string(digits) + std::string(named != unitWords.end() ? named->second : "w");
-    }
-    const std::optional<std::uint64_t> time = ParseTime(fix);
-    if (fix.empty() || !time || *time > longestTimeout) {
-        return std::nullopt;
-    }
-    return fix;
-}
-
-}  // namespace
 
 void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, Findings& findings) {
     const auto words = BareWords(property.placement, value, 1, findings);
@@ -226,7 +152,7 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
             if (arguments.count == arguments.words.size() && time && *time <= longestTimeout) {
                 findings.back().fix = joined;
             } else if (arguments.count == arguments.words.size()) {
-                findings.back().fix = timeFix(joined);
+                findings.back().fix = TimeMeant(joined);
             }
         }
         return;
@@ -234,7 +160,7 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
     const std::string& word = (*words)[0];
     const std::optional<std::uint64_t> time = ParseTime(word);
     if (!time) {
-        std::optional<std::string> fix = timeFix(word);
+        std::optional<std::string> fix = TimeMeant(word);
         Add(findings, Rule::notATime,
             Shown(word) +
                 " is not a time nginx reads: numbers with units ms, s, m, h, d or w, largest first, such as \"90s\" "

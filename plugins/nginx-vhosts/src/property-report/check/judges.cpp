@@ -1,5 +1,7 @@
 #include "judges.h"
 
+#include <algorithm>
+
 #include "families.h"
 
 namespace check {
@@ -101,8 +103,67 @@ Findings judgeFamily(const nginx_vhosts::Property& property, std::string_view va
 
 }  // namespace
 
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The value without the directive's ";" at its end, and the blanks around
+// it: what a value pasted from a configuration plainly is. Nothing when it
+// does not end so, or when the ";" is all it is.
+std::optional<std::string_view> withoutSemicolon(std::string_view value) {
+    while (!value.empty() && isBlank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (!value.ends_with(';')) {
+        return std::nullopt;
+    }
+    value.remove_suffix(1);
+    while (!value.empty() && isBlank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool passes(const Findings& findings) {
+    return std::none_of(findings.begin(), findings.end(),
+                        [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
+}
+
+// A value that breaks out only by the ";" at its end: the template writes
+// that one, so the message says so, and the value without it is the fix
+// where it passes.
+void semicolonDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
+                       Findings& findings) {
+    const std::optional<std::string_view> bare = withoutSemicolon(value);
+    if (!bare) {
+        return;
+    }
+    for (Finding& finding : findings) {
+        if (finding.rule != Rule::breakout || ReadArguments(*bare).breakout != Breakout::none) {
+            continue;
+        }
+        // Where the template ends the directive right after the value, nginx
+        // reads an empty one; elsewhere what it writes after the value is
+        // left on its own.
+        const bool endsRightAfter = property.placement.where.find("VALUE;") != std::string_view::npos;
+        finding.message =
+            Shown(value) + " ends in \";\", the end of a directive, which the template writes itself: " +
+            (endsRightAfter ? "nginx reads " + Shown(Join({*bare, ";;"})) + " (nginx: unexpected \";\")"
+                            : std::string("what it writes after the value becomes a directive of its own"));
+        if (passes(judgeFamily(property, *bare, context))) {
+            finding.fix = std::string(*bare);
+        }
+    }
+}
+
+}  // namespace
+
 Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
     Findings findings = judgeFamily(property, value, context);
+    semicolonDressing(property, value, context, findings);
     // Too many words, where quotes make them one that passes: say so. The
     // quoted value is one word, so this asks no more than once.
     for (Finding& finding : findings) {

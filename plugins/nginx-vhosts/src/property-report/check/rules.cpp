@@ -18,6 +18,7 @@ constexpr std::string_view bytes(const char (&literal)[size]) {
 #define CHECK_VALUES(lines) ExampleKind::values, "", lines, ""
 #define CHECK_DESCRIBED(property, what) ExampleKind::described, property, what, ""
 #define CHECK_STORE(what) ExampleKind::store, "", what, ""
+#define CHECK_RETIRED(why) ExampleKind::retired, "", why, ""
 constexpr std::array rules{
 #define CHECK_RULE(id, code, severity, title, explanation, example) \
     RuleInfo{Rule::id, code, Severity::severity, title, explanation, example},
@@ -59,9 +60,18 @@ const RuleInfo* FindRule(std::string_view code) {
 
 std::string_view SeverityName(Severity severity) { return severity == Severity::error ? "error" : "warning"; }
 
+bool Retired(const RuleInfo& rule) { return rule.exampleKind == ExampleKind::retired; }
+
+std::string_view StatusName(const RuleInfo& rule) { return Retired(rule) ? "retired" : SeverityName(rule.severity); }
+
+bool AboutWhatItDoes(Rule rule) {
+    return rule == Rule::forgeableHeader || rule == Rule::splittableHeader || rule == Rule::unlimitedBody ||
+           rule == Rule::underscoreHeaders;
+}
+
 std::string ExplainText(const RuleInfo& rule) {
-    std::string text = std::string(rule.code) + " (" + std::string(SeverityName(rule.severity)) +
-                       "): " + std::string(rule.title) + "\n\n" + wrapped(rule.explanation, 76) + "\n";
+    std::string text = std::string(rule.code) + " (" + std::string(StatusName(rule)) + "): " + std::string(rule.title) +
+                       "\n\n" + wrapped(rule.explanation, 76) + "\n";
     switch (rule.exampleKind) {
         case ExampleKind::value:
             text += "Example: " + std::string(rule.property) + " " + common::QuoteText(rule.bad) + "\n";
@@ -87,6 +97,7 @@ std::string ExplainText(const RuleInfo& rule) {
             text += "Fix: none is certain; see above.\n";
             break;
         case ExampleKind::store: text += "Example: " + std::string(rule.bad) + "\n"; break;
+        case ExampleKind::retired: text += "Retired: " + std::string(rule.bad) + ".\n"; break;
     }
     return text;
 }

@@ -21,6 +21,7 @@ enum class ExampleKind {
     values,     // several values read together: bad holds "property=value" lines
     described,  // one value of property, too long to write: bad describes it
     store,      // the store itself: bad describes it
+    retired,    // no longer reported: bad says why, briefly
 };
 
 struct RuleInfo {
@@ -44,6 +45,18 @@ const RuleInfo& Info(Rule rule);
 const RuleInfo* FindRule(std::string_view code);
 
 std::string_view SeverityName(Severity severity);
+
+// A retired rule is never reported; its code stays reserved and may still
+// be ignored.
+bool Retired(const RuleInfo& rule);
+
+// The severity's name, or "retired".
+std::string_view StatusName(const RuleInfo& rule);
+
+// Whether the rule is a warning about what a well-written value does (a
+// header that a client writes, bodies of any size, underscores let
+// through), not about how it is written or whether nginx takes it.
+bool AboutWhatItDoes(Rule rule);
 
 // What --explain prints: the code and title, the explanation, the example
 // and its fix.

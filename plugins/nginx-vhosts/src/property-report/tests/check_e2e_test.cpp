@@ -327,7 +327,8 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
         const Outcome rule = report({"--explain", code});
         EXPECT_TRUE(rule.exited(0)) << rule.describe();
         EXPECT_TRUE(rule.out.starts_with(std::string(code).append(" ("))) << rule.out;
-        EXPECT_NE(rule.out.find("\nExample"), std::string::npos) << rule.out;
+        const bool retired = rule.out.starts_with(std::string(code).append(" (retired): "));
+        EXPECT_NE(rule.out.find(retired ? "\nRetired: " : "\nExample"), std::string::npos) << rule.out;
         ++pages;
     }
     EXPECT_GT(pages, 40U);
@@ -473,6 +474,38 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     EXPECT_EQ(shell.err,
               "property-report: --check writes text or json, not shell\nTry 'property-report --help' for more "
               "information.\n");
+}
+
+// Values as people paste them, end to end: the fix is the value without
+// its dressing, in text and JSON, and parameters after a format pass where
+// they are stored and where they are inherited.
+TEST_F(Check, WhatPeoplePasteGetsItsFix) {
+    store("--global", "access-log-format", "combined buffer=32k flush=5s");
+    store("web", "proxy-read-timeout", "90;\n");
+    store("web", "bind-address-ipv6", "[::]");
+    store("api", "access-log-format", "buffer=512k flush=1m");
+    store("api", "underscore-in-headers", "yes");
+    tree.directory("config/nginx/docs");
+    store("docs", "access-log-format", "combined gzip flush=1m");
+    const Outcome text = report({"--check", "--all-apps", "--ignore", "ZN415"});
+    EXPECT_TRUE(text.exited(1)) << text.describe();
+    EXPECT_EQ(text.out,
+              "api underscore-in-headers app: error: invalid value \"yes\" in underscores_in_headers: it must be "
+              "\"on\" or \"off\" (fix: \"on\") [ZN204]\n"
+              "api access-log-format app: error: \"buffer=512k flush=1m\" names no format: nginx reads its first "
+              "word, the parameter \"buffer=512k\", as the format's name (nginx: unknown log format "
+              "\"buffer=512k\"); the format comes first, and nginx's own is combined (fix: \"combined buffer=512k "
+              "flush=1m\") [ZN414]\n"
+              "web bind-address-ipv6 app: error: \"[::]\" is in brackets, which the template writes itself: it puts "
+              "the value in listen [VALUE]:PORT, so nginx reads \"[[::]]:PORT\" (nginx: invalid host) (fix: \"::\") "
+              "[ZN306]\n"
+              "web proxy-read-timeout app: error: \"90;\" ends in \";\", the end of a directive, which the template "
+              "writes itself: nginx reads \"90;;\" (nginx: unexpected \";\") (fix: \"90\") [ZN101]\n"
+              "4 errors, 0 warnings, 33 values checked\n");
+    const Outcome json = report({"--check", "--format=json", "--app", "web", "proxy-read-timeout"});
+    EXPECT_TRUE(json.exited(1)) << json.describe();
+    EXPECT_NE(json.out.find("\"value\": \"90;\\n\", \"severity\": \"error\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"code\": \"ZN101\", \"fix\": \"90\""), std::string::npos) << json.out;
 }
 
 // A value far larger than any that nginx takes is judged in memory about

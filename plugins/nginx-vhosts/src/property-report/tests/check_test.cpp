@@ -397,12 +397,13 @@ TEST(Judge, AccessLog) {
         {"access-log-format", "COMBINED", ""},  // format names are matched regardless of case
         {"access-log-format", "main", "ZN413 log format \"main\" is not nginx's own"},
         {"access-log-format", "\"\"", "ZN414 \"\\\"\\\"\" names no format"},
-        {"access-log-format", "combined buffer=32k", "ZN415 \"combined buffer=32k\" holds more than a format name"},
-        {"access-log-format", "combined buffer=32K flush=5s gzip=9 if=$host", "ZN415"},
-        {"access-log-format", "combined gzip flush=5s", "ZN415"},
-        {"access-log-format", "combined if=", "ZN415"},
-        {"access-log-format", "combined if=$HOST", "ZN415"},
-        {"access-log-format", "combined buffer=32k buffer=64k", "ZN415"},
+        // Parameters after the format are what access_log is for.
+        {"access-log-format", "combined buffer=32k", ""},
+        {"access-log-format", "combined buffer=32K flush=5s gzip=9 if=$host", ""},
+        {"access-log-format", "combined gzip flush=5s", ""},
+        {"access-log-format", "combined if=", ""},
+        {"access-log-format", "combined if=$HOST", ""},
+        {"access-log-format", "combined buffer=32k buffer=64k", ""},
         {"access-log-format", "combined nope", "ZN409 \"combined nope\": \"nope\": it is no parameter of access_log"},
         {"access-log-format", "combined BUFFER=32k", "ZN409"},
         {"access-log-format", "combined gzip=0",
@@ -441,9 +442,138 @@ TEST(Judge, LogPathsOnThisHost) {
     EXPECT_EQ(judged("error-log-path", "/etc/hostname/web-error.log"), "ZN408 ");  // a file, not a directory
     EXPECT_EQ(judged("access-log-path", "/tmp/$host/access.log"), "");             // made per request
     EXPECT_EQ(judged("access-log-path", "/tmp/access.log"), "");
+    // error_log reads "$" as a byte of the name: the path is looked at as
+    // written, its directory "$vhost" included.
+    EXPECT_EQ(judged("error-log-path", "/tmp/$host.error.log"), "ZN418 ");
+    EXPECT_EQ(judged("error-log-path", "/nonexistent-dir/$vhost/log/error.log"), "ZN418 ZN408 ");
+    EXPECT_EQ(judged("error-log-path", "/tmp/$nosuch/error.log"), "ZN418 ZN408 ");
+    EXPECT_EQ(judged("error-log-path", "logs/$host.log"), "ZN418 ZN408 ");
+    EXPECT_EQ(judged("error-log-path", "/$x/"), "ZN418 ZN406 ");
+    EXPECT_EQ(judged("access-log-path", "/nonexistent-dir/$host/access.log"), "");
+    // syslog alone is a file in nginx's prefix, said as such rather than as
+    // any relative path.
+    EXPECT_EQ(judged("error-log-path", "syslog"), "ZN419 ");
+    EXPECT_EQ(judged("error-log-path", "syslog warn"), "ZN419 ");
+    EXPECT_EQ(judged("access-log-path", "syslog"), "ZN419 ");
     // The platform's defaults for this host are the platform's to make.
     context.isDefault = true;
     EXPECT_EQ(judged("access-log-path", "/nonexistent-dir/web-access.log"), "");
+}
+
+// Values as people paste them: one value with what the directive or the
+// template puts around it, a value meant for another property, and the
+// same slip in every property of its kind. Each row: the code and a part
+// of the message that must be there, and the fix (nothing when none is
+// certain).
+TEST(Judge, WhatPeoplePaste) {
+    const struct {
+        const char* property;
+        std::string value;
+        const char* code;
+        const char* says;
+        std::optional<std::string> fix;
+    } cases[] = {
+        // The directive's ";", with blanks around it or not.
+        {"proxy-read-timeout", "90;", "ZN101", "which the template writes itself: nginx reads \"90;;\"", "90"},
+        {"proxy-read-timeout", "90 ;", "ZN101", "\"90 ;\" ends in \";\"", "90"},
+        {"proxy-read-timeout", "90;\r", "ZN101", "ends in \";\"", "90"},
+        {"client-max-body-size", "20m;", "ZN101", "ends in \";\"", "20m"},
+        {"proxy-buffering", "off;", "ZN101", "ends in \";\"", "off"},
+        {"proxy-buffers", "8 4k ;", "ZN101", "ends in \";\"", "8 4k"},
+        {"x-forwarded-for-value", "\"$remote_addr\";", "ZN101", "ends in \";\"", "\"$remote_addr\""},
+        {"bind-address-ipv4", "127.0.0.1;", "ZN101", "becomes a directive of its own", "127.0.0.1"},
+        {"error-log-path", "/tmp/e.log warn;", "ZN101", "ends in \";\"", "/tmp/e.log warn"},
+        // Without it the value still breaks a rule, or there is more than one.
+        {"proxy-read-timeout", "9x;", "ZN101", "ends in \";\"", std::nullopt},
+        {"proxy-read-timeout", "90;;", "ZN101", "ends the directive", std::nullopt},
+        {"proxy-read-timeout", "90; 1", "ZN101", "ends the directive", std::nullopt},
+        {"x-forwarded-ssl", ";", "ZN101", "ends the directive", std::nullopt},
+        // The brackets (and port) of listen, which the template writes.
+        {"bind-address-ipv6", "[::]", "ZN306", "is in brackets, which the template writes itself", "::"},
+        {"bind-address-ipv6", "[::1]", "ZN306", "nginx reads \"[[::1]]:PORT\" (nginx: invalid host)", "::1"},
+        {"bind-address-ipv6", "[::1]:443", "ZN306", "is in brackets with a port", "::1"},
+        {"bind-address-ipv6", "[zz]", "ZN306", "is in brackets", std::nullopt},
+        {"bind-address-ipv6", "[::1]x", "ZN306", "is not an IPv6 address", std::nullopt},
+        // A parameter of access_log where the format's name belongs.
+        {"access-log-format", "buffer=512k flush=1m", "ZN414",
+         "names no format: nginx reads its first word, the parameter \"buffer=512k\", as the format's name",
+         "combined buffer=512k flush=1m"},
+        {"access-log-format", "gzip", "ZN414", "unknown log format \"gzip\"", "combined gzip"},
+        {"access-log-format", "if=$host", "ZN414", "names no format", "combined if=$host"},
+        {"access-log-format", "flush=5s", "ZN414", "names no format", std::nullopt},  // still no buffer
+        {"access-log-format", "buffer=0", "ZN414", "names no format", std::nullopt},
+        // An IPv6 address where the IPv4 one goes: the property meant.
+        {"bind-address-ipv4", "2001:db8::5", "ZN302",
+         "is an IPv6 address without brackets: nginx reads what follows a colon as the port (nginx: invalid port); an "
+         "IPv6 listen address is bind-address-ipv6's",
+         std::nullopt},
+        {"bind-address-ipv4", "[::1]", "ZN308", "is bind-address-ipv6's, without brackets", std::nullopt},
+        {"bind-address-ipv4", "[::1]:80", "ZN302", "has a port", std::nullopt},
+        // The header's text where a switch of the platform goes.
+        {"hsts", "max-age=31536000", "ZN601",
+         "the platform writes that header itself, from hsts true, hsts-max-age "
+         "31536000",
+         std::nullopt},
+        {"hsts", "max-age=63072000; includeSubDomains; preload", "ZN601",
+         "from hsts true, hsts-max-age 63072000, hsts-include-subdomains true and hsts-preload true", std::nullopt},
+        {"hsts", "Strict-Transport-Security: \"max-age=600; includeSubDomains\"", "ZN601",
+         "hsts-max-age 600 and hsts-include-subdomains true", std::nullopt},
+        {"hsts", "max-age=600; bogus", "ZN601", "is not a boolean of the platform: exactly true", std::nullopt},
+        {"hsts-max-age", "max-age=31536000;", "ZN602", "is not delta-seconds", "31536000"},
+        // One table of slips for each kind of value.
+        {"proxy-buffering", "true", "ZN204", "must be \"on\" or \"off\"", "on"},
+        {"underscore-in-headers", "true", "ZN204", "must be \"on\" or \"off\"", "on"},
+        {"underscore-in-headers", "Yes", "ZN204", "must be", "on"},
+        {"underscore-in-headers", "1", "ZN204", "must be", "on"},
+        {"underscore-in-headers", "disabled", "ZN204", "must be", "off"},
+        {"proxy-buffering", "enabled", "ZN204", "must be", "on"},
+        {"hsts-preload", "Yes", "ZN601", "exactly true or false", "true"},
+        {"disable-custom-config", "off", "ZN601", "exactly true or false", "false"},
+        {"error-log-path", "/tmp/e.log warning", "ZN401", "nginx reads \"warning\" as a log level", "/tmp/e.log warn"},
+        {"error-log-path", "/tmp/e.log WARN", "ZN401", "as a log level", "/tmp/e.log warn"},
+        {"error-log-path", "/tmp/e.log err", "ZN401", "as a log level", "/tmp/e.log error"},
+        {"error-log-path", "/tmp/e.log critical", "ZN401", "as a log level", "/tmp/e.log crit"},
+        {"error-log-path", "/tmp/e.log warning warn", "ZN401", "as a log level", std::nullopt},
+        {"error-log-path", "/tmp/e.log loud", "ZN401", "as a log level", std::nullopt},
+        {"error-log-path", "syslog:server=127.0.0.1,severity=warning", "ZN403", "severity=warning is not one",
+         "syslog:server=127.0.0.1,severity=warn"},
+        {"error-log-path", "syslog:server=127.0.0.1,severity=err,tag=x warn", "ZN403", "severity=err",
+         "syslog:server=127.0.0.1,severity=error,tag=x warn"},
+        {"access-log-path", "syslog:server=127.0.0.1,severity=critical", "ZN403", "severity=critical",
+         "syslog:server=127.0.0.1,severity=crit"},
+        {"client-max-body-size", "10 MB", "ZN102", "2 arguments", "10m"},
+        {"client-max-body-size", "10 20", "ZN102", "2 arguments", std::nullopt},
+        {"proxy-read-timeout", "90 sec", "ZN102", "2 arguments", "90s"},
+        {"proxy-read-timeout", "2 Minutes", "ZN102", "2 arguments", "2m"},
+        // A path that ends in /.. names a directory on every host.
+        {"error-log-path", "logs/..", "ZN406", "ends in \"/..\", which names a directory", std::nullopt},
+        {"access-log-path", "/var/log/nginx/..", "ZN406", "ends in \"/..\"", std::nullopt},
+        {"error-log-path", "..", "ZN406", "ends in \"..\"", std::nullopt},
+    };
+    static const check::Interfaces interfaces = testInterfaces();
+    check::Context context;
+    context.interfaces = &interfaces;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " [" + c.value + "]");
+        const nv::Property& property = *nv::FindProperty(c.property);
+        const check::Findings findings = check::Judge(property, c.value, context);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(check::Info(findings[0].rule).code, c.code) << findings[0].message;
+        EXPECT_NE(findings[0].message.find(c.says), std::string::npos) << findings[0].message;
+        // What the judge offers before the fix is held to its place: the
+        // check keeps it only where it passes.
+        std::optional<std::string> fix = findings[0].fix;
+        if (fix) {
+            const check::Findings again = check::Judge(property, *fix, context);
+            if (std::any_of(again.begin(), again.end(),
+                            [](const check::Finding& f) { return !check::AboutWhatItDoes(f.rule); })) {
+                fix.reset();
+            }
+        }
+        EXPECT_EQ(fix, c.fix);
+    }
+    // A value with parameters after the format is what its author meant.
+    EXPECT_EQ(verdict("access-log-format", "combined buffer=32k flush=5s"), "");
 }
 
 TEST(Judge, HeadersAndVariables) {
@@ -577,7 +707,8 @@ TEST(Judge, FixesWhereOneIsCertain) {
         {"hsts-max-age", "31536000s", "31536000"},
         {"bind-address-ipv4", "127.1", "127.0.0.1"},
         {"nginx-conf-sigil-path", "/etc/nginx.conf.sigil", std::nullopt},
-        {"x-forwarded-for-value", "$remote_addr;", std::nullopt},
+        {"x-forwarded-for-value", "$remote_addr;", "$remote_addr"},
+        {"x-forwarded-for-value", "$remote_addr; return 200 hi", std::nullopt},
     };
     static const check::Interfaces interfaces = testInterfaces();
     check::Context context;
@@ -932,10 +1063,10 @@ TEST(CheckLevel, AccessLogPathBesideItsFormat) {
         std::string format;
         std::vector<std::string> codes;
     } cases[] = {
-        {"/var/log/nginx/$host.log", "combined buffer=32k", {"ZN415", "ZN411", "ZN411"}},
-        {"/var/log/nginx/$host.log", "combined gzip", {"ZN415", "ZN411", "ZN411"}},
-        {"/var/log/nginx/$host.log", "combined if=$host", {"ZN415"}},
-        {"syslog:server=127.0.0.1", "combined buffer=32k", {"ZN415", "ZN412", "ZN412"}},
+        {"/var/log/nginx/$host.log", "combined buffer=32k", {"ZN411", "ZN411"}},
+        {"/var/log/nginx/$host.log", "combined gzip", {"ZN411", "ZN411"}},
+        {"/var/log/nginx/$host.log", "combined if=$host", {}},
+        {"syslog:server=127.0.0.1", "combined buffer=32k", {"ZN412", "ZN412"}},
         {"syslog:server=127.0.0.1", "combined", {}},
         {"off", "combined buffer=32k", {}},
     };
@@ -965,7 +1096,7 @@ TEST(Rules, TheCatalogue) {
         const std::string page = check::ExplainText(rule);
         EXPECT_TRUE(page.starts_with(std::string(rule.code) + " (")) << page;
         EXPECT_NE(page.find(rule.title), std::string::npos);
-        EXPECT_NE(page.find("Example"), std::string::npos);
+        EXPECT_NE(page.find(check::Retired(rule) ? "Retired: " : "Example"), std::string::npos);
     }
     EXPECT_EQ(check::FindRule("ZN999"), nullptr);
     EXPECT_EQ(check::FindRule("zn201"), nullptr);

@@ -597,8 +597,7 @@ std::vector<Trial> tableTrials() {
          "syslog:server=[::1:]", "syslog:server=[:1::1]", "syslog:server=[1.2.3.4]", "syslog:server=127.0.0.",
          "syslog:server=...", "syslog:server=[::1.2.3.]:514"});
     // Log paths that name a directory: on every host, or on this one.
-    add(t, "log paths naming a directory", "access-log-path",
-        {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log"});
+    add(t, "log paths naming a directory", "access-log-path", {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log"});
     add(t, "log paths naming a directory", "error-log-path", {"@/.", "@/..", "/tmp", "@/e.log/."});
     // nginx counts the blank that ends a word: in the value, and where the
     // template puts one after it (the access log's path before its format).
@@ -697,6 +696,62 @@ std::vector<Trial> tableTrials() {
     add(t, "fixes", "proxy-busy-buffers-size", {"1kb", "16KB", "8 k", "64KB"});
     add(t, "fixes", "x-forwarded-ssl", {"a b", "on ", "a  b"});
     add(t, "fixes", "x-forwarded-proto-value", {"$remote-addr", "$shceme", "$schme", "$remote_adr", "https-$shceme"});
+    // A "$" in the error log's path is a byte of the file's name: the file
+    // is opened as written, its directory looked at as written.
+    add(t, "error_log $ as text", "error-log-path",
+        {"@/$host.error.log", "@/$host.error.log warn", "@/${host}-e.log", "@/e$.log", "@/$nodir/e.log",
+         "@/$host/e.log", "$host.log"});
+    // One value with the dressing that the template supplies around it.
+    add(t, "dressing: the directive's ;", "proxy-read-timeout", {"90;", "90 ;", "90; ", "1h;", "1H;", "90;;", "9x;"});
+    add(t, "dressing: the directive's ;", "client-max-body-size", {"20m;", "20m ;", "20MB;", "0;"});
+    add(t, "dressing: the directive's ;", "proxy-buffering", {"off;", "on ;", "yes;"});
+    add(t, "dressing: the directive's ;", "underscore-in-headers", {"on;", "off;"});
+    add(t, "dressing: the directive's ;", "proxy-buffers", {"8 4k;", "8 4k ;"});
+    add(t, "dressing: the directive's ;", "proxy-buffer-size", {"4k;"});
+    add(t, "dressing: the directive's ;", "x-forwarded-for-value", {"$remote_addr;", "\"$remote_addr\";"});
+    add(t, "dressing: the directive's ;", "x-forwarded-ssl", {"on;", "; "});
+    add(t, "dressing: the directive's ;", "bind-address-ipv4", {"127.0.0.1;", "*;"});
+    add(t, "dressing: the directive's ;", "bind-address-ipv6", {"::1;", "::;"});
+    add(t, "dressing: the directive's ;", "error-log-path", {"@/e.log;", "@/e.log warn;", "stderr;"});
+    add(t, "dressing: the directive's ;", "access-log-path", {"@/a.log;", "off;"});
+    add(t, "dressing: the directive's ;", "access-log-format", {"combined ;", "combined buffer=32k;"});
+    add(t, "dressing: the directive's ;", "hsts-max-age", {"31536000;", "max-age=31536000", "max-age=31536000;"});
+    add(t, "dressing: brackets", "bind-address-ipv6",
+        {"[::]", "[::1]", "[2001:db8::5]", "[::1]:80", "[::]:443", "[zz]", "[::1", "[]", "[::1]:", "[::1]x"});
+    add(t, "dressing: a parameter first", "access-log-format",
+        {"buffer=512k flush=1m", "buffer=32k", "gzip", "gzip=5 buffer=64k", "flush=5s", "if=$host", "buffer=0",
+         "buffer=32k nope", "\"gzip\""});
+    for (const char* path : {"@/$host.log", "syslog:server=127.0.0.1"}) {
+        for (const char* format : {"buffer=32k", "if=$host"}) {
+            // cppcheck-suppress useStlAlgorithm ; a table of trials, not a transformation
+            t.push_back({"dressing: a parameter first", {{"access-log-path", path}, {"access-log-format", format}}});
+        }
+    }
+    // Values meant for another property, or for another form.
+    add(t, "the property meant", "bind-address-ipv4",
+        {"2001:db8::5", "::", "::1", "[2001:db8::5]", "[::]:80", "[::1]:443"});
+    add(t, "the property meant", "hsts",
+        {"max-age=31536000", "max-age=63072000; includeSubDomains; preload", "\"max-age=31536000\"",
+         "Strict-Transport-Security: max-age=31536000; includeSubDomains", "max-age=x"});
+    add(t, "the property meant", "error-log-path", {"syslog", "syslog warn", "Syslog"});
+    add(t, "the property meant", "access-log-path", {"syslog"});
+    // The fixes of each kind of value, in every property of the kind.
+    for (const char* property : {"proxy-buffering", "underscore-in-headers"}) {
+        add(t, "switch fixes", property, {"true", "yes", "1", "enabled", "Enable", "FALSE", "no", "0", "disabled"});
+    }
+    for (const char* property : {"hsts", "hsts-preload", "disable-custom-config"}) {
+        add(t, "boolean fixes", property, {"yes", "on", "1", "TRUE", "off", "No"});
+    }
+    add(t, "level fixes", "error-log-path",
+        {"@/e.log warning", "@/e.log err", "@/e.log critical", "@/e.log WARN", "@/e.log Error", "@/e.log emergency",
+         "@/e.log informational", "@/e.log panic", "@/e.log debugging", "@/e.log warning warn", "stderr warning",
+         "syslog:server=127.0.0.1 warning"});
+    add(t, "level fixes", "error-log-path",
+        {"syslog:server=127.0.0.1,severity=warning", "syslog:server=127.0.0.1,severity=err",
+         "syslog:server=127.0.0.1,severity=WARN,tag=a", "syslog:server=127.0.0.1,severity=critical warn"});
+    add(t, "level fixes", "access-log-path", {"syslog:server=127.0.0.1,severity=warning"});
+    add(t, "size and time fixes", "client-max-body-size", {"10 MB", "10 20", "10 mb", "1 GB"});
+    add(t, "size and time fixes", "proxy-read-timeout", {"90 sec", "2 Minutes", "10 20"});
     return t;
 }
 

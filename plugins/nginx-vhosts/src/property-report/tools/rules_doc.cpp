@@ -45,7 +45,7 @@ std::string cat(std::initializer_list<std::string_view> pieces) {
 std::string man() {
     std::string out;
     for (const check::RuleInfo& rule : check::Rules()) {
-        out += cat({".TP\n.B ", rule.code, "\n(", check::SeverityName(rule.severity), ") ", roff(rule.title), ".\n",
+        out += cat({".TP\n.B ", rule.code, "\n(", check::StatusName(rule), ") ", roff(rule.title), ".\n",
                     roff(rule.explanation), "\n"});
         switch (rule.exampleKind) {
             case check::ExampleKind::value:
@@ -72,6 +72,7 @@ std::string man() {
                 out += cat({".br\nExample: ", roff(rule.property), " holding ", roff(rule.bad), ".\n"});
                 break;
             case check::ExampleKind::store: out += cat({".br\nExample: ", roff(rule.bad), ".\n"}); break;
+            case check::ExampleKind::retired: out += cat({".br\nRetired: ", roff(rule.bad), ".\n"}); break;
         }
     }
     return out;
