@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check::Interfaces interfaces;
     check::Context context;
     context.interfaces = &interfaces;
-    const nginx_vhosts::Host host{"/var/log/nginx", std::size_t{4096} << (data[0] % 6)};
+    const nginx_vhosts::Host host{"/var/log/nginx", std::size_t{4096} << (data[0] % 6), {}};
     const std::vector<Found> found = checkStored(property, value, host, context);
     for (const Found& problem : found) {
         for (const char c : problem.message) {

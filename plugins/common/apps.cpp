@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/errors.h"
+#include "common/interrupted.h"
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/read_file.h"
@@ -26,7 +27,8 @@ bool isDirectoryEntry(int directory, const dirent& entry) {
         return false;
     }
     struct stat status {};
-    return fstatat(directory, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    return RetryInterrupted([&] { return fstatat(directory, entry.d_name, &status, 0); }) == 0 &&
+           S_ISDIR(status.st_mode);
 }
 
 // Every directory entry of the open directory, sorted; nothing when reading
@@ -38,6 +40,9 @@ std::optional<std::vector<std::string>> readApps(DIR* directory, std::string_vie
         while (true) {
             errno = 0;
             const dirent* entry = readdir(directory);
+            if (entry == nullptr && errno == EINTR) {
+                continue;  // nothing was read: the same entries come again
+            }
             if (entry == nullptr) {
                 if (errno != 0) {
                     failure = DescribeError(errno);
@@ -65,8 +70,9 @@ std::optional<std::vector<std::string>> readApps(DIR* directory, std::string_vie
 
 AppList ListAppsStored(std::string_view plugin) {
     const std::string path = internal::getPluginConfigPath(plugin);
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    const int fd =
+        RetryInterrupted([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0 && IsAbsence(errno)) {
         return {};
     }
     AppList list;

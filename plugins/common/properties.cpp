@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/interrupted.h"
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/quote.h"
@@ -76,7 +77,8 @@ Listing listApp(const std::string& path, std::span<const std::string_view> prope
     // them fails with EACCES, and that counts as present.
     try {
         const std::string searched = path + "/.";
-        listing.directory = open(searched.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        listing.directory =
+            RetryInterrupted([&] { return open(searched.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
     } catch (const std::bad_alloc&) {
         return listing;  // read property by property
     }
@@ -141,7 +143,7 @@ bool PropertyExists(std::string_view plugin, std::string_view app, std::string_v
         return false;
     }
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 || errno != ENOENT;
+    return RetryInterrupted([&] { return stat(path.c_str(), &status); }) == 0 || errno != ENOENT;
 }
 
 std::string PropertyGet(std::string_view plugin, std::string_view app, std::string_view property) {
@@ -179,26 +181,39 @@ namespace {
 
 using StoreKind = StoreState::Kind;
 
+// Whether a failed look says that the directory is out of reach for good
+// (no right to search the way, a loop of links, a name too long), rather
+// than only that the look failed (EIO, ENOMEM, ...).
+bool outOfReach(int error) { return error == EACCES || error == EPERM || error == ELOOP || error == ENAMETOOLONG; }
+
+StoreState failedLook(const std::string& path, int error) {
+    return StoreState{outOfReach(error) ? StoreKind::unreadable : StoreKind::unknown, path, DescribeError(error)};
+}
+
 // What a status query says of a directory that should be there: nothing
 // when it is one that can be searched.
 std::optional<StoreState> notADirectory(const std::string& path, StoreKind missing) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
+    if (RetryInterrupted([&] { return stat(path.c_str(), &status); }) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
             StoreState state{missing, path, "does not exist"};
             state.absent = true;
             return state;
         }
         // A file on the way: every read under it fails.
-        const StoreKind kind = errno == ENOTDIR && missing == StoreKind::noRoot ? missing : StoreKind::unreadable;
-        return StoreState{kind, path, errno == ENOTDIR ? "does not exist" : DescribeError(errno)};
+        if (error == ENOTDIR) {
+            return missing == StoreKind::noRoot ? StoreState{missing, path, "does not exist"}
+                                                : StoreState{StoreKind::unreadable, path, "lies under a file"};
+        }
+        return failedLook(path, error);
     }
     if (!S_ISDIR(status.st_mode)) {
         return StoreState{missing == StoreKind::noRoot ? missing : StoreKind::unreadable, path, "is not a directory"};
     }
     const std::string searched = path + "/.";
-    if (stat(searched.c_str(), &status) != 0) {
-        return StoreState{StoreKind::unreadable, path, DescribeError(errno)};
+    if (RetryInterrupted([&] { return stat(searched.c_str(), &status); }) != 0) {
+        return failedLook(path, errno);
     }
     return std::nullopt;
 }
@@ -207,23 +222,34 @@ std::optional<StoreState> notADirectory(const std::string& path, StoreKind missi
 
 StoreState WarnIfNoStore(std::string_view plugin) {
     const std::string root(internal::getLibraryRoot());
-    if (std::optional<StoreState> state = notADirectory(root, StoreKind::noRoot)) {
+    std::optional<StoreState> rootState = notADirectory(root, StoreKind::noRoot);
+    if (rootState && rootState->kind != StoreKind::unknown) {
         // A root that cannot be looked at is no sign of a fresh host.
-        if (state->kind == StoreKind::noRoot) {
-            LogWarn({"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", state->problem, ": nothing is stored"});
-            state->warned = true;
+        if (rootState->kind == StoreKind::noRoot) {
+            LogWarn(
+                {"Library root ", QuoteText(root), " (ZUVRA_LIB_ROOT) ", rootState->problem, ": nothing is stored"});
+            rootState->warned = true;
         }
-        return std::move(*state);
+        return std::move(*rootState);
     }
+    // A root whose look failed may still be there: the directory under it
+    // says more.
     const std::string directory = internal::getPluginConfigPath(plugin);
-    if (std::optional<StoreState> state = notADirectory(directory, StoreKind::empty)) {
-        if (state->problem == "does not exist" || state->problem == "is not a directory") {
-            LogWarn({"Property directory ", QuoteText(directory), " ", state->problem, ": nothing is stored"});
-            state->warned = true;
-        }
-        return std::move(*state);
+    std::optional<StoreState> state = notADirectory(directory, StoreKind::empty);
+    if (!state && rootState) {
+        state = std::move(rootState);
     }
-    return {};
+    if (!state) {
+        return {};
+    }
+    if (state->kind == StoreKind::unknown) {
+        LogWarn({"Unable to look at ", QuoteText(state->directory), " (", state->problem,
+                 "): its values are read one by one"});
+    } else if (state->problem == "does not exist" || state->problem == "is not a directory") {
+        LogWarn({"Property directory ", QuoteText(directory), " ", state->problem, ": nothing is stored"});
+        state->warned = true;
+    }
+    return std::move(*state);
 }
 
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
@@ -260,8 +286,14 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
     if (!listing.missing && listing.directory < 0 && path) {
         struct stat status {};
         const std::string searched = *path + "/.";
-        if (stat(searched.c_str(), &status) != 0 && errno != ENOENT) {
-            unsearchable = DescribeError(errno);
+        if (RetryInterrupted([&] { return stat(searched.c_str(), &status); }) != 0) {
+            // Not there after all: an open that failed for another reason
+            // must not hide that the app stores nothing.
+            if (errno == ENOENT) {
+                listing.missing = true;
+            } else {
+                unsearchable = DescribeError(errno);
+            }
         }
     }
     for (std::size_t i = 0; i < properties.size(); ++i) {

@@ -78,6 +78,7 @@ struct StoreState {
         noRoot,      // the library root does not exist or is not a directory
         empty,       // the root is there, the config directory is not: nothing is stored
         unreadable,  // the config directory (or the way to it) cannot be searched: no value can be read
+        unknown,     // a look at the root or the config directory failed (EIO, ...): values are read one by one
     };
     Kind kind = Kind::present;
     std::string directory;     // the one that is not as it should be

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "common/errors.h"
+#include "common/interrupted.h"
 
 namespace common::internal {
 namespace {
@@ -73,7 +74,7 @@ OpenFileContent failed(std::string_view failure) { return {std::nullopt, failure
 // returns nothing.
 OpenFileContent readOpenFile(int fd) {
     struct stat status {};
-    if (fstat(fd, &status) != 0) {
+    if (RetryInterrupted([&] { return fstat(fd, &status); }) != 0) {
         return failed(DescribeError(errno));
     }
     if (!S_ISREG(status.st_mode)) {
@@ -129,7 +130,8 @@ OpenFileContent readOpenFile(int fd) {
 
 FileContent readWholeFile(int directory, const char* path) {
     FileContent content;
-    const int fd = openat(directory, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd =
+        RetryInterrupted([&] { return openat(directory, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (fd < 0) {
         content.openError = errno;
         content.failure = DescribeError(errno);

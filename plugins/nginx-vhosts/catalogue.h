@@ -15,9 +15,15 @@ using Accessor = std::string (*)(const std::string& app);
 
 // What the derived defaults are made from: the log root (from the OpenResty
 // probe) and the memory page size.
+// Where the host is looked at for OpenResty.
+inline constexpr char openRestyPath[] = "/usr/bin/openresty";
+
 struct Host {
     std::string logRoot;
     std::size_t pageSize = 0;
+    // Why the look for OpenResty failed, when it failed for another reason
+    // than that it is not there: logRoot is then the one without it.
+    std::string_view openRestyUnknown;
 };
 
 // The platform-wide default for an app, made from a host probed before.

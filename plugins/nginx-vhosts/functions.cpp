@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "common/errors.h"
+#include "common/interrupted.h"
+
 namespace nginx_vhosts {
 
 bool isOpenRestyInstalledAt(const char* path) {
@@ -11,9 +16,19 @@ bool isOpenRestyInstalledAt(const char* path) {
     return stat(path, &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-bool isOpenRestyInstalled() { return isOpenRestyInstalledAt("/usr/bin/openresty"); }
+bool isOpenRestyInstalled() { return isOpenRestyInstalledAt(openRestyPath); }
 
-std::string getLogRoot() { return isOpenRestyInstalled() ? "/var/log/openresty" : "/var/log/nginx"; }
+OpenRestyLook lookForOpenResty(const char* path) {
+    struct stat status {};
+    if (common::RetryInterrupted([&] { return stat(path, &status); }) != 0) {
+        return {false, common::IsAbsence(errno) ? std::string_view() : common::DescribeError(errno)};
+    }
+    return {!S_ISDIR(status.st_mode), {}};
+}
+
+std::string logRootFor(bool openRestyInstalled) { return openRestyInstalled ? "/var/log/openresty" : "/var/log/nginx"; }
+
+std::string getLogRoot() { return logRootFor(isOpenRestyInstalled()); }
 
 std::size_t getPageSize() {
     // The kernel hands the page size to every process in its auxiliary

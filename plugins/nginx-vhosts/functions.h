@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "nginx-vhosts/catalogue.h"
+
 namespace nginx_vhosts {
 
 // True when a status query of the path, following links, succeeds and
@@ -14,8 +16,18 @@ bool isOpenRestyInstalledAt(const char* path);
 // The same test of "/usr/bin/openresty".
 bool isOpenRestyInstalled();
 
+// The same test, told apart from a look that failed: a query interrupted
+// by a signal is made again, and one that fails for another reason than
+// that the path is not there says why (installed is then false).
+struct OpenRestyLook {
+    bool installed = false;
+    std::string_view failure;
+};
+OpenRestyLook lookForOpenResty(const char* path);
+
 // "/var/log/openresty" with OpenResty installed, else "/var/log/nginx".
 std::string getLogRoot();
+std::string logRootFor(bool openRestyInstalled);
 
 // The memory page size in force for the process, in bytes.
 std::size_t getPageSize();

@@ -42,7 +42,10 @@ Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std:
     return origin;
 }
 
-Host ProbeHost() { return Host{getLogRoot(), getPageSize()}; }
+Host ProbeHost() {
+    const OpenRestyLook openResty = lookForOpenResty(openRestyPath);
+    return Host{logRootFor(openResty.installed), getPageSize(), openResty.failure};
+}
 
 std::vector<std::string_view> PropertyNames(Properties properties) {
     std::vector<std::string_view> names(properties.size());

@@ -1,6 +1,7 @@
 // property-report: every nginx property of the platform or of apps in one
 // run, with where each value comes from, as a table, JSON or shell lines.
 #include <unistd.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ using nginx_vhosts::Origin;
 constexpr int exitReported = 0;
 constexpr int exitLeftOut = 1;  // a value had no shell form
 constexpr int exitUsage = 2;
+constexpr int exitUnlisted = 1;  // --all-apps, and the apps could not be listed
 
 int reportUsageError(const std::string& message) {
     (void)common::WriteAll(STDERR_FILENO,
@@ -30,11 +32,28 @@ int reportUsageError(const std::string& message) {
 
 // The apps that the run covers: none at the platform level, those named,
 // or every app that the store lists.
-std::vector<std::string> appsOf(const report::Request& request) {
+// The apps to report, and whether the list of every app could be read.
+struct Apps {
+    std::vector<std::string> names;
+    bool listed = true;
+};
+
+Apps appsOf(const report::Request& request) {
     if (request.platform()) {
         return {};
     }
-    return request.allApps ? nginx_vhosts::AppNames() : request.apps;
+    if (!request.allApps) {
+        return {request.apps, true};
+    }
+    nginx_vhosts::AppList list = nginx_vhosts::AppNamesStored();
+    return {std::move(list.apps), list.unlistable.empty()};
+}
+
+bool judgesLogPaths(const report::Request& request) {
+    return std::any_of(request.properties.begin(), request.properties.end(), [](const nginx_vhosts::Property* p) {
+        return p->placement.kind == nginx_vhosts::PlaceKind::accessLogPath ||
+               p->placement.kind == nginx_vhosts::PlaceKind::errorLog;
+    });
 }
 
 // Writes one format: the rows of each level as they are read, one level
@@ -111,12 +130,17 @@ int report(const report::Request& request) {
     // A missing store was warned about once.
     const bool stored = !nginx_vhosts::WarnIfNoStore().warned;
     const bool platform = request.platform();
-    const std::vector<std::string> apps = appsOf(request);
+    const Apps listed = appsOf(request);
+    const std::vector<std::string>& apps = listed.names;
     const nginx_vhosts::Properties properties = request.properties;
     Writer writer;
     writer.format = request.format;
     writer.columns = report::MeasureColumns(platform, apps, nginx_vhosts::PropertyNames(request.properties));
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
+    if (!host.openRestyUnknown.empty() && judgesLogPaths(request)) {
+        common::LogWarn({"Unable to look for OpenResty at ", nginx_vhosts::openRestyPath, " (", host.openRestyUnknown,
+                         "): the default log paths are those without it, under ", host.logRoot});
+    }
     begin(writer, platform);
     if (platform) {
         const report::Level level{true, {}};
@@ -142,7 +166,9 @@ int report(const report::Request& request) {
             }
         }
     }
-    return end(writer, platform);
+    const int status = end(writer, platform);
+    // A host whose apps cannot be listed is not a host without apps.
+    return listed.listed ? status : exitUnlisted;
 }
 
 int run(int argc, char** argv) {

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "addresses.h"
+#include "common/errors.h"
+#include "common/interrupted.h"
 #include "families.h"
 #include "numbers.h"
 
@@ -122,7 +124,8 @@ void judgeBracketed(std::string_view value, const std::string& address, const Co
 Interfaces ProbeInterfaces() {
     Interfaces interfaces;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) {
+    if (common::RetryInterrupted([&list] { return getifaddrs(&list); }) != 0) {
+        interfaces.unavailable = common::DescribeError(errno);
         return interfaces;
     }
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {

@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "addresses.h"
+#include "common/errors.h"
+#include "common/interrupted.h"
 #include "families.h"
 #include "numbers.h"
 #include "slips.h"
@@ -295,16 +297,25 @@ void judgeLogFile(std::string_view path, Dollar dollar, const Context& context, 
     // A path with variables is opened per request; one without is opened
     // when nginx starts, "$" and all.
     const bool literal = dollar == Dollar::text;
-    if ((literal || directory.find('$') == std::string::npos) &&
-        (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
-        Add(findings, Rule::logPathOnHost,
-            Shown(path) + " lies in " + Shown(directory) +
-                ", which is no directory on this host: nginx stops when it opens the log here");
-        return;
+    if (literal || directory.find('$') == std::string::npos) {
+        const bool looked = common::RetryInterrupted([&] { return stat(directory.c_str(), &status); }) == 0;
+        if (!looked && !common::IsAbsence(errno)) {
+            Add(findings, Rule::logPathOnHost,
+                Shown(path) + " lies in " + Shown(directory) + ", which could not be looked at on this host (" +
+                    std::string(common::DescribeError(errno)) +
+                    "): nginx stops when it opens the log here if it is no directory");
+            return;
+        }
+        if (!looked || !S_ISDIR(status.st_mode)) {
+            Add(findings, Rule::logPathOnHost,
+                Shown(path) + " lies in " + Shown(directory) +
+                    ", which is no directory on this host: nginx stops when it opens the log here");
+            return;
+        }
     }
     const std::string file(path);
-    if ((literal || file.find('$') == std::string::npos) && stat(file.c_str(), &status) == 0 &&
-        S_ISDIR(status.st_mode)) {
+    if ((literal || file.find('$') == std::string::npos) &&
+        common::RetryInterrupted([&] { return stat(file.c_str(), &status); }) == 0 && S_ISDIR(status.st_mode)) {
         Add(findings, Rule::logPathOnHost,
             Shown(path) +
                 " is a directory on this host: nginx stops when it opens the log here (nginx: Is a "

@@ -17,10 +17,12 @@ namespace check {
 struct Interfaces {
     std::vector<std::array<std::uint8_t, 4>> ipv4;
     std::vector<std::array<std::uint8_t, 16>> ipv6;
+    // Why the list could not be had; empty when it was.
+    std::string_view unavailable;
 };
 
 // Probed once per run; an interface list that cannot be had is empty, and
-// then no address is said to be missing.
+// then no address is said to be missing (the run says why instead).
 Interfaces ProbeInterfaces();
 
 struct Context {

@@ -89,6 +89,15 @@ struct Output {
     Members reach{};
 };
 
+void write(Output& output, const Problem& problem) {
+    if (output.request.format == report::Format::json) {
+        AppendProblemJson(output.out, problem, output.first);
+    } else {
+        AppendProblemLine(output.out, problem);
+    }
+    output.first = false;
+}
+
 // A problem found (with the change, when there is one).
 void emit(Output& output, const Problem& problem) {
     const report::Request& request = output.request;
@@ -101,12 +110,25 @@ void emit(Output& output, const Problem& problem) {
     if (request.errorsOnly && severity != Severity::error) {
         return;
     }
-    if (request.format == report::Format::json) {
-        AppendProblemJson(output.out, problem, output.first);
-    } else {
-        AppendProblemLine(output.out, problem);
+    write(output, problem);
+}
+
+// An entry about how this run could judge (a probe of the host that
+// failed): shown in every run, since it says what every verdict assumed;
+// in a change's run it is there with the change and without it.
+void emitAboutRun(Output& output, const Problem& problem) {
+    if (!output.counts.change) {
+        emit(output, problem);
+        return;
     }
-    output.first = false;
+    if (isIgnored(output.request, problem)) {
+        ++output.counts.ignored;
+        return;
+    }
+    ++output.counts.already;
+    if (!output.request.errorsOnly || Info(problem.rule).severity == Severity::error) {
+        write(output, problem);
+    }
 }
 
 // A problem that the change takes away.
@@ -251,8 +273,39 @@ std::optional<Problem> storeProblem(const common::StoreState& store) {
             return levelProblem(std::nullopt, Rule::storeUnreadable,
                                 "no value in " + directory + " can be read (" + problem +
                                     "): the render uses the empty value for each");
+        case Kind::unknown:
+            return levelProblem(std::nullopt, Rule::storeUnlooked,
+                                directory + " could not be looked at (" + problem +
+                                    "): each value is read on its own, and one that cannot be read is an error of "
+                                    "its own");
     }
     return std::nullopt;
+}
+
+bool anySelected(const Members& selected, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [&selected](std::string_view name) {
+        return selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
+    });
+}
+
+// The entries of the host's probes that failed, where the run judges what
+// depends on them: one per cause, saying what was assumed in its place.
+std::vector<Problem> hostProblems(const nginx_vhosts::Host& host, const Interfaces& interfaces,
+                                  const Members& selected) {
+    std::vector<Problem> problems;
+    if (!host.openRestyUnknown.empty() && anySelected(selected, {"access-log-path", "error-log-path"})) {
+        problems.push_back(levelProblem(
+            std::nullopt, Rule::openRestyUnknown,
+            Join({"the look for OpenResty at \"", nginx_vhosts::openRestyPath, "\" failed (", host.openRestyUnknown,
+                  "): the default log paths are judged as on a host without it, under ", Shown(host.logRoot)})));
+    }
+    if (!interfaces.unavailable.empty() && anySelected(selected, {"bind-address-ipv4", "bind-address-ipv6"})) {
+        problems.push_back(
+            levelProblem(std::nullopt, Rule::interfacesUnknown,
+                         Join({"the list of this host's interfaces could not be had (", interfaces.unavailable,
+                               "): no listen address was held against the host's addresses"})));
+    }
+    return problems;
 }
 
 // What a whole level's entry is about: every value of it.
@@ -401,8 +454,13 @@ int RunCheck(const report::Request& request) {
     // What the store is: an entry of its own when it is not there or cannot
     // be read, before every level.
     if (std::optional<Problem> entry = storeProblem(store)) {
-        output.storeReported = store.kind != common::StoreState::Kind::present;
+        // A look that failed leaves the levels to say what they hold.
+        output.storeReported =
+            store.kind != common::StoreState::Kind::present && store.kind != common::StoreState::Kind::unknown;
         (output.counts.change ? already : emit)(output, *entry);
+    }
+    for (const Problem& entry : hostProblems(host, interfaces, selected)) {
+        emitAboutRun(output, entry);
     }
 
     // In an --app run the platform level counts only for what the apps

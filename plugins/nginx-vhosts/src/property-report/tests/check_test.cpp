@@ -766,7 +766,7 @@ struct Level {
 };
 
 // Each problem as "PROPERTY SOURCE CODE: message" (fix appended), in order.
-std::vector<std::string> checkLevel(const Level& input, const nv::Host& host = {"/var/log/nginx", 4096}) {
+std::vector<std::string> checkLevel(const Level& input, const nv::Host& host = {"/var/log/nginx", 4096, {}}) {
     static const check::Interfaces interfaces = testInterfaces();
     check::Context context;
     context.interfaces = &interfaces;
@@ -808,7 +808,7 @@ TEST(CheckLevel, EveryDefaultPassesOnAnyPageSize) {
         for (const char* logRoot : {"/var/log/nginx", "/var/log/openresty"}) {
             SCOPED_TRACE(std::to_string(pageSize) + " " + logRoot);
             for (const bool platform : {true, false}) {
-                EXPECT_EQ(checkLevel({platform, {}, {}, {}}, {logRoot, pageSize}), std::vector<std::string>{});
+                EXPECT_EQ(checkLevel({platform, {}, {}, {}}, {logRoot, pageSize, {}}), std::vector<std::string>{});
             }
         }
     }
@@ -984,7 +984,8 @@ TEST(CheckLevel, WhatBelongsToAnApp) {
                   .size(),
               1U);
     // Log-path defaults are made from the app's name: the app's own.
-    EXPECT_EQ(checkLevel({false, {}, {}, {"error-log-path"}}, {"/var/log/nginx", 4096}), std::vector<std::string>{});
+    EXPECT_EQ(checkLevel({false, {}, {}, {"error-log-path"}}, {"/var/log/nginx", 4096, {}}),
+              std::vector<std::string>{});
 }
 
 TEST(CheckLevel, ValuesAsTheScriptsReceiveThem) {

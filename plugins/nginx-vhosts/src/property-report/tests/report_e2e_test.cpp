@@ -399,10 +399,17 @@ TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
     tree.chmod("config/nginx/docs", 0755);
 
     tree.chmod("config/nginx", 0311);  // searchable, not listable, by its owner and by others
+    // A host whose apps cannot be listed is no host without apps: status 1
+    // in every format.
     const Outcome unlisted = asNobody({"--all-apps", "--format=json"});
-    EXPECT_TRUE(unlisted.exited(0)) << unlisted.describe();
+    EXPECT_TRUE(unlisted.exited(1)) << unlisted.describe();
     EXPECT_EQ(unlisted.err, " !     Unable to list nginx apps\n");
     EXPECT_EQ(unlisted.out, "{\"apps\": [\n]}\n");
+    for (const char* format : {"--format=text"}) {
+        const Outcome other = asNobody({"--all-apps", format});
+        EXPECT_TRUE(other.exited(1)) << format << ": " << other.describe();
+        EXPECT_EQ(other.err, " !     Unable to list nginx apps\n");
+    }
 }
 
 // Output leaves app by app, and the write rules of the inspector hold: a

@@ -1,0 +1,251 @@
+// What the report and the check say when a look at the host or the store
+// fails for another reason than that the thing is not there: strace fails
+// the one call on the one path, and the run must say what it could not look
+// at and why, never take it for absent. The inspector keeps its own rules.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "report_run.h"
+#include "run.h"
+#include "temp_tree.h"
+
+namespace {
+
+using test_support::Invocation;
+using test_support::Outcome;
+
+constexpr char stracePath[] = "/usr/bin/strace";
+
+class HostFaults : public report_test::StoreTest {
+protected:
+    void SetUp() override {
+        if (access(stracePath, X_OK) != 0) {
+            GTEST_SKIP() << "strace is not installed";
+        }
+    }
+
+    // The program run with the calls named failing on the path alone (on
+    // any path when it is empty); error may say when, "EINTR:when=1..3".
+    Outcome faulted(const char* program, const std::string& path, const std::string& calls, const std::string& error,
+                    const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls};
+        if (!path.empty()) {
+            argv.insert(argv.begin() + 4, {"-P", path});
+        }
+        std::size_t start = 0;
+        while (start <= calls.size()) {
+            const std::size_t comma = std::min(calls.find(',', start), calls.size());
+            argv.push_back("-e");
+            argv.push_back("inject=" + calls.substr(start, comma - start) + ":error=" + error);
+            start = comma + 1;
+        }
+        argv.push_back("--");
+        argv.push_back(program);
+        argv.insert(argv.end(), args.begin(), args.end());
+        Invocation call = report_test::program(stracePath, argv, env());
+        call.timeoutMillis = 30000;
+        return test_support::run(call);
+    }
+};
+
+constexpr char stats[] = "newfstatat,stat,lstat,statx";
+
+TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
+    store("web", "bind-address-ipv4", "10.9.9.9");
+    store("web", "error-log-path", tree.root() + "/logs/web-error.log");
+    tree.directory("logs");
+    const std::string logs = tree.root() + "/logs";
+    const std::string app = tree.root() + "/config/nginx/wbe/.";
+    const struct {
+        const char* name;
+        std::string path;
+        std::string calls;
+        const char* error;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> says;  // each a part of standard output
+        std::vector<std::string> saysNot;
+        std::string err;  // a part of standard error; "" for none at all
+    } cases[] = {
+        {"the OpenResty probe, in the check",
+         "/usr/bin/openresty",
+         stats,
+         "EIO",
+         {"--check", "--app", "web", "access-log-path"},
+         0,
+         {"- - -: warning: the look for OpenResty at \"/usr/bin/openresty\" failed (Input/output error): the "
+          "default log paths are judged as on a host without it, under \"/var/log/nginx\" [ZN010]\n"},
+         {},
+         ""},
+        {"the OpenResty probe, in the check's JSON",
+         "/usr/bin/openresty",
+         stats,
+         "EACCES",
+         {"--check", "--format=json", "error-log-path"},
+         0,
+         {"\"code\": \"ZN010\"", "\"warnings\": 1"},
+         {},
+         ""},
+        {"the OpenResty probe, in the report",
+         "/usr/bin/openresty",
+         stats,
+         "EACCES",
+         {"--app", "web", "access-log-path"},
+         0,
+         {"/var/log/nginx/web-access.log"},
+         {},
+         " !     Unable to look for OpenResty at /usr/bin/openresty (Permission denied): the default log paths are "
+         "those without it, under /var/log/nginx\n"},
+        {"interrupted, the OpenResty probe is made again",
+         "/usr/bin/openresty",
+         stats,
+         "EINTR:when=1..3",
+         {"--check", "--app", "web", "access-log-path"},
+         0,
+         {"no problems"},
+         {"ZN010"},
+         ""},
+        {"the host's addresses, socket refused",
+         "",
+         "socket",
+         "EACCES",
+         {"--check", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"warning: the list of this host's interfaces could not be had (Permission denied): no listen address was "
+          "held against the host's addresses [ZN310]"},
+         {"ZN305"},
+         ""},
+        {"the host's addresses, no descriptors left",
+         "",
+         "socket",
+         "EMFILE",
+         {"--check", "--format=json", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"\"code\": \"ZN310\""},
+         {"ZN305"},
+         ""},
+        {"the host's addresses, a message lost",
+         "",
+         "recvmsg",
+         "ENOBUFS",
+         {"--check", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"[ZN310]"},
+         {"ZN305"},
+         ""},
+        {"a log directory that cannot be looked at",
+         logs,
+         stats,
+         "EACCES",
+         {"--check", "--app", "web", "error-log-path"},
+         0,
+         {"lies in \"" + logs + "\", which could not be looked at on this host (Permission denied)"},
+         {"which is no directory"},
+         ""},
+        {"a log directory with an I/O error",
+         logs,
+         stats,
+         "EIO",
+         {"--check", "--format=json", "--app", "web", "error-log-path"},
+         0,
+         {"could not be looked at on this host (Input/output error)"},
+         {"which is no directory"},
+         ""},
+        {"an app's directory that cannot be opened, in the check",
+         app,
+         "openat",
+         "EIO",
+         {"--check", "--app", "wbe", "proxy-read-timeout"},
+         0,
+         {"wbe - -: warning: no values are stored for wbe: every value is the platform's [ZN003]"},
+         {},
+         ""},
+        {"an app's directory that cannot be opened, in the report",
+         app,
+         "openat",
+         "ENOMEM",
+         {"--app", "wbe", "proxy-read-timeout"},
+         0,
+         {"wbe  proxy-read-timeout  default  60s"},
+         {},
+         " !     No values are stored for app wbe: every value is the platform's\n"},
+        {"an app's directory that cannot be opened or searched",
+         tree.root() + "/config/nginx/web/.",  // strace says how it resolves it
+         std::string("openat,") + stats,
+         "EIO",
+         {"--check", "--app", "web", "proxy-read-timeout"},
+         1,
+         {"web - -: error: the values in \"" + tree.root() +
+          "/config/nginx/web\" cannot be read (Input/output "
+          "error)"},
+         {"ZN003"},
+         " !     Unable to read nginx property web.proxy-read-timeout\n"},
+        {"the library root",
+         tree.root(),
+         stats,
+         "EIO",
+         {"--check", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"warning: \"" + tree.root() +
+              "\" could not be looked at (Input/output error): each value is read on its "
+              "own",
+          "web bind-address-ipv4 app: warning: \"10.9.9.9\" is held by no interface"},
+         {"ZN008"},
+         " !     Unable to look at \"" + tree.root() + "\" (Input/output error): its values are read one by one\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = faulted(report_test::reportPath, c.path, c.calls, c.error, c.args);
+        EXPECT_TRUE(outcome.exited(c.status)) << outcome.describe();
+        for (const std::string& part : c.says) {
+            EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.describe();
+        }
+        for (const std::string& part : c.saysNot) {
+            EXPECT_EQ(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.describe();
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(outcome.err, "");
+        } else {
+            EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.describe();
+        }
+    }
+}
+
+// The inspector's standard error is a contract: a failed OpenResty probe is
+// absent and unsaid, whatever the error.
+TEST_F(HostFaults, TheInspectorKeepsItsRules) {
+    for (const char* error : {"EIO", "EACCES", "ENOMEM"}) {
+        SCOPED_TRACE(error);
+        const Outcome outcome = faulted(report_test::inspectorPath, "/usr/bin/openresty", stats, error,
+                                        {"--computed", "--app", "web", "access-log-path"});
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+        EXPECT_EQ(outcome.out, "/var/log/nginx/web-access.log");
+        EXPECT_EQ(outcome.err, "");
+    }
+    store("web", "hsts", "on");
+    const Outcome unreadable = faulted(report_test::inspectorPath, tree.root() + "/config/nginx/web/hsts", "openat",
+                                       "EIO", {"--app", "web", "hsts"});
+    EXPECT_TRUE(unreadable.exited(0)) << unreadable.describe();
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_EQ(unreadable.err, " !     Unable to read nginx property web.hsts\n");
+}
+
+// A config directory that is a file, or under one, is no store without
+// values: every value exists for all the check can tell, and none is read.
+TEST_F(HostFaults, AFileWhereTheStoreShouldBe) {
+    for (const char* file : {"config", "config/nginx"}) {
+        SCOPED_TRACE(file);
+        test_support::TempTree root;
+        root.file(file, "");
+        Invocation call = report_test::program(report_test::reportPath, {"--check"},
+                                               {"ZUVRA_LIB_ROOT=" + root.root(), "PATH=/usr/bin:/bin"});
+        const Outcome outcome = test_support::run(call);
+        EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+        EXPECT_NE(outcome.out.find("[ZN008]"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find("ZN007"), std::string::npos) << outcome.out;
+    }
+}
+
+}  // namespace
