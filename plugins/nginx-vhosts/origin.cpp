@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/apps.h"
+#include "common/entries.h"
 #include "common/paths.h"
 #include "common/properties.h"
 #include "nginx-vhosts/functions.h"
@@ -107,6 +108,8 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
             visit(i, origin);
         });
 }
+
+std::vector<std::string> LevelEntryNames(std::string_view app) { return common::LevelEntryNames(pluginName, app); }
 
 common::StoreState WarnIfNoStore() { return common::WarnIfNoStore(pluginName); }
 

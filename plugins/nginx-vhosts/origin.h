@@ -93,6 +93,10 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
 // shown is a default. Says what the store is.
 common::StoreState WarnIfNoStore();
 
+// The names of every entry of a level's directory (the platform's:
+// "--global"), properties or not; nothing when it cannot be listed.
+std::vector<std::string> LevelEntryNames(std::string_view app);
+
 // The directory of a level's values (the platform's: "--global").
 std::string LevelDirectoryPath(std::string_view app);
 

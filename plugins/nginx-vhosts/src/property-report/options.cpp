@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/quote.h"
+#include "names.h"
 
 namespace report {
 namespace {
@@ -45,7 +46,7 @@ std::string addIgnored(Request& request, std::string_view list) {
         if (rule == nullptr) {
             return "unknown rule code " + common::QuoteText(code) + " in --ignore (" + std::string(listRules) + ")";
         }
-        Ignored ignored{rule->rule, Ignored::Scope::everywhere, {}};
+        Ignored ignored{rule->rule, Ignored::Scope::everywhere, {}, std::string(item)};
         if (colon != std::string_view::npos) {
             const std::string_view app = item.substr(colon + 1);
             if (app.empty()) {
@@ -62,6 +63,12 @@ std::string addIgnored(Request& request, std::string_view list) {
     }
 }
 
+// The hint for an unknown property that plainly means one.
+std::string didYouMean(std::string_view name) {
+    const std::string_view meant = PropertyMeant(name);
+    return meant.empty() ? std::string() : " (did you mean " + std::string(meant) + "?)";
+}
+
 // --with PROPERTY=VALUE (VALUE is every byte after the first "=") or
 // --without PROPERTY.
 std::string addChange(Request& request, std::string_view option, std::string_view argument, bool given) {
@@ -72,7 +79,7 @@ std::string addChange(Request& request, std::string_view option, std::string_vie
     const std::string_view name = argument.substr(0, equals);
     const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(name);
     if (property == nullptr) {
-        return "unknown property " + common::QuoteText(name) + " in " + std::string(option);
+        return "unknown property " + common::QuoteText(name) + " in " + std::string(option) + didYouMean(name);
     }
     const bool twice = std::any_of(request.changes.begin(), request.changes.end(),
                                    [property](const check::Change& change) { return change.property == property; });
@@ -253,7 +260,7 @@ ParseResult parseArguments(int count, const char* const* arguments) {
     for (const std::string_view name : names) {
         const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(name);
         if (property == nullptr) {
-            return failure("unknown property " + common::QuoteText(name));
+            return failure("unknown property " + common::QuoteText(name) + didYouMean(name));
         }
         if (std::find(request.properties.begin(), request.properties.end(), property) == request.properties.end()) {
             request.properties.push_back(property);  // at most 22: a scan is enough

@@ -21,6 +21,7 @@ struct Ignored {
     check::Rule rule;
     enum class Scope { everywhere, platform, app } scope = Scope::everywhere;
     std::string app;
+    std::string given;  // as written, CODE or CODE:APP
 };
 
 struct Request {

@@ -34,6 +34,12 @@ struct Problem {
     Rule rule = Rule::unreadable;
     std::string message;
     std::optional<std::string> fix;
+    // The other values of the entry's group, each changed least, with which
+    // its value holds as it is: property and value, in catalogue order.
+    std::vector<std::pair<std::string_view, std::string>> companions;
+    // At the platform level, in a run that judges apps: the apps judged
+    // that inherit what the entry is about.
+    std::optional<std::vector<std::string>> inheritedBy;
 };
 
 // Takes a problem, with the properties whose values it is about; the views

@@ -1,10 +1,13 @@
 #include "problems.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "change.h"
 #include "common/quote.h"
 #include "json.h"
+#include "shell.h"
 #include "text.h"
 
 namespace check {
@@ -16,9 +19,40 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// An option ready to paste into a shell: bare when no byte of it is special
+// there, else in single quotes.
+std::string pasteable(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("-_=.,/:+@%").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return std::string(text);
+    }
+    common::OutputBuffer quoted{{}, SIZE_MAX};
+    report::AppendShellQuoted(quoted, text);
+    return quoted.bytes;
+}
+
 }  // namespace
 
-void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
+std::string NamesShown(std::span<const std::string> names, std::size_t shown) {
+    std::string out = std::to_string(names.size()) + (names.size() == 1 ? " app: " : " apps: ");
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
+        if (i > 0) {
+            out += ", ";
+        }
+        out += report::DisplayForm(names[i]);
+    }
+    if (names.size() > shown) {
+        out += ", ...";
+    }
+    return out;
+}
+
+bool Blocking(const Problem& problem) { return !problem.property && Info(problem.rule).severity == Severity::error; }
+
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
     // An app named "-" is quoted, so that it cannot pass for the platform.
     AppendOutput(out, !problem.app          ? std::string("-")
                       : *problem.app == "-" ? common::QuoteText(*problem.app)
@@ -29,10 +63,20 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem) {
     AppendOutput(out, problem.source ? SourceShown(*problem.source, problem.given) : "-");
     AppendOutput(out, ": ");
     AppendOutput(out, SeverityName(Info(problem.rule).severity));
-    AppendOutput(out, ": ");
+    AppendOutput(out, markBlocking && Blocking(problem) ? " (blocking): " : ": ");
     AppendOutput(out, problem.message);
+    if (problem.inheritedBy && !problem.inheritedBy->empty()) {
+        AppendOutput(out, " (inherited by " + NamesShown(*problem.inheritedBy) + ")");
+    }
     if (problem.fix) {
         AppendOutput(out, " (fix: " + common::QuoteText(*problem.fix) + ")");
+    }
+    if (!problem.companions.empty()) {
+        AppendOutput(out, " (set with it:");
+        for (const auto& [property, value] : problem.companions) {
+            AppendOutput(out, " --with " + pasteable(Join({property, "=", value})));
+        }
+        AppendOutput(out, ")");
     }
     AppendOutput(out, " [");
     AppendOutput(out, Info(problem.rule).code);
@@ -50,7 +94,15 @@ void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts) {
         }
         values += ", " + std::to_string(counts.removed) + " removed, ";
     }
-    values += counted(counts.checked, "value", "values") + " checked\n";
+    values += counted(counts.checked, "value", "values") + " checked";
+    if (!counts.unusedIgnores.empty()) {
+        values += "; --ignore matched nothing:";
+        for (const std::string_view ignore : counts.unusedIgnores) {
+            values += ' ';
+            values += common::QuoteText(ignore);
+        }
+    }
+    values += '\n';
     const std::string brings = counts.change ? "the change brings " : "";
     if (counts.errors == 0 && counts.warnings == 0) {
         AppendOutput(out, brings + "no problems, " + values);
@@ -97,10 +149,36 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
     } else {
         AppendOutput(out, "null");
     }
-    AppendOutput(out, '}');
+    AppendOutput(out, ", \"companions\": ");
+    if (problem.companions.empty()) {
+        AppendOutput(out, "null");
+    } else {
+        bool firstCompanion = true;
+        for (const auto& [property, value] : problem.companions) {
+            AppendOutput(out, firstCompanion ? "{" : ", ");
+            report::AppendJsonBytes(out, property);
+            AppendOutput(out, ": ");
+            report::AppendJsonBytes(out, value);
+            firstCompanion = false;
+        }
+        AppendOutput(out, "}");
+    }
+    AppendOutput(out, ", \"inherited_by\": ");
+    if (problem.inheritedBy) {
+        AppendOutput(out, "[");
+        for (std::size_t i = 0; i < problem.inheritedBy->size(); ++i) {
+            AppendOutput(out, i == 0 ? "" : ", ");
+            report::AppendJsonBytes(out, (*problem.inheritedBy)[i]);
+        }
+        AppendOutput(out, "]");
+    } else {
+        AppendOutput(out, "null");
+    }
+    AppendOutput(out, Blocking(problem) ? ", \"blocking\": true}" : ", \"blocking\": false}");
 }
 
-void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed) {
+void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed,
+                       std::string_view more) {
     const auto count = [&out](std::string_view name, std::size_t value, bool last = false) {
         AppendOutput(out, '"');
         AppendOutput(out, name);
@@ -117,12 +195,19 @@ void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::str
         count("removed", counts.removed);
         count("blocking", counts.blocking);
     }
+    AppendOutput(out, "\"unused_ignores\": [");
+    for (std::size_t i = 0; i < counts.unusedIgnores.size(); ++i) {
+        AppendOutput(out, i == 0 ? "" : ", ");
+        report::AppendJsonBytes(out, counts.unusedIgnores[i]);
+    }
+    AppendOutput(out, "], ");
     count("checked", counts.checked, true);
     if (counts.change) {
         AppendOutput(out, ",\n\"removed\": [");
         AppendOutput(out, removed);
         AppendOutput(out, "\n]");
     }
+    AppendOutput(out, more);
     AppendOutput(out, "}\n");
 }
 

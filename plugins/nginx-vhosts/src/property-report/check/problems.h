@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "common/output.h"
@@ -13,7 +16,15 @@ namespace check {
 // "APP PROPERTY SOURCE: error|warning: MESSAGE (fix: "VALUE") [CODE]" ("-"
 // for the platform, and for the property and source of an entry of a whole
 // level).
-void AppendProblemLine(common::OutputBuffer& out, const Problem& problem);
+// In a change's run, an entry that blocks its judging is marked so.
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false);
+
+// "N apps: a, b, c, ..." with at most shown names, for a line of text.
+std::string NamesShown(std::span<const std::string> names, std::size_t shown = 3);
+
+// Whether the entry keeps the store, or a whole level, from being read: an
+// error of no one value.
+bool Blocking(const Problem& problem);
 
 struct Counts {
     std::size_t errors = 0;
@@ -26,6 +37,8 @@ struct Counts {
     std::size_t already = 0;   // problems there with it and without it
     std::size_t removed = 0;   // problems that it takes away
     std::size_t blocking = 0;  // of those already there, errors of the store or of a whole level
+    // The --ignore items, as given, that matched no problem of the run.
+    std::vector<std::string_view> unusedIgnores;
 };
 
 // "N errors, M warnings[, I ignored], V values checked", or "no problems,
@@ -45,6 +58,8 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
 // among those already there that fail the run) and, for a change, the
 // problems it removes (their objects, as written by
 // AppendProblemJson), ending in a line feed.
-void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed);
+// more: members of the document that follow, each begun with ",\n".
+void AppendProblemsEnd(common::OutputBuffer& out, const Counts& counts, std::string_view removed,
+                       std::string_view more = {});
 
 }  // namespace check

@@ -11,6 +11,8 @@
 #include "check.h"
 #include "common/output.h"
 #include "difference.h"
+#include "json.h"
+#include "names.h"
 #include "nginx-vhosts/origin.h"
 #include "problems.h"
 #include "relations.h"
@@ -67,11 +69,6 @@ bool ignoredBy(const report::Ignored& ignored, const Problem& problem) {
     return false;
 }
 
-bool isIgnored(const report::Request& request, const Problem& problem) {
-    return std::any_of(request.ignored.begin(), request.ignored.end(),
-                       [&problem](const report::Ignored& ignored) { return ignoredBy(ignored, problem); });
-}
-
 // Where the problems go: counted, left out when ignored, written in the
 // format asked for; what a change removes waits for the end of the JSON
 // document.
@@ -87,21 +84,103 @@ struct Output {
     bool storeReported = false;
     // What the run's change can reach where it applies.
     Members reach{};
+    // Per --ignore: whether it matched a problem of the run, on either side
+    // of a change.
+    std::vector<bool> ignoreUsed = std::vector<bool>(request.ignored.size());
+    // While the platform level of a run that judges apps is written: its
+    // entries wait for the apps, to name those that inherit what each is
+    // about.
+    bool deferring = false;
+    struct Deferred {
+        Problem problem;
+        std::optional<std::string> value;
+        Members involved;
+        bool removed = false;  // for the list of what the change removes
+        std::vector<std::string> apps;
+    };
+    std::vector<Deferred> deferred{};
+    // A change at the platform level in a run that judges apps: for each
+    // property changed, the apps that take the new value and those that keep
+    // their own.
+    struct Reach {
+        const Property* property;
+        std::vector<std::string> apps;
+        std::vector<std::string> kept;
+    };
+    std::vector<Reach> reachByProperty{};
 };
 
-void write(Output& output, const Problem& problem) {
+// The lines (or the JSON member) that say how far a platform-wide change
+// reaches.
+void writeReach(Output& output, common::OutputBuffer& json) {
+    if (output.request.format == report::Format::json) {
+        const auto names = [&json](const std::vector<std::string>& apps) {
+            common::AppendOutput(json, "[");
+            for (std::size_t i = 0; i < apps.size(); ++i) {
+                common::AppendOutput(json, i == 0 ? "" : ", ");
+                report::AppendJsonBytes(json, apps[i]);
+            }
+            common::AppendOutput(json, "]");
+        };
+        common::AppendOutput(json, ",\n\"reach\": [");
+        for (std::size_t i = 0; i < output.reachByProperty.size(); ++i) {
+            const Output::Reach& reach = output.reachByProperty[i];
+            common::AppendOutput(json, i == 0 ? "\n  {\"property\": " : ",\n  {\"property\": ");
+            report::AppendJsonBytes(json, reach.property->name);
+            common::AppendOutput(json, ", \"apps\": ");
+            names(reach.apps);
+            common::AppendOutput(json, ", \"kept\": ");
+            names(reach.kept);
+            common::AppendOutput(json, "}");
+        }
+        common::AppendOutput(json, "\n]");
+        return;
+    }
+    for (const Output::Reach& reach : output.reachByProperty) {
+        common::AppendOutput(output.out,
+                             std::string(reach.property->name) + ": taken by " +
+                                 (reach.apps.empty() ? std::string("no app") : NamesShown(reach.apps)) + "; kept by " +
+                                 (reach.kept.empty() ? std::string("no app") : NamesShown(reach.kept)) + "\n");
+    }
+}
+
+Output::Deferred deferredOf(const Problem& problem, const Members& involved, bool removedList) {
+    Output::Deferred kept{problem, std::nullopt, involved, removedList, {}};
+    if (problem.value) {
+        kept.value.emplace(*problem.value);
+    }
+    return kept;
+}
+
+// Marks the ignores that match the problem; says whether one does.
+bool matchIgnores(Output& output, const Problem& problem) {
+    bool matched = false;
+    for (std::size_t i = 0; i < output.request.ignored.size(); ++i) {
+        if (ignoredBy(output.request.ignored[i], problem)) {
+            output.ignoreUsed[i] = true;
+            matched = true;
+        }
+    }
+    return matched;
+}
+
+void write(Output& output, const Problem& problem, const Members& involved = {}) {
+    if (output.deferring) {
+        output.deferred.push_back(deferredOf(problem, involved, false));
+        return;
+    }
     if (output.request.format == report::Format::json) {
         AppendProblemJson(output.out, problem, output.first);
     } else {
-        AppendProblemLine(output.out, problem);
+        AppendProblemLine(output.out, problem, output.counts.change);
     }
     output.first = false;
 }
 
 // A problem found (with the change, when there is one).
-void emit(Output& output, const Problem& problem) {
+void emit(Output& output, const Problem& problem, const Members& involved = {}) {
     const report::Request& request = output.request;
-    if (isIgnored(request, problem)) {
+    if (matchIgnores(output, problem)) {
         ++output.counts.ignored;
         return;
     }
@@ -110,43 +189,50 @@ void emit(Output& output, const Problem& problem) {
     if (request.errorsOnly && severity != Severity::error) {
         return;
     }
-    write(output, problem);
+    write(output, problem, involved);
 }
 
 // An entry about how this run could judge (a probe of the host that
 // failed): shown in every run, since it says what every verdict assumed;
 // in a change's run it is there with the change and without it.
-void emitAboutRun(Output& output, const Problem& problem) {
-    if (!output.counts.change) {
-        emit(output, problem);
-        return;
-    }
-    if (isIgnored(output.request, problem)) {
-        ++output.counts.ignored;
-        return;
-    }
-    ++output.counts.already;
-    if (!output.request.errorsOnly || Info(problem.rule).severity == Severity::error) {
-        write(output, problem);
-    }
-}
+void emitAboutRun(Output& output, const Problem& problem);
 
 // A problem that the change takes away.
-void removed(Output& output, const Problem& problem) {
+void removed(Output& output, const Problem& problem, const Members& involved = {}) {
+    (void)matchIgnores(output, problem);
     ++output.counts.removed;
-    if (output.request.format == report::Format::json) {
+    if (output.deferring && output.request.format == report::Format::json) {
+        output.deferred.push_back(deferredOf(problem, involved, true));
+    } else if (output.request.format == report::Format::json) {
         AppendProblemJson(output.removedJson, problem, output.firstRemoved);
         output.firstRemoved = false;
     }
 }
 
-// A problem that the store has with the change and without it. One of the
-// whole store or a whole level that is an error still fails the run: what
-// cannot be read may be just what the change reaches.
+// A problem that the store has with the change and without it: counted.
+// An entry of the whole store or a whole level (or of the host) is shown as
+// well, since it says what the change is judged against; one that is an
+// error blocks: it fails the run, since what cannot be read may be just
+// what the change reaches.
 void already(Output& output, const Problem& problem) {
     ++output.counts.already;
-    if (!problem.property && Info(problem.rule).severity == Severity::error && !isIgnored(output.request, problem)) {
+    if (matchIgnores(output, problem) || problem.property) {
+        return;
+    }
+    const bool error = Info(problem.rule).severity == Severity::error;
+    if (error) {
         ++output.counts.blocking;
+    }
+    if (!output.request.errorsOnly || error) {
+        write(output, problem);
+    }
+}
+
+void emitAboutRun(Output& output, const Problem& problem) {
+    if (output.counts.change) {
+        already(output, problem);
+    } else {
+        emit(output, problem);
     }
 }
 
@@ -213,10 +299,10 @@ void settleLevel(Output& output, Open& open) {
     const Batch after = batch(open.after);
     const Difference difference = Compare(before, after);
     for (const Found* found : difference.brought) {
-        emit(output, found->problem);
+        emit(output, found->problem, found->involved);
     }
     for (const Found* found : difference.removed) {
-        removed(output, found->problem);
+        removed(output, found->problem, found->involved);
     }
     for (const Found* found : difference.already) {
         already(output, found->problem);
@@ -233,10 +319,12 @@ struct Held {
     std::optional<std::string> value;
     bool shown = false;
     bool shownChanged = false;
+    std::vector<std::string> apps;         // those that inherit it
+    std::vector<std::string> appsChanged;  // the same with the change
 };
 
 Held held(const Problem& problem, const Members& involved) {
-    Held kept{problem, involved, std::nullopt, false, false};
+    Held kept{problem, involved, std::nullopt, false, false, {}, {}};
     if (problem.value && problem.value->size() <= copiedWhenHeld) {
         kept.value.emplace(*problem.value);
     }
@@ -311,6 +399,15 @@ std::vector<Problem> hostProblems(const nginx_vhosts::Host& host, const Interfac
 // What a whole level's entry is about: every value of it.
 Members wholeLevel() { return ~Members(); }
 
+// What an entry about one value is about, where nothing more is known.
+Members aboutOnly(const Problem& problem) {
+    Members about;
+    if (problem.property) {
+        about.set(CatalogueIndex(*nginx_vhosts::FindProperty(*problem.property)));
+    }
+    return about;
+}
+
 // The properties that the change can reach where it applies: those changed
 // and those read with them for the rules between values.
 Members reachOf(std::span<const Change> changes) {
@@ -342,19 +439,22 @@ struct Judged {
 
 // The entries of a whole level: an app with no directory, and a level
 // whose directory is out of reach; neither where the store's own entry
-// already says why (one cause, one entry). A value stored at an app makes
-// its directory (stored).
-void levelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool stored,
+// already says why (one cause, one entry). A change that stores a value at
+// an app with no directory would be its first (firstValue): the name may
+// be mistyped all the same, so the entry stays, and says so.
+void levelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool firstValue,
                   const Sink& sink) {
     if (storeReported) {
         return;
     }
     const std::optional<std::string_view> app =
         level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
-    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing && !stored) {
-        sink(levelProblem(
-                 app, Rule::noAppDirectory,
-                 "no values are stored for " + report::DisplayForm(level.app) + ": every value is the platform's"),
+    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
+        const std::string name = report::DisplayForm(level.app);
+        sink(levelProblem(app, Rule::noAppDirectory,
+                          firstValue ? "no values are stored for " + name +
+                                           ": the change would be its first value (is the name right?)"
+                                     : "no values are stored for " + name + ": every value is the platform's"),
              wholeLevel());
     }
     if (!level.levelUnreadable.empty()) {
@@ -367,6 +467,24 @@ void levelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
     }
 }
 
+// The files of the level that nobody reads but whose names plainly mean a
+// property that the run selects: one warning each.
+std::vector<Problem> strayFiles(const LevelCheck& level, const std::vector<std::string>& names) {
+    std::vector<Problem> problems;
+    const std::string_view app = level.platform ? std::string_view("--global") : level.app;
+    for (const std::string& name : names) {
+        const std::string_view meant = report::PropertyMeant(name);
+        if (meant.empty() || !level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(meant)))) {
+            continue;
+        }
+        problems.push_back(
+            levelProblem(level.platform ? std::nullopt : std::optional<std::string_view>(level.app), Rule::strayFile,
+                         "the file " + Shown(name) + " in " + Shown(nginx_vhosts::LevelDirectoryPath(app)) +
+                             " is read by neither the platform nor nginx: did you mean " + std::string(meant) + "?"));
+    }
+    return problems;
+}
+
 // One level judged as stored; its problems go to the sink.
 Judged judgeStored(LevelCheck level, Properties properties, const Context& context, const ReadLevel& read,
                    const Sink& sink, bool storeReported) {
@@ -375,6 +493,10 @@ Judged judgeStored(LevelCheck level, Properties properties, const Context& conte
     });
     FinishLevel(level, context, sink);
     levelEntries(level, directory, storeReported, false, sink);
+    for (const Problem& stray :
+         strayFiles(level, nginx_vhosts::LevelEntryNames(level.platform ? "--global" : level.app))) {
+        sink(stray, wholeLevel());
+    }
     return {level.own, level.own, Checked(level)};
 }
 
@@ -415,6 +537,12 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     // A directory out of reach stays so whatever the change stores in it.
     after.levelUnreadable = before.levelUnreadable;
     levelEntries(after, directory, output.storeReported, atApp && StoresValue(changes), toAfter);
+    // What the directory holds besides values, the same with the change.
+    for (const Problem& stray :
+         strayFiles(before, nginx_vhosts::LevelEntryNames(before.platform ? "--global" : before.app))) {
+        toBefore(stray, wholeLevel());
+        toAfter(stray, wholeLevel());
+    }
     settleFound();
     settleLevel(output, open);
     after.own = (before.own & ~reach) | (after.own & reach);
@@ -457,7 +585,7 @@ int RunCheck(const report::Request& request) {
         // A look that failed leaves the levels to say what they hold.
         output.storeReported =
             store.kind != common::StoreState::Kind::present && store.kind != common::StoreState::Kind::unknown;
-        (output.counts.change ? already : emit)(output, *entry);
+        emitAboutRun(output, *entry);
     }
     for (const Problem& entry : hostProblems(host, interfaces, selected)) {
         emitAboutRun(output, entry);
@@ -472,7 +600,7 @@ int RunCheck(const report::Request& request) {
         if (holdPlatform && problem.property) {
             waiting.push_back(held(problem, involved));
         } else {
-            emit(output, problem);
+            emit(output, problem, involved);
         }
     };
     const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
@@ -481,9 +609,11 @@ int RunCheck(const report::Request& request) {
         return nginx_vhosts::LevelDirectory::listed;
     };
     const LevelCheck platform = StartLevel(true, {}, selected);
+    output.deferring = request.allApps;
     const Judged platformJudged =
         platformChanged ? judgeChanged(platform, properties, context, readPlatform, output, false)
                         : judgeStored(platform, properties, context, readPlatform, platformSink, output.storeReported);
+    output.deferring = false;
     if (!holdPlatform) {
         output.counts.checked += platformJudged.checked;
     }
@@ -491,9 +621,14 @@ int RunCheck(const report::Request& request) {
         const Problem unlistable = levelProblem(std::nullopt, Rule::appsUnlistable,
                                                 "the apps in " + Shown(listed.directory) + " cannot be listed (" +
                                                     std::string(listed.unlistable) + "): no app is checked");
-        (output.counts.change ? already : emit)(output, unlistable);
+        emitAboutRun(output, unlistable);
     }
 
+    if (platformChanged && request.allApps && listed.unlistable.empty()) {
+        for (const Change& change : request.changes) {
+            output.reachByProperty.push_back({change.property, {}, {}});
+        }
+    }
     Members inherited;
     const Sink appSink = [&](const Problem& problem, const Members&) { emit(output, problem); };
     for (const std::string& app : listed.apps) {
@@ -508,30 +643,80 @@ int RunCheck(const report::Request& request) {
         output.counts.checked += judged.checked;
         inherited |= ~judged.ownChanged;
         for (Held& kept : waiting) {
-            kept.shown = kept.shown || (kept.involved & judged.own).none();
-            kept.shownChanged = kept.shownChanged || (kept.involved & judged.ownChanged).none();
+            if ((kept.involved & judged.own).none()) {
+                kept.shown = true;
+                kept.apps.push_back(app);
+            }
+            if ((kept.involved & judged.ownChanged).none()) {
+                kept.shownChanged = true;
+                kept.appsChanged.push_back(app);
+            }
+        }
+        for (Output::Reach& reach : output.reachByProperty) {
+            (judged.ownChanged.test(CatalogueIndex(*reach.property)) ? reach.kept : reach.apps).push_back(app);
+        }
+        for (Output::Deferred& entry : output.deferred) {
+            const Members about = entry.involved.any() ? entry.involved : aboutOnly(entry.problem);
+            if (entry.problem.property && (about & (entry.removed ? judged.own : judged.ownChanged)).none()) {
+                entry.apps.push_back(app);
+            }
         }
     }
+    // The platform's entries, each with the apps that inherit what it is
+    // about.
+    for (Output::Deferred& entry : output.deferred) {
+        if (entry.value) {
+            entry.problem.value = *entry.value;
+        }
+        if (entry.problem.property) {
+            entry.problem.inheritedBy = std::move(entry.apps);
+        }
+        if (entry.removed) {
+            AppendProblemJson(output.removedJson, entry.problem, output.firstRemoved);
+            output.firstRemoved = false;
+        } else {
+            write(output, entry.problem);
+        }
+    }
+    output.deferred.clear();
     if (holdPlatform) {
         output.counts.checked += (inherited & selected).count();
         for (Held& kept : waiting) {
             if (kept.value) {
                 kept.problem.value = *kept.value;
             }
+            const bool removing = output.counts.change && !kept.shownChanged;
+            kept.problem.inheritedBy =
+                removing || !output.counts.change ? std::move(kept.apps) : std::move(kept.appsChanged);
             if (!output.counts.change) {
                 if (kept.shown) {
                     emit(output, kept.problem);
                 }
             } else if (kept.shownChanged) {
-                (kept.shown ? already : emit)(output, kept.problem);
+                if (kept.shown) {
+                    already(output, kept.problem);
+                } else {
+                    emit(output, kept.problem);
+                }
             } else if (kept.shown) {
                 removed(output, kept.problem);
             }
         }
     }
+    for (std::size_t i = 0; i < request.ignored.size(); ++i) {
+        if (!output.ignoreUsed[i]) {
+            output.counts.unusedIgnores.push_back(request.ignored[i].given);
+        }
+    }
     if (request.format == report::Format::json) {
-        AppendProblemsEnd(output.out, output.counts, output.removedJson.bytes);
+        common::OutputBuffer reach{{}, SIZE_MAX};
+        if (output.counts.change) {
+            writeReach(output, reach);
+        }
+        AppendProblemsEnd(output.out, output.counts, output.removedJson.bytes, reach.bytes);
     } else {
+        common::OutputBuffer unused{{}, SIZE_MAX};
+        writeReach(output, unused);
         AppendSummaryLine(output.out, output.counts);
     }
     common::FlushOutput(output.out);

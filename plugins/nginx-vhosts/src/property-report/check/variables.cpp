@@ -1,5 +1,7 @@
 #include "variables.h"
 
+#include "names.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -30,38 +32,13 @@ constexpr std::string_view variableFamilies[] = {
 
 bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_'; }
 
-// A character more, less or other, or two neighbours swapped.
-bool oneSlip(std::string_view one, std::string_view other) {
-    if (one.size() < other.size()) {
-        std::swap(one, other);
-    }
-    if (one.size() - other.size() > 1) {
-        return false;
-    }
-    std::size_t first = 0;
-    while (first < other.size() && one[first] == other[first]) {
-        ++first;
-    }
-    if (one.size() != other.size()) {
-        return one.substr(first + 1) == other.substr(first);
-    }
-    if (first == one.size()) {
-        return false;  // the same
-    }
-    if (one.substr(first + 1) == other.substr(first + 1)) {
-        return true;
-    }
-    return first + 1 < one.size() && one[first] == other[first + 1] && one[first + 1] == other[first] &&
-           one.substr(first + 2) == other.substr(first + 2);
-}
-
 }  // namespace
 
 std::string_view OneSlipFrom(std::string_view name) {
     const std::string lower = LowerCase(name);
     std::string_view found;
     for (const std::string_view own : ownVariables) {
-        if (oneSlip(lower, own)) {
+        if (report::OneSlip(lower, own)) {
             if (!found.empty()) {
                 return {};
             }

@@ -36,15 +36,24 @@ struct Text {
     Keys problems;
     std::vector<std::string> lines;  // the problem lines
     std::string summary;
+    // In a change's run: the entries of a whole level or of the store,
+    // shown though they are there with the change and without it.
+    Keys context;
 };
 
-Text readText(const std::string& out) {
+Text readText(const std::string& out, bool change = false) {
     Text text;
     std::istringstream in(out);
-    static const std::regex line(R"(^(\S+) (\S+) (\S+): (error|warning): .* \[(ZN[0-9]+)\]$)");
+    static const std::regex line(R"(^(\S+) (\S+) (\S+): (error|warning)(?: \(blocking\))?: .* \[(ZN[0-9]+)\]$)");
     for (std::string each; std::getline(in, each);) {
         std::smatch match;
-        if (std::regex_match(each, match, line)) {
+        static const std::regex reach(R"(^\S+: taken by .*; kept by .*$)");
+        if (change && std::regex_match(each, reach)) {
+            continue;  // how far a platform-wide change reaches
+        }
+        if (std::regex_match(each, match, line) && change && match[2] == "-") {
+            text.context.insert({match[1], match[2], match[5]});
+        } else if (std::regex_match(each, match, line)) {
             text.problems.insert({match[1], match[2], match[5]});
             text.lines.push_back(each);
         } else {
@@ -225,14 +234,38 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
         const Outcome judged = check(given, args);
         const Text without = readText(stored.out);
         const Text with = readText(storedChange.out);
-        const Text brought = readText(judged.out);
+        const Text brought = readText(judged.out, true);
 
+        // A level's entry is shown, not brought: it is there on both sides.
+        const Keys levelEntries = [&] {
+            Keys both;
+            for (const Key& key : with.problems) {
+                if (std::get<1>(key) == "-" && without.problems.count(key) > 0) {
+                    both.insert(key);
+                }
+            }
+            return both;
+        }();
+        // An app with no directory keeps its entry when the change would
+        // store its first value: the name may be mistyped.
+        const bool storesValue = std::any_of(changeArgs.begin(), changeArgs.end(),
+                                             [](const std::string& arg) { return arg.starts_with("--with="); });
+        Keys kept;
+        if (storesValue && std::find(changedLevels.begin(), changedLevels.end(), "new") != changedLevels.end()) {
+            kept.insert({"new", "-", "ZN003"});
+        }
         const Keys expected = minus(with.problems, without.problems);
         EXPECT_EQ(describe(brought.problems), describe(expected)) << judged.out;
-        const Keys removed = minus(without.problems, with.problems);
+        EXPECT_EQ(describe(brought.context), describe([&] {
+                      Keys all = levelEntries;
+                      all.insert(kept.begin(), kept.end());
+                      return all;
+                  }()))
+            << judged.out;
+        const Keys removed = minus(minus(without.problems, with.problems), kept);
         const auto [already, removedCount] = alreadyAndRemoved(brought.summary);
         EXPECT_EQ(removedCount, static_cast<int>(removed.size())) << describe(removed) << judged.out;
-        EXPECT_EQ(already, static_cast<int>(with.problems.size() - expected.size())) << judged.out;
+        EXPECT_EQ(already, static_cast<int>(with.problems.size() - expected.size() + kept.size())) << judged.out;
         EXPECT_EQ(valuesChecked(brought.summary), valuesChecked(with.summary));
         const bool bringsError = std::any_of(brought.lines.begin(), brought.lines.end(), [](const std::string& line) {
             return line.find(": error: ") != std::string::npos;
@@ -245,6 +278,9 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
             normalizedWith.insert({sourceless(line), "", ""});
         }
         for (const std::string& line : brought.lines) {
+            if (line.find(" - -: ") != std::string::npos) {
+                continue;  // a level's entry, whose message may say what the change would make of it
+            }
             EXPECT_EQ(normalizedWith.count({sourceless(line), "", ""}), 1U) << line << "\nnot among\n"
                                                                             << storedChange.out;
         }
@@ -314,6 +350,7 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "(default) and proxy-busy-buffers-size \"8k\" (app), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
          "proxy_buffers [ZN207]\n"
+         "proxy-buffer-size: taken by 3 apps: api, docs, web; kept by no app\n"
          "the change brings 1 error, 0 warnings, 1 already there, 0 removed, 30 values checked\n"},
         {{"--with", "proxy-buffer-size=16k"},
          0,
@@ -331,12 +368,15 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
         {{"--app", "docs", "--with", "proxy-buffering=maybe"},
          0,
          "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
-        // A value stored for an app that has no directory makes one.
+        // A value stored for an app that has no directory would be its
+        // first: the entry stays and is shown, since the name may be a typo.
         {{"--app", "new", "--with", "hsts=true"},
          0,
-         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+         "new - -: warning: no values are stored for new: the change would be its first value (is the name right?) "
+         "[ZN003]\nthe change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
         {{"--app", "new", "--without", "hsts"},
          0,
+         "new - -: warning: no values are stored for new: every value is the platform's [ZN003]\n"
          "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
         // Ignored and shown by severity as any problem.
         {{"--app", "web", "--with", "client-max-body-size=10MB", "--ignore", "ZN201:web"},
@@ -367,7 +407,8 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     tree.file("read.py",
               "import json, sys\n"
               "d = json.load(sys.stdin)\n"
-              "assert list(d) == ['problems', 'summary', 'removed'], list(d)\n"
+              "assert list(d) == ['problems', 'summary', 'removed', 'reach'], list(d)\n"
+              "assert d['reach'] == [], d['reach']\n"
               "print(d['summary'])\n"
               "for kind in ('problems', 'removed'):\n"
               "    for p in d[kind]:\n"
@@ -378,7 +419,8 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     const Outcome read = test_support::run(python);
     EXPECT_TRUE(read.exited(0)) << read.describe();
     EXPECT_EQ(read.out,
-              "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'blocking': 0, 'checked': 22}\n"
+              "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'blocking': 0, 'unused_ignores': "
+              "[], 'checked': 22}\n"
               "problems docs client-max-body-size given '10MB' ZN201 10m\n"
               "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
 }
@@ -401,11 +443,21 @@ TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
     tree.chmod("property-report", 0755);
     const Outcome outcome = test_support::run(
         test_support::unprivileged(copy, {"--check", "--all-apps", "--with", "proxy-buffering=on"}, env()));
+    const Outcome json = test_support::run(test_support::unprivileged(
+        copy, {"--check", "--format=json", "--all-apps", "--with", "proxy-buffering=on"}, env()));
     tree.chmod("config/nginx", 0755);
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    // The entry that blocks is shown, marked, not only counted.
     EXPECT_EQ(outcome.out,
-              "the change brings no problems, 1 already there (1 error of the store that keeps the change from being "
-              "judged in full), 0 removed, 22 values checked\n");
+              "- - -: error (blocking): the apps in \"" + tree.path("config/nginx") +
+                  "\" cannot be listed (Permission denied): no app is checked [ZN002]\n"
+                  "the change brings no problems, 1 already there (1 error of the store that keeps the change from "
+                  "being judged in full), 0 removed, 22 values checked\n");
+    EXPECT_TRUE(json.exited(1)) << json.describe();
+    EXPECT_NE(json.out.find("\"code\": \"ZN002\", \"fix\": null, \"file\": null, \"companions\": null, "
+                            "\"inherited_by\": null, \"blocking\": true}"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST_F(ChangeTable, BadRequestsAreUsageErrors) {

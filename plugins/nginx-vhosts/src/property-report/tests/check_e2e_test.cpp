@@ -44,11 +44,9 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
     const Outcome outcome = report({"--check", "--all-apps"});
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     EXPECT_EQ(outcome.err, "");
+    // The platform's problems come after the apps, each naming the apps
+    // that inherit what it is about.
     EXPECT_EQ(outcome.out,
-              "- error-log-path global: warning: error_log off does not turn the error log off: nginx writes errors "
-              "to a file named \"off\" [ZN402]\n"
-              "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
-              "\"off\" (fix: \"on\") [ZN204]\n"
               "api x-forwarded-for-value app: error: \"$remote_addr; return 200 hi\" ends the directive with \";\": "
               "what follows becomes a directive of its own [ZN101]\n"
               "api proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" "
@@ -59,6 +57,10 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
               "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
               "web hsts app: error: \"True\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
               "[ZN601]\n"
+              "- error-log-path global: warning: error_log off does not turn the error log off: nginx writes errors "
+              "to a file named \"off\" (inherited by 3 apps: api, docs, web) [ZN402]\n"
+              "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
+              "\"off\" (inherited by 3 apps: api, docs, web) (fix: \"on\") [ZN204]\n"
               "5 errors, 1 warning, 29 values checked\n");  // 22 platform-wide, each app its own and its log paths
 
     // The platform level alone: its own problems, once.
@@ -85,7 +87,9 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
               "for p in doc['problems']:\n"
               "    app = p['app'] if p['app'] is None or isinstance(p['app'], str) else bytes(p['app']).hex()\n"
               "    assert sorted(p) == sorted(['app', 'property', 'source', 'value', 'severity', 'message', 'code',"
-              " 'fix', 'file']), p\n"
+              " 'fix', 'file', 'companions', 'inherited_by', 'blocking']), p\n"
+              "    assert p['companions'] is None and p['blocking'] is (p['property'] is None and p['severity'] == "
+              "'error'), p\n"
               "    f = p['file'] if p['file'] is None or isinstance(p['file'], str) else bytes(p['file'])\n"
               "    if f is not None:\n"
               "        with open(f, 'rb') as held: assert held.read() == (p['value'] if isinstance(p['value'], bytes)"
@@ -103,7 +107,7 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
               "web|proxy-read-timeout|app|1h 30m|error|ZN102|1h30m|file\n"
               "ff|hsts|app|no\x1b|error|ZN601|None|file\n"
               "gone|None|None|None|warning|ZN003|None|None\n"
-              "{'errors': 3, 'warnings': 2, 'ignored': 0, 'checked': 8}\n");
+              "{'errors': 3, 'warnings': 2, 'ignored': 0, 'unused_ignores': [], 'checked': 8}\n");
 
     TempTree clean;
     clean.directory("config/nginx/web");
@@ -115,8 +119,8 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
         test_support::run(program(reportPath, {"--check", "--format", "json"}, {"ZUVRA_LIB_ROOT=" + clean.root()}));
     EXPECT_TRUE(noneJson.exited(0)) << noneJson.describe();
     EXPECT_EQ(noneJson.out,
-              "{\"problems\": [\n],\n\"summary\": {\"errors\": 0, \"warnings\": 0, \"ignored\": 0, \"checked\": "
-              "22}}\n");
+              "{\"problems\": [\n],\n\"summary\": {\"errors\": 0, \"warnings\": 0, \"ignored\": 0, \"unused_ignores\": "
+              "[], \"checked\": 22}}\n");
 }
 
 // What the check cannot read is a problem of its own; the report's warnings
@@ -160,7 +164,8 @@ TEST_F(Check, NothingUnreadPasses) {
          "\"severity\": \"error\", \"message\": \"the stored value cannot be read (Is a directory): the render uses "
          "\\\"true\\\" (default) in its place\", \"code\": \"ZN001\", \"fix\": null, \"file\": \"" +
              tree.path(propertyFile("shop", "hsts")) +
-             "\"}\n],\n\"summary\": {\"errors\": 1, \"warnings\": 0, \"ignored\": 0, \"checked\": 1}}\n",
+             "\", \"companions\": null, \"inherited_by\": null, \"blocking\": false}\n],\n\"summary\": {\"errors\": 1, "
+             "\"warnings\": 0, \"ignored\": 0, \"unused_ignores\": [], \"checked\": 1}}\n",
          " !     Unable to read nginx property shop.hsts\n"},
     };
     for (const auto& c : cases) {
@@ -198,9 +203,9 @@ TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
     EXPECT_EQ(both.out,
               "- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads: numbers with units ms, s, m, "
               "h, d or w, largest first, such as \"90s\" or \"1m30s\" (a number alone is seconds), at most "
-              "9223372036854775807 ms in all (nginx: invalid value) [ZN205]\n"
-              "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
-              "[ZN601]\n"
+              "9223372036854775807 ms in all (nginx: invalid value) (inherited by 1 app: api) [ZN205]\n"
+              "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (inherited by 1 "
+              "app: api) (fix: \"true\") [ZN601]\n"
               "2 errors, 0 warnings, 4 values checked\n");  // web's 2, and the 2 that api inherits
     // The platform level and --all-apps judge every platform-wide value.
     EXPECT_TRUE(report({"--check", "hsts"}).exited(1));
@@ -272,13 +277,15 @@ TEST_F(Check, ValuesAsTheScriptsReceiveThem) {
         "holds: the platform's scripts never get the value as it is stored\", \"code\": \"ZN004\", \"fix\": "
         "\"on\", \"file\": \"" +
             tree.path(propertyFile("web", "proxy-buffering")) +
-            "\"},\n"
+            "\", \"companions\": null, \"inherited_by\": null, \"blocking\": false},\n"
             "  {\"app\": \"web\", \"property\": \"x-forwarded-ssl\", \"source\": \"app\", \"value\": \"\\n\\n\", "
             "\"severity\": \"warning\", \"message\": \"\\\"\\\\n\\\\n\\\" is only line feeds: the platform's scripts "
             "get the empty value, and the file hides the platform-wide value\", \"code\": \"ZN005\", \"fix\": "
             "null, \"file\": \"" +
             tree.path(propertyFile("web", "x-forwarded-ssl")) +
-            "\"}\n],\n\"summary\": {\"errors\": 1, \"warnings\": 1, \"ignored\": 0, \"checked\": 22}}\n");
+            "\", \"companions\": null, \"inherited_by\": null, \"blocking\": false}\n],\n\"summary\": {\"errors\": 1, "
+            "\"warnings\": 1, \"ignored\": 0, \"unused_ignores\": [], "
+            "\"checked\": 22}}\n");
 }
 
 TEST_F(Check, ExplainIgnoreAndSeverity) {
@@ -295,7 +302,13 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
         {{"--check", "--all-apps", "--ignore", "ZN701"}, 1, "1 error, 1 warning, 2 ignored, 27 values checked\n"},
         {{"--check", "--all-apps", "--ignore", "ZN701:web"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
         {{"--check", "--all-apps", "--ignore", "ZN402:-"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
-        {{"--check", "--all-apps", "--ignore", "ZN402:web"}, 1, "1 error, 3 warnings, 27 values checked\n"},
+        // An ignore that matches nothing is said, so that a typo shows.
+        {{"--check", "--all-apps", "--ignore", "ZN402:web"},
+         1,
+         "1 error, 3 warnings, 27 values checked; --ignore matched nothing: \"ZN402:web\"\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN701:apii,ZN701:web,ZN708"},
+         1,
+         "1 error, 2 warnings, 1 ignored, 27 values checked; --ignore matched nothing: \"ZN701:apii\" \"ZN708\"\n"},
         {{"--check", "--all-apps", "--ignore=ZN201:web,ZN701", "--ignore", "ZN402"},
          0,
          "no problems, 4 ignored, 27 values checked\n"},
@@ -501,7 +514,7 @@ TEST_F(Check, WhatPeoplePasteGetsItsFix) {
               "[ZN306]\n"
               "web proxy-read-timeout app: error: \"90;\" ends in \";\", the end of a directive, which the template "
               "writes itself: nginx reads \"90;;\" (nginx: unexpected \";\") (fix: \"90\") [ZN101]\n"
-              "4 errors, 0 warnings, 33 values checked\n");
+              "4 errors, 0 warnings, 33 values checked; --ignore matched nothing: \"ZN415\"\n");
     const Outcome json = report({"--check", "--format=json", "--app", "web", "proxy-read-timeout"});
     EXPECT_TRUE(json.exited(1)) << json.describe();
     EXPECT_NE(json.out.find("\"value\": \"90;\\n\", \"severity\": \"error\""), std::string::npos) << json.out;
