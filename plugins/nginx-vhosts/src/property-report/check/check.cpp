@@ -315,9 +315,12 @@ void FinishLevel(LevelCheck& level, const Context& context, const Sink& sink) {
             }
             const LevelCheck::Kept& kept = level.kept[i];
             const std::string_view value = kept.stored;
-            sink(problemOf(level, propertyAt(i), {kept.source, kept.given}, value,
-                           {relation.rule, relation.message, std::nullopt}),
-                 involved);
+            Problem problem = problemOf(level, propertyAt(i), {kept.source, kept.given}, value,
+                                        {relation.rule, relation.message, std::nullopt});
+            if (relation.rule == Rule::bufferRule) {
+                problem.companions = BufferCompanions(member, propertyAt(i).name);
+            }
+            sink(problem, involved);
         }
     }
 }

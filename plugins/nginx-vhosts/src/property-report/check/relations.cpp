@@ -38,28 +38,70 @@ std::optional<std::string> oneWord(std::string_view value) {
     return std::move(arguments.words[0]);
 }
 
-void judgeBuffers(const MemberLookup& member, std::vector<RelationFinding>& findings) {
+// The group's values as numbers, when each is one that the rules judge.
+struct BufferValues {
+    std::uint64_t bufferSize = 0;
+    std::string count;  // as written
+    std::uint64_t countNumber = 0;
+    std::uint64_t size = 0;
+    std::uint64_t busySize = 0;
+};
+
+std::optional<BufferValues> bufferValues(const MemberLookup& member) {
     const std::optional<Member> size = member(bufferGroup[0]);
     const std::optional<Member> buffers = member(bufferGroup[1]);
     const std::optional<Member> busy = member(bufferGroup[2]);
     if (!size || !buffers || !busy) {
-        return;
+        return std::nullopt;
     }
     const std::optional<std::string> sizeWord = oneWord(size->value);
     const std::optional<std::string> busyWord = oneWord(busy->value);
     const Arguments buffersWords = ReadArguments(buffers->value);
     if (!sizeWord || !busyWord || buffersWords.breakout != Breakout::none || buffersWords.tooLong ||
         buffersWords.count != 2) {
-        return;
+        return std::nullopt;
     }
     const std::optional<std::uint64_t> bufferSize = ParseSize(*sizeWord, false);
     const std::optional<std::uint64_t> busySize = ParseSize(*busyWord, false);
     const std::optional<std::uint64_t> count = ParseCount(buffersWords.words[0]);
     const std::optional<std::uint64_t> one = ParseSize(buffersWords.words[1], false);
     if (!bufferSize || !busySize || !count || !one || *one == 0) {
+        return std::nullopt;
+    }
+    return BufferValues{*bufferSize, buffersWords.words[0], *count, *one, *busySize};
+}
+
+// A size as people write it: in m when it is whole megabytes, else in k.
+std::string sizeWritten(std::uint64_t bytes) {
+    constexpr std::uint64_t k = 1024;
+    if (bytes % (k * k) == 0) {
+        return std::to_string(bytes / (k * k)) + "m";
+    }
+    return std::to_string(bytes / k) + "k";
+}
+
+// How far a size moves, in doublings (a size of zero is as far as any).
+unsigned distance(std::uint64_t from, std::uint64_t to) {
+    std::uint64_t low = std::max<std::uint64_t>(std::min(from, to), 1);
+    const std::uint64_t high = std::max(from, to);
+    unsigned steps = 0;
+    while (low < high) {
+        low = low > high / 2 ? high : low * 2;
+        ++steps;
+    }
+    return steps;
+}
+
+void judgeBuffers(const MemberLookup& member, std::vector<RelationFinding>& findings) {
+    const std::optional<Member> size = member(bufferGroup[0]);
+    const std::optional<Member> buffers = member(bufferGroup[1]);
+    const std::optional<Member> busy = member(bufferGroup[2]);
+    const std::optional<BufferValues> values = bufferValues(member);
+    if (!values) {
         return;
     }
-    const std::string broken = BrokenBufferRule({*bufferSize, *count, *one, *busySize});
+    const std::string broken =
+        BrokenBufferRule({values->bufferSize, values->countNumber, values->size, values->busySize});
     if (broken.empty()) {
         return;
     }
@@ -175,6 +217,67 @@ void judgeHSTS(const MemberLookup& member, std::vector<RelationFinding>& finding
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string_view, std::string>> BufferCompanions(const MemberLookup& member,
+                                                                       std::string_view kept) {
+    const std::optional<BufferValues> now = bufferValues(member);
+    if (!now || BrokenBufferRule({now->bufferSize, now->countNumber, now->size, now->busySize}).empty()) {
+        return {};
+    }
+    // Each other size may stay or take a size that people write: 1k to 512k
+    // and 1m to 1024m, powers of two.
+    std::vector<std::uint64_t> written;
+    for (std::uint64_t bytes = 1024; bytes <= (std::uint64_t{1024} << 20U); bytes *= 2) {
+        written.push_back(bytes);
+    }
+    const auto choices = [&](std::string_view property, std::uint64_t current) {
+        std::vector<std::uint64_t> all{current};
+        if (property != kept) {
+            all.insert(all.end(), written.begin(), written.end());
+        }
+        return all;
+    };
+    struct Best {
+        unsigned changed = 0;
+        unsigned moved = 0;
+        std::uint64_t bufferSize = 0;
+        std::uint64_t size = 0;
+        std::uint64_t busySize = 0;
+    };
+    std::optional<Best> best;
+    for (const std::uint64_t bufferSize : choices(bufferGroup[0], now->bufferSize)) {
+        for (const std::uint64_t size : choices(bufferGroup[1], now->size)) {
+            for (const std::uint64_t busySize : choices(bufferGroup[2], now->busySize)) {
+                if (!BrokenBufferRule({bufferSize, now->countNumber, size, busySize}).empty()) {
+                    continue;
+                }
+                const Best candidate{static_cast<unsigned>(bufferSize != now->bufferSize) +
+                                         static_cast<unsigned>(size != now->size) +
+                                         static_cast<unsigned>(busySize != now->busySize),
+                                     distance(now->bufferSize, bufferSize) + distance(now->size, size) +
+                                         distance(now->busySize, busySize),
+                                     bufferSize, size, busySize};
+                if (!best || std::tie(candidate.changed, candidate.moved) < std::tie(best->changed, best->moved)) {
+                    best = candidate;
+                }
+            }
+        }
+    }
+    std::vector<std::pair<std::string_view, std::string>> companions;
+    if (!best) {
+        return companions;
+    }
+    if (best->bufferSize != now->bufferSize) {
+        companions.emplace_back(bufferGroup[0], sizeWritten(best->bufferSize));
+    }
+    if (best->busySize != now->busySize) {
+        companions.emplace_back(bufferGroup[2], sizeWritten(best->busySize));
+    }
+    if (best->size != now->size) {
+        companions.emplace_back(bufferGroup[1], now->count + " " + sizeWritten(best->size));
+    }
+    return companions;
+}
 
 std::string BrokenBufferRule(const ProxyBuffers& buffers) {
     if (buffers.count < 2) {

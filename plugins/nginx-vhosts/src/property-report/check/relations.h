@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "finding.h"
@@ -55,5 +56,14 @@ using MemberLookup = std::function<std::optional<Member>(std::string_view proper
 // on its own, not here.
 std::vector<RelationFinding> JudgeRelations(const MemberLookup& member,
                                             const std::function<bool(std::string_view)>& selected);
+
+// The other values of the proxy buffer group, each changed least, with
+// which the value of kept holds as it is: a size moves to the nearest size
+// that people write (a power of two, in k or m) that holds, proxy_buffers
+// keeps its count; a value that already holds stays out. The sizes first,
+// then proxy-buffers; empty when the group holds, or when no such change
+// holds it.
+std::vector<std::pair<std::string_view, std::string>> BufferCompanions(const MemberLookup& member,
+                                                                       std::string_view kept);
 
 }  // namespace check

@@ -89,7 +89,9 @@ std::string ExplainText(const RuleInfo& rule) {
                         "\n";
                 lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
             }
-            text += "Fix: change one of the values; which one is yours to choose.\n";
+            text +=
+                "Fix: change the values that break it, one or more, as each entry says; which value to keep is "
+                "yours to choose.\n";
             break;
         }
         case ExampleKind::described:

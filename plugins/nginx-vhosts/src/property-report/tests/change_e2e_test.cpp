@@ -349,7 +349,7 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "web proxy-busy-buffers-size app: error: with proxy-buffer-size \"16k\" (given), proxy-buffers \"8 4k\" "
          "(default) and proxy-busy-buffers-size \"8k\" (app), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
-         "proxy_buffers [ZN207]\n"
+         "proxy_buffers (set with it: --with proxy-buffer-size=8k) [ZN207]\n"
          "proxy-buffer-size: taken by 3 apps: api, docs, web; kept by no app\n"
          "the change brings 1 error, 0 warnings, 1 already there, 0 removed, 30 values checked\n"},
         {{"--with", "proxy-buffer-size=16k"},
@@ -361,7 +361,7 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "web proxy-buffer-size given: error: with proxy-buffer-size \"32k\" (given), proxy-buffers \"8 4k\" "
          "(default) and proxy-busy-buffers-size \"16k\" (global), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
-         "proxy_buffers [ZN207]\n"
+         "proxy_buffers (set with it: --with proxy-busy-buffers-size=32k --with 'proxy-buffers=8 8k') [ZN207]\n"
          "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
         // A bad value in place of another of the same rule brings nothing:
         // the store already has that problem there.

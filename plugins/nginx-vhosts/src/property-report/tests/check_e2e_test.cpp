@@ -52,7 +52,7 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
               "api proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" "
               "(default) and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: "
               "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of "
-              "the proxy_buffers [ZN207]\n"
+              "the proxy_buffers (set with it: --with proxy-busy-buffers-size=16k) [ZN207]\n"
               "web client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
               "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
               "web hsts app: error: \"True\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
@@ -227,11 +227,13 @@ TEST_F(Check, TheBufferRulesWhateverIsSelected) {
          "- proxy-buffer-size global: error: with proxy-buffer-size \"16k\" (global), proxy-buffers \"8 4k\" "
          "(default) and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
-         "proxy_buffers [ZN207]\n1 error, 0 warnings, 1 value checked\n"},
+         "proxy_buffers (set with it: --with proxy-busy-buffers-size=16k) [ZN207]\n1 error, 0 warnings, 1 value "
+         "checked\n"},
         {{"--check", "--app", "shop", "proxy-buffer-size"},
          "shop proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" (default) "
          "and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: proxy_busy_buffers_size "
-         "must be equal to or greater than the larger of proxy_buffer_size and one of the proxy_buffers [ZN207]\n"
+         "must be equal to or greater than the larger of proxy_buffer_size and one of the proxy_buffers (set with it: "
+         "--with proxy-busy-buffers-size=16k) [ZN207]\n"
          "1 error, 0 warnings, 1 value checked\n"},
     };
     for (const auto& c : cases) {

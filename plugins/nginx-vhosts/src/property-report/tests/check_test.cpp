@@ -725,6 +725,58 @@ TEST(Judge, FixesWhereOneIsCertain) {
     }
 }
 
+// The values that must change with one kept as it is, each changed least.
+TEST(BufferCompanions, TheLeastChangeWithWhichTheValueHolds) {
+    const struct {
+        const char* bufferSize;
+        const char* buffers;
+        const char* busy;
+        const char* kept;
+        std::vector<std::pair<std::string_view, std::string>> companions;
+    } cases[] = {
+        // What blog posts advise, one value at a time beside the defaults.
+        {"128k", "8 4k", "8k", "proxy-buffer-size", {{"proxy-busy-buffers-size", "128k"}, {"proxy-buffers", "8 32k"}}},
+        {"4k", "4 256k", "8k", "proxy-buffers", {{"proxy-busy-buffers-size", "256k"}}},
+        {"4k", "8 4k", "256k", "proxy-busy-buffers-size", {{"proxy-buffers", "8 64k"}}},
+        // A value that already holds stays out; a smaller one is taken
+        // where a larger one is too large.
+        {"16k", "8 4k", "8k", "proxy-buffer-size", {{"proxy-busy-buffers-size", "16k"}}},
+        {"64k", "2 4k", "8k", "proxy-buffers", {{"proxy-buffer-size", "4k"}, {"proxy-busy-buffers-size", "4k"}}},
+        {"4k", "8 4k", "1k", "proxy-busy-buffers-size", {{"proxy-buffer-size", "1k"}, {"proxy-buffers", "8 1k"}}},
+        {"1m", "8 4k", "8k", "proxy-buffer-size", {{"proxy-busy-buffers-size", "1m"}, {"proxy-buffers", "8 256k"}}},
+        // No change of the others holds it: the count, or a size above 1024m.
+        {"4k", "1 4k", "8k", "proxy-buffers", {}},
+        {"2048m", "8 4k", "8k", "proxy-buffer-size", {}},
+        // Values that hold have none.
+        {"4k", "8 4k", "8k", "proxy-buffer-size", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bufferSize) + " / " + c.buffers + " / " + c.busy + ", keeping " + c.kept);
+        const check::MemberLookup member = [&c](std::string_view name) -> std::optional<check::Member> {
+            const char* value = name == "proxy-buffer-size" ? c.bufferSize
+                                : name == "proxy-buffers"   ? c.buffers
+                                                            : c.busy;
+            return check::Member{value, nv::Source::app, false, {}};
+        };
+        const auto companions = check::BufferCompanions(member, c.kept);
+        EXPECT_EQ(companions, c.companions);
+        if (!companions.empty()) {
+            // The set holds with the kept value.
+            const check::MemberLookup joined = [&](std::string_view name) -> std::optional<check::Member> {
+                for (const auto& [property, value] : companions) {
+                    if (property == name) {
+                        return check::Member{value, nv::Source::app, false, {}};
+                    }
+                }
+                return member(name);
+            };
+            EXPECT_TRUE(check::BufferCompanions(joined, c.kept).empty());
+            const auto all = [](std::string_view) { return true; };
+            EXPECT_TRUE(check::JudgeRelations(joined, all).empty());
+        }
+    }
+}
+
 TEST(BrokenBufferRule, NginxsRulesInItsOrder) {
     constexpr std::uint64_t k = 1024;
     const struct {

@@ -44,7 +44,11 @@ protected:
         argv.push_back("--");
         argv.push_back(program);
         argv.insert(argv.end(), args.begin(), args.end());
-        Invocation call = report_test::program(stracePath, argv, env());
+        // LeakSanitizer cannot run under ptrace; the other checks of a
+        // sanitized build still can.
+        std::vector<std::string> environment = env();
+        environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        Invocation call = report_test::program(stracePath, argv, environment);
         call.timeoutMillis = 30000;
         return test_support::run(call);
     }

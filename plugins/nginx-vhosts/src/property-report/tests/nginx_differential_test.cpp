@@ -187,6 +187,7 @@ struct OurVerdict {
     Ours ours = Ours::pass;
     std::string codes;
     std::vector<std::pair<std::string, std::string>> fixes;  // property, fix
+    std::vector<Values> companions;                          // each set offered with the values it names
     // A host-dependent warning that nginx's acceptance disproves.
     bool disprovable = false;
 };
@@ -204,6 +205,13 @@ OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const
         verdict.codes += std::string(check::Info(rule).code) + " " + problem.message + "; ";
         if (problem.fix && problem.property) {
             verdict.fixes.emplace_back(*problem.property, *problem.fix);
+        }
+        if (!problem.companions.empty()) {
+            Values set;
+            for (const auto& [property, value] : problem.companions) {
+                set[std::string(property)] = value;
+            }
+            verdict.companions.push_back(std::move(set));
         }
         const bool error = check::Info(rule).severity == check::Severity::error;
         Ours kind = Ours::pass;
@@ -696,6 +704,25 @@ std::vector<Trial> tableTrials() {
     add(t, "fixes", "proxy-busy-buffers-size", {"1kb", "16KB", "8 k", "64KB"});
     add(t, "fixes", "x-forwarded-ssl", {"a b", "on ", "a  b"});
     add(t, "fixes", "x-forwarded-proto-value", {"$remote-addr", "$shceme", "$schme", "$remote_adr", "https-$shceme"});
+    // What blog posts advise for the proxy buffers, one value at a time
+    // beside the defaults, and sizes each of which needs others to hold.
+    for (const auto& [property, value] :
+         std::vector<std::pair<std::string, std::string>>{{"proxy-buffer-size", "128k"},
+                                                          {"proxy-buffers", "4 256k"},
+                                                          {"proxy-busy-buffers-size", "256k"},
+                                                          {"proxy-buffer-size", "64k"},
+                                                          {"proxy-buffers", "16 16k"},
+                                                          {"proxy-busy-buffers-size", "64k"},
+                                                          {"proxy-buffer-size", "1m"},
+                                                          {"proxy-buffers", "2 4k"},
+                                                          {"proxy-busy-buffers-size", "1k"},
+                                                          {"proxy-buffer-size", "1024m"},
+                                                          {"proxy-buffers", "3 12k"},
+                                                          {"proxy-busy-buffers-size", "24k"}}) {
+        t.push_back({"companions", {{property, value}}});
+    }
+    t.push_back({"companions", {{"proxy-buffer-size", "128k"}, {"proxy-buffers", "4 256k"}}});
+    t.push_back({"companions", {{"proxy-buffers", "4 256k"}, {"proxy-busy-buffers-size", "256k"}}});
     // A "$" in the error log's path is a byte of the file's name: the file
     // is opened as written, its directory looked at as written.
     add(t, "error_log $ as text", "error-log-path",
@@ -881,6 +908,8 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     std::string apart;
     int fixesTried = 0;
     std::string brokenFixes;
+    int companionsTried = 0;
+    std::string brokenCompanions;
     for (const Trial& trial : trials) {
         const bool listen6 = trial.values.count("bind-address-ipv6") > 0;
         if (listen6 && !ipv6) {
@@ -925,6 +954,27 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
         } else {
             disagreements += row;
         }
+        // Each set of companions, stored beside the value it holds with,
+        // passes the check and nginx.
+        for (const Values& set : check.companions) {
+            Values joined = trial.values;
+            for (const auto& [property, value] : set) {
+                joined[property] = value;
+            }
+            const test_support::TempTree setTree;
+            const Values setValues = valuesOf(joined, host, setTree.root());
+            const OurVerdict again = ours(setValues, interfaces, host);
+            const NginxVerdict nginxAgain = nginxTest(setTree, setValues, port, listen6);
+            ++companionsTried;
+            if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects) {
+                brokenCompanions.append(row).append("  with");
+                for (const auto& [property, value] : set) {
+                    brokenCompanions.append(" ").append(property).append("=[").append(value).append("]");
+                }
+                brokenCompanions.append(" -> nginx ").append(nginxAgain.rejects ? nginxAgain.says : "accepts");
+                brokenCompanions.append("; check: ").append(again.codes).append("\n");
+            }
+        }
         // Each fix, stored in place of the value beside the others, passes
         // the check and nginx.
         for (const auto& [property, fix] : check.fixes) {
@@ -962,6 +1012,9 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     std::printf("  %-22s %4d tried, %4d agree\n", "all", tried, agreed);
     std::printf("errors on purpose, with nginx's verdict beside ours:\n%s", apart.c_str());
     std::printf("fixes offered, each stored in place and judged by both: %d\n", fixesTried);
+    std::printf("sets of companions offered, each stored with the value they hold with: %d\n", companionsTried);
+    EXPECT_EQ(brokenCompanions, "");
+    EXPECT_GT(companionsTried, 20);
     EXPECT_EQ(disagreements, "");
     EXPECT_EQ(brokenFixes, "");
     EXPECT_GT(fixesTried, 50);
