@@ -17,6 +17,8 @@ for file in bin/property-inspector bin/property-report share/man/man1/property-i
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
 [[ -x $prefix/bin/property-inspector && -x $prefix/bin/property-report ]] || fail "a program is not executable"
+example=$(find "$prefix/share/doc" -path '*/examples/set-nginx-property' | head -n 1)
+[[ -n $example ]] || fail "the example set command is not installed with the documentation"
 
 mkdir -p "$scratch/root/config/nginx/--global"
 printf 'stored' >"$scratch/root/config/nginx/--global/hsts"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "check/change.h"
 #include "common/quote.h"
 
 namespace report {
@@ -102,7 +103,7 @@ void AppendJsonRow(common::OutputBuffer& out, const Level& level, std::string_vi
     AppendOutput(out, ", \"value\": ");
     AppendJsonBytes(out, origin.value);
     AppendOutput(out, ", \"source\": \"");
-    AppendOutput(out, nginx_vhosts::SourceName(origin.source));
+    AppendOutput(out, check::SourceShown(origin.source, origin.given));
     AppendOutput(out, "\"");
     if (!level.platform) {
         AppendOutput(out, ", \"app_value\": ");

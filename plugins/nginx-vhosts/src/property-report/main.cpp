@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check/change.h"
 #include "check/run.h"
 #include "common/log.h"
 #include "common/output.h"
@@ -142,21 +143,34 @@ int report(const report::Request& request) {
                          "): the default log paths are those without it, under ", host.logRoot});
     }
     begin(writer, platform);
+    // A change previewed: the values as they would be were it stored, at
+    // each app named or else at the platform level. An app that inherits a
+    // given platform-wide value shows it as global, as a stored one.
+    const bool changeAtApps = !request.apps.empty();
+    const auto shown = [&request, changeAtApps](const nginx_vhosts::Property& property, const Origin& origin,
+                                                bool atPlatform) {
+        Origin changed = check::ChangedOrigin(origin, property, request.changes, changeAtApps);
+        if (!atPlatform && !changeAtApps) {
+            changed.given = false;
+        }
+        return changed;
+    };
     if (platform) {
         const report::Level level{true, {}};
         beginLevel(writer, level);
         nginx_vhosts::VisitPlatformOrigins(properties, host, [&](std::size_t i, const Origin& origin) {
-            row(writer, level, properties[i]->name, origin);
+            row(writer, level, properties[i]->name, shown(*properties[i], origin, true));
         });
         endLevel(writer, level);
     } else if (!apps.empty()) {
-        const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
+        std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
         for (const std::string& app : apps) {
             const report::Level level{false, app};
             beginLevel(writer, level);
             const nginx_vhosts::LevelDirectory directory = nginx_vhosts::VisitAppOrigins(
-                properties, app, host, globalValues,
-                [&](std::size_t i, const Origin& origin) { row(writer, level, properties[i]->name, origin); });
+                properties, app, host, globalValues, [&](std::size_t i, const Origin& origin) {
+                    row(writer, level, properties[i]->name, shown(*properties[i], origin, false));
+                });
             endLevel(writer, level);
             if (directory == nginx_vhosts::LevelDirectory::missing && stored) {
                 // A typo looks like an app that stores nothing; a missing

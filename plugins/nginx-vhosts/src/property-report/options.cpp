@@ -181,9 +181,6 @@ std::string checkCombination(const Request& request) {
     if (!request.check && request.errorsOnly) {
         return "--severity needs --check";
     }
-    if (!request.check && !request.changes.empty()) {
-        return "--with and --without need --check";
-    }
     if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
         return "--format shell reports the platform or one app";
     }

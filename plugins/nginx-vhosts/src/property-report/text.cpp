@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/change.h"
 #include "common/quote.h"
 
 namespace report {
@@ -77,7 +78,7 @@ void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::strin
         appendCell(out, app, columns.app);
     }
     appendCell(out, DisplayForm(property), columns.property);
-    appendCell(out, nginx_vhosts::SourceName(origin.source), columns.source);
+    appendCell(out, check::SourceShown(origin.source, origin.given), columns.source);
     AppendDisplayForm(out, origin.value);
     AppendOutput(out, '\n');
 }

@@ -1,0 +1,135 @@
+#!/bin/bash
+# The example set command on scratch stores: values judged together and
+# stored all or none, refusals that write nothing, a new app, the platform
+# level, and the statuses that tell a usage error and an unreadable store
+# from values that break nginx.
+# Usage: set_nginx_property_test.sh SCRIPT PROPERTY-REPORT
+set -uo pipefail
+script=$(realpath "$1")
+report=$(realpath "$2")
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+trap 'chmod -R u+rwx "$scratch"; rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+root=$scratch/root
+fresh() {
+  chmod -R u+rwx "$root" 2>/dev/null
+  rm -rf "$root"
+  mkdir -p "$root/config/nginx/--global" "$root/config/nginx/web" "$root/config/nginx/api"
+  printf 'on' >"$root/config/nginx/web/proxy-buffering"
+  chmod -R a+rX "$root"
+}
+# Every file of the store with its bytes.
+snapshot() { (cd "$root" && find . -type f -print0 | sort -z | xargs -0 -r sha1sum); }
+run() {
+  out=$(ZUVRA_LIB_ROOT=$root PROPERTY_REPORT=$report dash "$script" "$@" 2>"$scratch/err")
+  status=$?
+  err=$(cat "$scratch/err")
+}
+expect() { # STATUS DESCRIPTION
+  [[ $status == "$1" ]] || fail "$2: status $status, wanted $1; stdout [$out] stderr [$err]"
+}
+value() { cat "$root/config/nginx/$1/$2"; }
+
+# The blog post's three buffer values: refused one by one, stored together.
+fresh
+before=$(snapshot)
+run web proxy-buffer-size=128k
+expect 1 "one buffer value alone"
+[[ $err == *"(set with it: --with proxy-busy-buffers-size=128k --with 'proxy-buffers=8 32k')"* ]] ||
+  fail "the refusal names no companions: [$err]"
+[[ $(snapshot) == "$before" ]] || fail "a refusal wrote to the store"
+run web proxy-buffer-size=128k 'proxy-buffers=4 256k' proxy-busy-buffers-size=256k
+expect 0 "the three together"
+[[ $(value web proxy-buffer-size) == 128k && $(value web proxy-buffers) == "4 256k" &&
+  $(value web proxy-busy-buffers-size) == 256k ]] || fail "the three values are not stored as given"
+[[ $out == *"stored proxy-buffers for web"* ]] || fail "no word of what was stored: [$out]"
+leftovers=$(find "$root" -name '.*' -type f)
+[[ -z $leftovers ]] || fail "temporary files left: $leftovers"
+mode=$(stat -c %a "$root/config/nginx/web/proxy-buffers")
+[[ $mode == 644 ]] || fail "a stored value has mode $mode under umask 022"
+
+# One good value and one bad: neither is stored.
+fresh
+before=$(snapshot)
+run web client-max-body-size=2m proxy-buffering=maybe
+expect 1 "a bad value beside a good one"
+[[ $(snapshot) == "$before" ]] || fail "half of a refused change was stored"
+[[ $err == *"[ZN204]"* && $err == *"refused"* ]] || fail "the refusal does not say why: [$err]"
+
+# Warnings are shown and let through; the value keeps its bytes.
+fresh
+run web 'x-forwarded-for-value=$http_x_forwarded_for'
+expect 0 "a value with a warning"
+[[ $err == *"[ZN701]"* ]] || fail "the warning let through is not shown: [$err]"
+[[ $(value web x-forwarded-for-value) == '$http_x_forwarded_for' ]] || fail "the value is not stored as given"
+run web 'hsts-max-age=31536000
+'
+[[ $(od -An -c "$root/config/nginx/web/hsts-max-age" | tr -d ' ') == '31536000\n' ]] ||
+  fail "the trailing line feed of a value was lost"
+
+# An app with no directory: refused as a likely typo unless it is new.
+fresh
+run wbe hsts=true
+expect 2 "an app with no directory"
+[[ ! -e $root/config/nginx/wbe ]] || fail "the refused app got a directory"
+[[ $err == *"is the name right?"* ]] || fail "the refusal does not ask about the name: [$err]"
+run --new shop hsts=false
+expect 0 "a new app"
+[[ $(value shop hsts) == false ]] || fail "the new app's first value is not stored"
+
+# The platform level, judged with every app that inherits it.
+fresh
+run --global proxy-read-timeout=30s
+expect 0 "a platform-wide value"
+[[ $(value --global proxy-read-timeout) == 30s ]] || fail "the platform-wide value is not stored"
+[[ $err == *"proxy-read-timeout: taken by 2 apps: api, web"* ]] || fail "the reach is not shown: [$err]"
+printf '8k' >"$root/config/nginx/web/proxy-busy-buffers-size"
+before=$(snapshot)
+run --global proxy-buffer-size=16k
+expect 1 "a platform-wide value that breaks an app"
+[[ $err == *"web proxy-busy-buffers-size app: error:"* ]] || fail "the app it breaks is not named: [$err]"
+[[ $(snapshot) == "$before" ]] || fail "a refused platform-wide value was stored"
+
+# Usage errors, and a store that cannot be read: statuses of their own.
+fresh
+before=$(snapshot)
+for args in "web" "web proxy-read-timout=1s" "web novalue" "../etc hsts=true" "--new --global hsts=true"; do
+  # shellcheck disable=SC2086 # the cases are words
+  run $args
+  expect 2 "usage: $args"
+done
+[[ $(snapshot) == "$before" ]] || fail "a usage error wrote to the store"
+run web proxy-read-timout=1s
+[[ $err == *"did you mean proxy-read-timeout?"* ]] || fail "a mistyped property gets no hint: [$err]"
+out=$(env -u ZUVRA_LIB_ROOT PROPERTY_REPORT=$report dash "$script" web hsts=true 2>&1)
+status=$?
+expect 2 "no ZUVRA_LIB_ROOT"
+
+# The apps cannot be listed by the user who sets the value: the change
+# cannot be judged, which is no refusal of the value.
+fresh
+chmod 0311 "$root/config/nginx"
+cp "$script" "$scratch/set-nginx-property"
+cp "$report" "$scratch/property-report"
+chmod 755 "$scratch/set-nginx-property" "$scratch/property-report"
+as=()
+if [[ $(id -u) == 0 ]]; then
+  as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+out=$("${as[@]}" env ZUVRA_LIB_ROOT="$root" PROPERTY_REPORT="$scratch/property-report" dash \
+  "$scratch/set-nginx-property" --global hsts=true 2>"$scratch/err")
+status=$?
+err=$(cat "$scratch/err")
+chmod 0755 "$root/config/nginx"
+expect 3 "a store whose apps cannot be listed"
+[[ $err == *"cannot be judged"* && $err == *"[ZN002]"* ]] || fail "the reason is not shown: [$err]"
+[[ ! -e $root/config/nginx/--global/hsts ]] || fail "a value was stored though the change was not judged"
+
+if ((failures > 0)); then
+  echo "$failures failed"
+  exit 1
+fi
+echo "set-nginx-property: ok"
