@@ -467,8 +467,6 @@ TEST_F(ChangeTable, BadRequestsAreUsageErrors) {
         {{"--check", "--with", "hsts"}, "--with \"hsts\" needs PROPERTY=VALUE"},
         {{"--check", "--with", "hsts=true", "--with", "hsts=false"}, "property \"hsts\" is changed twice"},
         {{"--check", "--with", "hsts=true", "--without", "hsts"}, "property \"hsts\" is changed twice"},
-        {{"--with", "hsts=true"}, "--with and --without need --check"},
-        {{"--without", "hsts"}, "--with and --without need --check"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.back());
@@ -477,6 +475,51 @@ TEST_F(ChangeTable, BadRequestsAreUsageErrors) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_NE(outcome.err.find("property-report: " + message), std::string::npos) << outcome.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without --check, a change is a preview: the values as they would be, in
+// every format, given where the change decides them and global where an
+// app inherits a given platform-wide value; nothing is written.
+TEST_F(ChangeTable, APreviewOfTheValues) {
+    store("--global", "proxy-read-timeout", "90s");
+    store("web", "proxy-read-timeout", "120s");
+    tree.directory("config/nginx/api");
+    const auto untouched = files();
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--all-apps", "proxy-read-timeout", "hsts", "--with", "proxy-read-timeout=30s", "--without", "hsts"},
+         "APP  PROPERTY            SOURCE   VALUE\n"
+         "api  proxy-read-timeout  global   30s\n"
+         "api  hsts                default  true\n"
+         "web  proxy-read-timeout  app      120s\n"
+         "web  hsts                default  true\n"},
+        {{"proxy-read-timeout", "--with", "proxy-read-timeout=30s"},
+         "PROPERTY            SOURCE   VALUE\nproxy-read-timeout  given    30s\n"},
+        {{"proxy-read-timeout", "--without", "proxy-read-timeout"},
+         "PROPERTY            SOURCE   VALUE\nproxy-read-timeout  default  60s\n"},
+        {{"--app", "web", "proxy-read-timeout", "--without", "proxy-read-timeout"},
+         "APP  PROPERTY            SOURCE   VALUE\nweb  proxy-read-timeout  global   90s\n"},
+        {{"--format", "shell", "--app", "api", "proxy-read-timeout", "--with", "proxy-read-timeout=5s"},
+         "NGINX_PROXY_READ_TIMEOUT='5s'\n"},
+        {{"--format", "json", "--app", "api", "proxy-read-timeout", "--with", "proxy-read-timeout=5s"},
+         "{\"apps\": [\n  {\"app\": \"api\", \"properties\": [\n    {\"property\": \"proxy-read-timeout\", \"value\": "
+         "\"5s\", \"source\": \"given\", \"app_value\": \"5s\", \"global_value\": \"90s\", \"default\": \"60s\"}\n  "
+         "]}\n]}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome outcome = report(c.args);
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+    EXPECT_EQ(files(), untouched);
 }
 
 }  // namespace

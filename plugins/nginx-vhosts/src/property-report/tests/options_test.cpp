@@ -282,8 +282,6 @@ TEST(ParseArguments, ChangesToJudge) {
          "property \"hsts\" is changed twice (--with and --without name each once)"},
         {{"--check", "--without", "hsts", "--with", "hsts=false"},
          "property \"hsts\" is changed twice (--with and --without name each once)"},
-        {{"--with", "hsts=true"}, "--with and --without need --check"},
-        {{"--without", "hsts", "--all-apps"}, "--with and --without need --check"},
     };
     for (const auto& [arguments, message] : refused) {
         SCOPED_TRACE(message);
