@@ -5,6 +5,7 @@
 // meet, the usage errors, and a store that is left as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -520,6 +521,70 @@ TEST_F(ChangeTable, APreviewOfTheValues) {
         EXPECT_EQ(outcome.err, "");
     }
     EXPECT_EQ(files(), untouched);
+}
+
+}  // namespace
+
+namespace {
+
+// Edges of how a change's problems are matched, and of what blocks it.
+TEST_F(ChangeTable, EachProblemMatchedOnce) {
+    const struct {
+        const char* stored;
+        const char* given;
+        std::string out;
+    } cases[] = {
+        // Two unknown variables, one of them left: one already there, one
+        // removed.
+        {"$foo$bar", "$foo", "the change brings no problems, 1 already there, 1 removed, 1 value checked\n"},
+        // One added beside the one there: the entry brought names the new one.
+        {"$bar", "$foo$bar",
+         "web x-forwarded-proto-value given: warning: $foo is not a variable that nginx defines: nginx accepts it "
+         "only where the host's configuration defines it (map, geo or set) [ZN501]\n"
+         "the change brings 0 errors, 1 warning, 1 already there, 0 removed, 1 value checked\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        store("web", "x-forwarded-proto-value", c.stored);
+        const Outcome outcome = report({"--check", "--app", "web", "x-forwarded-proto-value", "--with",
+                                        std::string("x-forwarded-proto-value=") + c.given});
+        EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+        EXPECT_EQ(outcome.out, c.out);
+    }
+    // A problem about a given value is in no file.
+    const Outcome json = report({"--check", "--format", "json", "--app", "web", "hsts", "--with", "hsts=maybe"});
+    EXPECT_TRUE(json.exited(1)) << json.describe();
+    EXPECT_NE(json.out.find("\"source\": \"given\", \"value\": \"maybe\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"code\": \"ZN601\", \"fix\": null, \"file\": null"), std::string::npos) << json.out;
+}
+
+TEST_F(ChangeTable, WhatBlocksAChangeAndWhatDoesNot) {
+    // An ignored store error does not block.
+    const Outcome ignored =
+        test_support::run(program(reportPath, {"--check", "--ignore", "ZN006", "--with", "hsts=true"},
+                                  {"ZUVRA_LIB_ROOT=" + tree.path("nonexistent"), "PATH=/usr/bin:/bin"}));
+    EXPECT_TRUE(ignored.exited(0)) << ignored.describe();
+    EXPECT_EQ(ignored.out, "the change brings no problems, 1 already there, 0 removed, 22 values checked\n");
+    // A level out of reach stays so with the change: blocking, already
+    // there, nothing removed.
+    store("web", "hsts", "true");
+    tree.chmod("config/nginx/web", 0700);
+    const std::string copy = tree.path("property-report");
+    std::filesystem::copy_file(reportPath, copy);
+    tree.chmod("property-report", 0755);
+    const bool owned = geteuid() != 0;
+    if (owned) {
+        tree.chmod("config/nginx/web", 0600);  // the tests' own user owns it: out of reach for it too
+    }
+    const Outcome outOfReach = test_support::run(
+        test_support::unprivileged(copy, {"--check", "--app", "web", "hsts", "--with", "hsts=false"}, env()));
+    tree.chmod("config/nginx/web", 0755);
+    EXPECT_TRUE(outOfReach.exited(1)) << outOfReach.describe();
+    EXPECT_NE(outOfReach.out.find("web - -: error (blocking): the values in"), std::string::npos) << outOfReach.out;
+    EXPECT_NE(outOfReach.out.find("[ZN009]\nthe change brings no problems, 1 already there (1 error of the store "
+                                  "that keeps the change from being judged in full), 0 removed"),
+              std::string::npos)
+        << outOfReach.out;
 }
 
 }  // namespace
