@@ -277,7 +277,8 @@ ParseResult parseArguments(int count, const char* const* arguments) {
 
 std::string helpText() {
     return std::string(
-               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--] [PROPERTY]...\n"
+               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell]\n"
+               "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
                "       property-report --check [--app APP]... [--all-apps] [--format text|json]\n"
                "                       [--ignore CODE[:APP]]... [--severity error|warning]\n"
                "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
@@ -293,9 +294,9 @@ std::string helpText() {
                "                     repeatable, or a comma list\n"
                "  --severity error   show only errors (the summary still counts every problem)\n"
                "  --with PROPERTY=VALUE\n"
-               "                     check as though VALUE were stored for PROPERTY at the run's level\n"
-               "                     (each app named, else the platform); repeatable, nothing is written\n"
-               "  --without PROPERTY check as though nothing were stored for PROPERTY there; repeatable\n"
+               "                     report or check as though VALUE were stored for PROPERTY at the run's\n"
+               "                     level (each app named, else the platform); repeatable, nothing is written\n"
+               "  --without PROPERTY the same as though nothing were stored for PROPERTY there; repeatable\n"
                "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines)\n"
                "  -h, --help         print this help and exit\n"
@@ -306,9 +307,11 @@ std::string helpText() {
            std::to_string(nginx_vhosts::Catalogue().size()) +
            " properties are, in catalogue order. Values are read from\n"
            "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n"
-           "With --with or --without, the check shows only the problems that the change brings (the\n"
-           "source of a value given is given); the summary counts those already there and those that\n"
-           "it removes, and the status is 1 when it brings an error.\n";
+           "With --with or --without, the report shows the values as they would be (the source of a\n"
+           "value given is given), and the check only the problems that the change brings, with the\n"
+           "entries that keep it from being judged in full (marked blocking) and, at the platform\n"
+           "level with --all-apps, which apps take each value changed; the summary counts those\n"
+           "already there and those that it removes, and the status is 1 when it brings an error.\n";
 }
 
 std::string ruleList() {
