@@ -33,9 +33,10 @@ enum class Listed : unsigned char {
     link,     // a link, or a kind the listing does not tell: open decides
 };
 
-// The entries of the open directory that name one of the properties. False
-// when the directory cannot be listed to its end.
-bool listProperties(int directory, std::span<const std::string_view> properties, std::vector<Listed>& listed) {
+// The entries of the open directory that name one of the properties; the
+// others go to other. False when the directory cannot be listed to its end.
+bool listProperties(int directory, std::span<const std::string_view> properties, std::vector<Listed>& listed,
+                    const EntryVisitor& other) {
     alignas(dirent64) std::array<char, 8192> buffer;
     while (true) {
         const ssize_t got = getdents64(directory, buffer.data(), buffer.size());
@@ -56,6 +57,8 @@ bool listProperties(int directory, std::span<const std::string_view> properties,
             if (found != properties.end()) {
                 const bool unsure = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
                 listed[static_cast<std::size_t>(found - properties.begin())] = unsure ? Listed::link : Listed::present;
+            } else if (other && name != "." && name != "..") {
+                other(name);
             }
         }
     }
@@ -69,7 +72,7 @@ struct Listing {
     std::vector<Listed> entries;
 };
 
-Listing listApp(const std::string& path, std::span<const std::string_view> properties) {
+Listing listApp(const std::string& path, std::span<const std::string_view> properties, const EntryVisitor& other) {
     Listing listing;
     // Through "/.", so that the open needs the right to search the directory
     // as well as to list it: a directory that can be listed but not searched
@@ -88,7 +91,7 @@ Listing listApp(const std::string& path, std::span<const std::string_view> prope
     }
     try {
         listing.entries.assign(properties.size(), Listed::absent);
-        if (listProperties(listing.directory, properties, listing.entries)) {
+        if (listProperties(listing.directory, properties, listing.entries, other)) {
             return listing;
         }
     } catch (const std::bad_alloc&) {
@@ -253,7 +256,8 @@ StoreState WarnIfNoStore(std::string_view plugin) {
 }
 
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
-                                std::span<const std::string_view> properties, const PropertyVisitor& visit) {
+                                std::span<const std::string_view> properties, const PropertyVisitor& visit,
+                                const EntryVisitor& other) {
     if (properties.empty()) {
         return LevelDirectory::listed;
     }
@@ -277,7 +281,7 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
     if (!internal::isPathComponent(app)) {
         listing.missing = true;  // such a name reaches no file
     } else if (path) {
-        listing = listApp(*path, properties);
+        listing = listApp(*path, properties, other);
     }
     // A directory that cannot be listed may still be searched; one that
     // cannot be searched holds no value that can be read, each for the same

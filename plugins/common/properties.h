@@ -61,14 +61,20 @@ enum class LevelDirectory {
     unreadable,  // present but not searchable: no property could be read
 };
 
+// Called with the name of an entry of a level's directory that is none of
+// the properties read; the view lasts as long as the call.
+using EntryVisitor = std::function<void(std::string_view name)>;
+
 // Every named property of one app (or of the platform, "--global") in one
 // pass: the app's directory is listed once and only the files it holds are
 // opened. Each is read just before it is handed to visit, in the order
 // given, so that one value is held at a time, and every result and warning,
 // in that order, is the one that PropertyRead of each name in turn gives.
-// Where the directory cannot be listed, each is read by PropertyRead.
+// Where the directory cannot be listed, each is read by PropertyRead. The
+// listing's other entries go to other, when it is given.
 LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
-                                std::span<const std::string_view> properties, const PropertyVisitor& visit);
+                                std::span<const std::string_view> properties, const PropertyVisitor& visit,
+                                const EntryVisitor& other = {});
 
 // What the store is, as a look at its directories finds it before any
 // value is read.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/apps.h"
-#include "common/entries.h"
 #include "common/paths.h"
 #include "common/properties.h"
 #include "nginx-vhosts/functions.h"
@@ -70,10 +69,11 @@ Origin platformOrigin(const StoredValue& stored, std::string_view defaultValue) 
 
 }  // namespace
 
-std::vector<StoredValue> StoredGlobalValues(Properties properties) {
+std::vector<StoredValue> StoredGlobalValues(Properties properties, const EntryVisitor& other) {
     std::vector<StoredValue> values(properties.size());
-    common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
-                             [&values](std::size_t i, StoredValue stored) { values[i] = std::move(stored); });
+    common::PropertyReadEach(
+        pluginName, globalApp, PropertyNames(properties),
+        [&values](std::size_t i, StoredValue stored) { values[i] = std::move(stored); }, other);
     return values;
 }
 
@@ -96,9 +96,11 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const std::ve
 }
 
 LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit) {
+                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
+                               const EntryVisitor& other) {
     return common::PropertyReadEach(
-        pluginName, app, PropertyNames(properties), [&](std::size_t i, const StoredValue& stored) {
+        pluginName, app, PropertyNames(properties),
+        [&](std::size_t i, const StoredValue& stored) {
             const std::string defaultValue = properties[i]->hostDefault(app, host);
             Origin origin = DecideOrigin(view(stored.bytes), view(globalValues[i].bytes), defaultValue);
             origin.appUnreadable = stored.unreadable;
@@ -106,10 +108,9 @@ LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, co
             origin.appLevelUnreadable = stored.wholeLevel;
             origin.globalLevelUnreadable = globalValues[i].wholeLevel;
             visit(i, origin);
-        });
+        },
+        other);
 }
-
-std::vector<std::string> LevelEntryNames(std::string_view app) { return common::LevelEntryNames(pluginName, app); }
 
 common::StoreState WarnIfNoStore() { return common::WarnIfNoStore(pluginName); }
 

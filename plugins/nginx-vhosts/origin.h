@@ -69,8 +69,10 @@ using OriginVisitor = std::function<void(std::size_t index, const Origin& origin
 
 // The stored platform-wide values of the properties (nothing when absent,
 // the empty value after a warning when unreadable), read in one pass.
+// The names of the other entries of the directory go to other, when given.
 using StoredValue = common::StoredValue;
-std::vector<StoredValue> StoredGlobalValues(Properties properties);
+using EntryVisitor = common::EntryVisitor;
+std::vector<StoredValue> StoredGlobalValues(Properties properties, const EntryVisitor& other = {});
 
 // The platform level, read in one pass and handed over one property at a
 // time; the defaults are formed as for an empty app name.
@@ -86,16 +88,13 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const std::ve
 // defaults formed for the app. Says whether the app has a directory.
 using LevelDirectory = common::LevelDirectory;
 LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit);
+                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
+                               const EntryVisitor& other = {});
 
 // Warns when the library root, or the nginx directory under it, does not
 // exist or is not a directory: then nothing is stored, and every value
 // shown is a default. Says what the store is.
 common::StoreState WarnIfNoStore();
-
-// The names of every entry of a level's directory (the platform's:
-// "--global"), properties or not; nothing when it cannot be listed.
-std::vector<std::string> LevelEntryNames(std::string_view app);
 
 // The directory of a level's values (the platform's: "--global").
 std::string LevelDirectoryPath(std::string_view app);

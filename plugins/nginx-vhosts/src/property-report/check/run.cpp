@@ -426,8 +426,19 @@ Members reachOf(std::span<const Change> changes) {
     return reach;
 }
 
-// How one level is read: the visitor is called for each property in turn.
-using ReadLevel = std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit)>;
+// How one level is read: the visitor is called for each property in turn,
+// other with the names of the other entries of its directory.
+using ReadLevel = std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit,
+                                                             const nginx_vhosts::EntryVisitor& other)>;
+
+// Keeps the names that plainly mean a property, for strayFiles.
+nginx_vhosts::EntryVisitor keepMeant(std::vector<std::string>& names) {
+    return [&names](std::string_view name) {
+        if (!report::PropertyMeant(name).empty()) {
+            names.emplace_back(name);
+        }
+    };
+}
 
 // What one level turned out to hold: its own values, as stored and, where a
 // change applies, as they would be with it.
@@ -488,13 +499,14 @@ std::vector<Problem> strayFiles(const LevelCheck& level, const std::vector<std::
 // One level judged as stored; its problems go to the sink.
 Judged judgeStored(LevelCheck level, Properties properties, const Context& context, const ReadLevel& read,
                    const Sink& sink, bool storeReported) {
-    const nginx_vhosts::LevelDirectory directory = read([&](std::size_t i, const nginx_vhosts::Origin& origin) {
-        CheckValue(level, *properties[i], origin, context, sink);
-    });
+    std::vector<std::string> names;
+    const nginx_vhosts::LevelDirectory directory =
+        read([&](std::size_t i,
+                 const nginx_vhosts::Origin& origin) { CheckValue(level, *properties[i], origin, context, sink); },
+             keepMeant(names));
     FinishLevel(level, context, sink);
     levelEntries(level, directory, storeReported, false, sink);
-    for (const Problem& stray :
-         strayFiles(level, nginx_vhosts::LevelEntryNames(level.platform ? "--global" : level.app))) {
+    for (const Problem& stray : strayFiles(level, names)) {
         sink(stray, wholeLevel());
     }
     return {level.own, level.own, Checked(level)};
@@ -523,14 +535,17 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
         found.clear();
         foundChanged.clear();
     };
-    const nginx_vhosts::LevelDirectory directory = read([&](std::size_t i, const nginx_vhosts::Origin& origin) {
-        const Property& property = *properties[i];
-        CheckValue(before, property, origin, context, toBefore);
-        if (reach.test(CatalogueIndex(property))) {
-            CheckValue(after, property, ChangedOrigin(origin, property, changes, atApp), context, toAfter);
-        }
-        settleFound();
-    });
+    std::vector<std::string> names;
+    const nginx_vhosts::LevelDirectory directory = read(
+        [&](std::size_t i, const nginx_vhosts::Origin& origin) {
+            const Property& property = *properties[i];
+            CheckValue(before, property, origin, context, toBefore);
+            if (reach.test(CatalogueIndex(property))) {
+                CheckValue(after, property, ChangedOrigin(origin, property, changes, atApp), context, toAfter);
+            }
+            settleFound();
+        },
+        keepMeant(names));
     FinishLevel(before, context, toBefore);
     FinishLevel(after, context, toAfter);
     levelEntries(before, directory, output.storeReported, false, toBefore);
@@ -538,8 +553,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     after.levelUnreadable = before.levelUnreadable;
     levelEntries(after, directory, output.storeReported, atApp && StoresValue(changes), toAfter);
     // What the directory holds besides values, the same with the change.
-    for (const Problem& stray :
-         strayFiles(before, nginx_vhosts::LevelEntryNames(before.platform ? "--global" : before.app))) {
+    for (const Problem& stray : strayFiles(before, names)) {
         toBefore(stray, wholeLevel());
         toAfter(stray, wholeLevel());
     }
@@ -603,9 +617,15 @@ int RunCheck(const report::Request& request) {
             emit(output, problem, involved);
         }
     };
-    const std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
-    const ReadLevel readPlatform = [&](const nginx_vhosts::OriginVisitor& visit) {
+    std::vector<std::string> platformNames;
+    const std::vector<nginx_vhosts::StoredValue> globalValues =
+        nginx_vhosts::StoredGlobalValues(properties, keepMeant(platformNames));
+    const ReadLevel readPlatform = [&](const nginx_vhosts::OriginVisitor& visit,
+                                       const nginx_vhosts::EntryVisitor& other) {
         nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, visit);
+        for (const std::string& name : platformNames) {
+            other(name);
+        }
         return nginx_vhosts::LevelDirectory::listed;
     };
     const LevelCheck platform = StartLevel(true, {}, selected);
@@ -634,8 +654,9 @@ int RunCheck(const report::Request& request) {
     for (const std::string& app : listed.apps) {
         common::FlushOutput(output.out);
         const LevelCheck level = StartLevel(false, app, selected);
-        const ReadLevel readApp = [&](const nginx_vhosts::OriginVisitor& visit) {
-            return nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, visit);
+        const ReadLevel readApp = [&](const nginx_vhosts::OriginVisitor& visit,
+                                      const nginx_vhosts::EntryVisitor& other) {
+            return nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, visit, other);
         };
         const Judged judged = output.counts.change
                                   ? judgeChanged(level, properties, context, readApp, output, appsChanged)

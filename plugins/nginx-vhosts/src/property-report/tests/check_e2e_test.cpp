@@ -561,3 +561,44 @@ TEST_F(Check, LargeValuesUnderAMemoryLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that neither the platform nor nginx reads, named one slip from a
+// property (or with "_", or in capitals): a warning each, where the
+// property meant is judged; other names are another version's to own.
+TEST_F(Check, FilesThatNobodyReads) {
+    store("web", "proxy-read-timout", "30s");
+    store("web", "Client-Max-Body-Size", "10m");
+    store("web", "README", "notes");
+    store("web", "hsts.orig", "true");
+    store("--global", "client_max_body_size", "1m");
+    const std::string web = tree.path("config/nginx/web");
+    const std::string global = tree.path("config/nginx/--global");
+    const Outcome outcome = report({"--check", "--app", "web"});
+    EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
+    for (const std::string& line :
+         {"- - -: warning: the file \"client_max_body_size\" in \"" + global +
+              "\" is read by neither the platform nor nginx: did you mean client-max-body-size? [ZN012]\n",
+          "web - -: warning: the file \"proxy-read-timout\" in \"" + web +
+              "\" is read by neither the platform nor nginx: did you mean proxy-read-timeout? [ZN012]\n",
+          "web - -: warning: the file \"Client-Max-Body-Size\" in \"" + web +
+              "\" is read by neither the platform nor nginx: did you mean client-max-body-size? [ZN012]\n"}) {
+        EXPECT_NE(outcome.out.find(line), std::string::npos) << line << outcome.out;
+    }
+    EXPECT_EQ(outcome.out.find("README"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("hsts.orig"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("0 errors, 3 warnings, 22 values checked\n")) << outcome.out;
+    // Only where the property meant is judged.
+    const Outcome other = report({"--check", "--app", "web", "hsts"});
+    EXPECT_EQ(other.out, "no problems, 1 value checked\n");
+    // In a change's run, shown as what the change is judged against.
+    const Outcome changed =
+        report({"--check", "--app", "web", "proxy-read-timeout", "--with", "proxy-read-timeout=30s"});
+    EXPECT_TRUE(changed.exited(0)) << changed.describe();
+    EXPECT_EQ(changed.out, "web - -: warning: the file \"proxy-read-timout\" in \"" + web +
+                               "\" is read by neither the platform nor nginx: did you mean proxy-read-timeout? "
+                               "[ZN012]\nthe change brings no problems, 1 already there, 0 removed, 1 value checked\n");
+}
+
+}  // namespace
