@@ -62,6 +62,7 @@ bool judgesLogPaths(const report::Request& request) {
 // is large), so that memory holds one value at a time, not the report.
 struct Writer {
     report::Format format = report::Format::text;
+    bool colored = false;
     report::Columns columns;
     OutputBuffer out;
     std::string app;  // the level's display form, for the text table
@@ -73,8 +74,9 @@ struct Writer {
 void begin(Writer& writer, bool platform) {
     switch (writer.format) {
         case report::Format::json: common::AppendOutput(writer.out, report::JsonOpening(platform)); break;
-        case report::Format::text: report::AppendTextHeader(writer.out, writer.columns); break;
-        case report::Format::shell: break;
+        case report::Format::text: report::AppendTextHeader(writer.out, writer.columns, writer.colored); break;
+        case report::Format::shell:
+        case report::Format::gnu: break;
     }
 }
 
@@ -103,6 +105,7 @@ void row(Writer& writer, const report::Level& level, std::string_view property, 
                 writer.leftOut.push_back(property);
             }
             break;
+        case report::Format::gnu: break;  // the check's alone
     }
     writer.firstRow = false;
 }
@@ -136,6 +139,7 @@ int report(const report::Request& request) {
     const nginx_vhosts::Properties properties = request.properties;
     Writer writer;
     writer.format = request.format;
+    writer.colored = request.format == report::Format::text && report::ColorWanted(request.color);
     writer.columns = report::MeasureColumns(platform, apps, nginx_vhosts::PropertyNames(request.properties));
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
     if (!host.openRestyUnknown.empty() && judgesLogPaths(request)) {

@@ -10,7 +10,7 @@
 namespace report {
 namespace {
 
-enum class OptionId { app, allApps, check, explain, format, help, ignore, severity, version, with, without };
+enum class OptionId { app, allApps, check, color, explain, format, help, ignore, severity, version, with, without };
 
 struct Option {
     OptionId id;
@@ -19,10 +19,11 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 11> options{{
+constexpr std::array<Option, 12> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
     {OptionId::check, "check", false},
+    {OptionId::color, "color", true},
     {OptionId::explain, "explain", true},
     {OptionId::format, "format", true},
     {OptionId::help, "help", false},
@@ -100,10 +101,11 @@ struct FormatName {
     std::string_view name;
 };
 
-constexpr std::array<FormatName, 3> formats{{
+constexpr std::array<FormatName, 4> formats{{
     {Format::text, "text"},
     {Format::json, "json"},
     {Format::shell, "shell"},
+    {Format::gnu, "gnu"},
 }};
 
 ParseResult failure(std::string message) {
@@ -147,11 +149,22 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             const auto* known = std::find_if(formats.begin(), formats.end(),
                                              [value](const FormatName& format) { return format.name == value; });
             if (known == formats.end()) {
-                return "invalid format " + common::QuoteText(value) + " (text, json or shell)";
+                return "invalid format " + common::QuoteText(value) + " (text, json, shell or gnu)";
             }
             request.format = known->format;
             break;
         }
+        case OptionId::color:
+            if (value == "auto") {
+                request.color = Color::automatic;
+            } else if (value == "always") {
+                request.color = Color::always;
+            } else if (value == "never") {
+                request.color = Color::never;
+            } else {
+                return "invalid --color " + common::QuoteText(value) + " (auto, always or never)";
+            }
+            break;
         case OptionId::ignore: return addIgnored(request, value);
         case OptionId::with: return addChange(request, "--with", value, true);
         case OptionId::without: return addChange(request, "--without", value, false);
@@ -173,7 +186,10 @@ std::string checkCombination(const Request& request) {
         return "--app and --all-apps cannot be used together";
     }
     if (request.format == Format::shell && request.check) {
-        return "--check writes text or json, not shell";
+        return "--check writes text, json or gnu, not shell";
+    }
+    if (request.format == Format::gnu && !request.check) {
+        return "--format gnu needs --check";
     }
     if (!request.check && !request.ignored.empty()) {
         return "--ignore needs --check";

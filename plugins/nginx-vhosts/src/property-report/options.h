@@ -10,10 +10,11 @@
 #include "check/change.h"
 #include "check/rules.h"
 #include "nginx-vhosts/catalogue.h"
+#include "terminal.h"
 
 namespace report {
 
-enum class Format { text, json, shell };
+enum class Format { text, json, shell, gnu };
 
 // A rule left out of the check: everywhere, at the platform level only, or
 // at one app only.
@@ -29,8 +30,9 @@ struct Request {
     bool allApps = false;
     bool check = false;  // judge the values instead of listing them
     Format format = Format::text;
-    std::vector<Ignored> ignored;  // --ignore, in the order given
-    bool errorsOnly = false;       // --severity error
+    Color color = Color::automatic;  // --color
+    std::vector<Ignored> ignored;    // --ignore, in the order given
+    bool errorsOnly = false;         // --severity error
     // --with and --without, in the order given, each property once: the
     // check judges what they would bring to the store at the run's level.
     std::vector<check::Change> changes;

@@ -4,6 +4,7 @@
 
 #include "check/change.h"
 #include "common/quote.h"
+#include "terminal.h"
 
 namespace report {
 namespace {
@@ -63,13 +64,20 @@ Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
     return columns;
 }
 
-void AppendTextHeader(common::OutputBuffer& out, const Columns& columns) {
+void AppendTextHeader(common::OutputBuffer& out, const Columns& columns, bool colored) {
+    if (colored) {
+        AppendOutput(out, bold);
+    }
     if (columns.app > 0) {
         appendCell(out, "APP", columns.app);
     }
     appendCell(out, "PROPERTY", columns.property);
     appendCell(out, "SOURCE", columns.source);
-    AppendOutput(out, "VALUE\n");
+    AppendOutput(out, "VALUE");
+    if (colored) {
+        AppendOutput(out, plain);
+    }
+    AppendOutput(out, '\n');
 }
 
 void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::string_view app, std::string_view property,

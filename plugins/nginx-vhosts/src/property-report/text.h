@@ -34,7 +34,8 @@ struct Columns {
 Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
                        const std::vector<std::string_view>& properties);
 
-void AppendTextHeader(common::OutputBuffer& out, const Columns& columns);
+// In bold when coloured.
+void AppendTextHeader(common::OutputBuffer& out, const Columns& columns, bool colored = false);
 
 // One row; app is the app's display form (unused at the platform level).
 void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::string_view app, std::string_view property,

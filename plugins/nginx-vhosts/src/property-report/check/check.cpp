@@ -54,6 +54,7 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
     problem.rule = finding.rule;
     problem.message = std::move(finding.message);
     problem.fix = std::move(finding.fix);
+    problem.at = finding.at;
     return problem;
 }
 

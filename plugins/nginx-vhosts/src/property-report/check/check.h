@@ -34,6 +34,7 @@ struct Problem {
     Rule rule = Rule::unreadable;
     std::string message;
     std::optional<std::string> fix;
+    std::optional<std::size_t> at{};  // the byte of the value where the problem lies, when one does
     // The other values of the entry's group, each changed least, with which
     // its value holds as it is: property and value, in catalogue order.
     std::vector<std::pair<std::string_view, std::string>> companions;

@@ -15,7 +15,8 @@ namespace check {
 struct Finding {
     Rule rule;
     std::string message;
-    std::optional<std::string> fix;  // passes every rule in the same place
+    std::optional<std::string> fix;   // passes every rule in the same place
+    std::optional<std::size_t> at{};  // the byte of the value where it lies, when one does
 };
 
 using Findings = std::vector<Finding>;

@@ -161,9 +161,31 @@ void semicolonDressing(const nginx_vhosts::Property& property, std::string_view 
 
 }  // namespace
 
+// The byte where a break out of its place or a line end in a header lies,
+// for the editors that jump to it.
+void locate(std::string_view value, Findings& findings) {
+    for (Finding& finding : findings) {
+        if (finding.rule == Rule::breakout) {
+            const Arguments arguments = ReadArguments(value);
+            if (arguments.breakout != Breakout::none && arguments.offset < value.size()) {
+                finding.at = arguments.offset;
+            }
+        } else if (finding.rule == Rule::headerLineEnd) {
+            std::size_t at = value.find_first_of("\r\n");
+            for (const std::string_view escape : {"\\r", "\\n"}) {
+                at = std::min(at, value.find(escape));
+            }
+            if (at != std::string_view::npos) {
+                finding.at = at;
+            }
+        }
+    }
+}
+
 Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
     Findings findings = judgeFamily(property, value, context);
     semicolonDressing(property, value, context, findings);
+    locate(value, findings);
     // Too many words, where quotes make them one that passes: say so. The
     // quoted value is one word, so this asks no more than once.
     for (Finding& finding : findings) {

@@ -8,6 +8,7 @@
 #include "common/quote.h"
 #include "json.h"
 #include "shell.h"
+#include "terminal.h"
 #include "text.h"
 
 namespace check {
@@ -52,7 +53,98 @@ std::string NamesShown(std::span<const std::string> names, std::size_t shown) {
 
 bool Blocking(const Problem& problem) { return !problem.property && Info(problem.rule).severity == Severity::error; }
 
-void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
+std::optional<std::string> ProblemFile(const Problem& problem) {
+    const bool stored = problem.property && problem.source && !problem.given &&
+                        *problem.source != nginx_vhosts::Source::platformDefault;
+    if (!stored) {
+        return std::nullopt;
+    }
+    const bool global = *problem.source == nginx_vhosts::Source::global || !problem.app;
+    return nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property);
+}
+
+namespace {
+
+// What follows the severity: the message, the apps that inherit it, the
+// fix and the companions, and the code.
+void appendMessage(common::OutputBuffer& out, const Problem& problem, bool colored) {
+    AppendOutput(out, problem.message);
+    if (problem.inheritedBy && !problem.inheritedBy->empty()) {
+        AppendOutput(out, " (inherited by " + NamesShown(*problem.inheritedBy) + ")");
+    }
+    if (problem.fix) {
+        AppendOutput(out, " (fix: ");
+        AppendOutput(out, colored ? report::green : "");
+        AppendOutput(out, common::QuoteText(*problem.fix));
+        AppendOutput(out, colored ? report::plain : "");
+        AppendOutput(out, ")");
+    }
+    if (!problem.companions.empty()) {
+        AppendOutput(out, " (set with it:");
+        for (const auto& [property, value] : problem.companions) {
+            AppendOutput(out, " --with " + pasteable(Join({property, "=", value})));
+        }
+        AppendOutput(out, ")");
+    }
+    AppendOutput(out, colored ? std::string(" ").append(report::cyan).append("[") : std::string(" ["));
+    AppendOutput(out, Info(problem.rule).code);
+    AppendOutput(out, colored ? std::string("]").append(report::plain).append("\n") : std::string("]\n"));
+}
+
+void appendSeverity(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool colored) {
+    const Severity severity = Info(problem.rule).severity;
+    if (colored) {
+        AppendOutput(out, severity == Severity::error ? report::boldRed : report::boldYellow);
+    }
+    AppendOutput(out, SeverityName(severity));
+    if (colored) {
+        AppendOutput(out, report::plain);
+    }
+    AppendOutput(out, markBlocking && Blocking(problem) ? " (blocking): " : ": ");
+}
+
+// Where in the stored value the problem lies, as a line and a column of
+// bytes, each from 1.
+std::pair<std::size_t, std::size_t> position(const Problem& problem) {
+    if (!problem.at || !problem.value || *problem.at >= problem.value->size()) {
+        return {1, 1};
+    }
+    const std::string_view before = problem.value->substr(0, *problem.at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = *problem.at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return {line, column};
+}
+
+}  // namespace
+
+void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
+    const std::optional<std::string> file = ProblemFile(problem);
+    if (file) {
+        const auto [line, column] = position(problem);
+        AppendOutput(out, common::QuoteText(*file).size() == file->size() + 2 ? *file : common::QuoteText(*file));
+        AppendOutput(out, ":");
+        AppendOutput(out, std::to_string(line));
+        AppendOutput(out, ":");
+        AppendOutput(out, std::to_string(column));
+        AppendOutput(out, ": ");
+    } else {
+        AppendOutput(out, "property-report: ");
+    }
+    appendSeverity(out, problem, markBlocking, false);
+    // Where no file says whose value it is, the message does.
+    if (!file && (problem.app || problem.property)) {
+        AppendOutput(out, !problem.app ? std::string("-") : report::DisplayForm(*problem.app));
+        if (problem.property) {
+            AppendOutput(out, " ");
+            AppendOutput(out, *problem.property);
+        }
+        AppendOutput(out, ": ");
+    }
+    appendMessage(out, problem, false);
+}
+
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool colored) {
     // An app named "-" is quoted, so that it cannot pass for the platform.
     AppendOutput(out, !problem.app          ? std::string("-")
                       : *problem.app == "-" ? common::QuoteText(*problem.app)
@@ -62,25 +154,8 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool m
     AppendOutput(out, ' ');
     AppendOutput(out, problem.source ? SourceShown(*problem.source, problem.given) : "-");
     AppendOutput(out, ": ");
-    AppendOutput(out, SeverityName(Info(problem.rule).severity));
-    AppendOutput(out, markBlocking && Blocking(problem) ? " (blocking): " : ": ");
-    AppendOutput(out, problem.message);
-    if (problem.inheritedBy && !problem.inheritedBy->empty()) {
-        AppendOutput(out, " (inherited by " + NamesShown(*problem.inheritedBy) + ")");
-    }
-    if (problem.fix) {
-        AppendOutput(out, " (fix: " + common::QuoteText(*problem.fix) + ")");
-    }
-    if (!problem.companions.empty()) {
-        AppendOutput(out, " (set with it:");
-        for (const auto& [property, value] : problem.companions) {
-            AppendOutput(out, " --with " + pasteable(Join({property, "=", value})));
-        }
-        AppendOutput(out, ")");
-    }
-    AppendOutput(out, " [");
-    AppendOutput(out, Info(problem.rule).code);
-    AppendOutput(out, "]\n");
+    appendSeverity(out, problem, markBlocking, colored);
+    appendMessage(out, problem, colored);
 }
 
 void AppendSummaryLine(common::OutputBuffer& out, const Counts& counts) {
@@ -140,15 +215,8 @@ void AppendProblemJson(common::OutputBuffer& out, const Problem& problem, bool f
     AppendOutput(out, "\", \"fix\": ");
     optional(problem.fix ? std::optional<std::string_view>(*problem.fix) : std::nullopt);
     AppendOutput(out, ", \"file\": ");
-    const bool stored = problem.property && problem.source && !problem.given &&
-                        *problem.source != nginx_vhosts::Source::platformDefault;
-    if (stored) {
-        const bool global = *problem.source == nginx_vhosts::Source::global || !problem.app;
-        report::AppendJsonBytes(out,
-                                nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property));
-    } else {
-        AppendOutput(out, "null");
-    }
+    const std::optional<std::string> file = ProblemFile(problem);
+    optional(file ? std::optional<std::string_view>(*file) : std::nullopt);
     AppendOutput(out, ", \"companions\": ");
     if (problem.companions.empty()) {
         AppendOutput(out, "null");

@@ -16,8 +16,22 @@ namespace check {
 // "APP PROPERTY SOURCE: error|warning: MESSAGE (fix: "VALUE") [CODE]" ("-"
 // for the platform, and for the property and source of an entry of a whole
 // level).
-// In a change's run, an entry that blocks its judging is marked so.
-void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false);
+// In a change's run, an entry that blocks its judging is marked so; when
+// coloured, the severity word is in bold red or yellow, the code and the fix
+// set apart.
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false,
+                       bool colored = false);
+
+// The GNU form of a message about a file, for editors:
+// "FILE:LINE:COLUMN: error|warning: MESSAGE [CODE]", FILE the path of the
+// file that holds the value as ZUVRA_LIB_ROOT names it, LINE and COLUMN the
+// byte of the value where the problem lies (1:1 for the whole value); a
+// problem in no file names the program instead.
+void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false);
+
+// The file that holds the entry's value, as ZUVRA_LIB_ROOT names it; nothing
+// where no file does (a default, a given value, a whole level).
+std::optional<std::string> ProblemFile(const Problem& problem);
 
 // "N apps: a, b, c, ..." with at most shown names, for a line of text.
 std::string NamesShown(std::span<const std::string> names, std::size_t shown = 3);

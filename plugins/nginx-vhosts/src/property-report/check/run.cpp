@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "nginx-vhosts/origin.h"
 #include "problems.h"
 #include "relations.h"
+#include "terminal.h"
 #include "text.h"
 
 namespace check {
@@ -84,6 +86,7 @@ struct Output {
     bool storeReported = false;
     // What the run's change can reach where it applies.
     Members reach{};
+    bool colored = false;
     // Per --ignore: whether it matched a problem of the run, on either side
     // of a change.
     std::vector<bool> ignoreUsed = std::vector<bool>(request.ignored.size());
@@ -111,8 +114,9 @@ struct Output {
 };
 
 // The lines (or the JSON member) that say how far a platform-wide change
-// reaches.
-void writeReach(Output& output, common::OutputBuffer& json) {
+// reaches, into out.
+void writeReach(Output& output, common::OutputBuffer& out) {
+    common::OutputBuffer& json = out;
     if (output.request.format == report::Format::json) {
         const auto names = [&json](const std::vector<std::string>& apps) {
             common::AppendOutput(json, "[");
@@ -137,10 +141,10 @@ void writeReach(Output& output, common::OutputBuffer& json) {
         return;
     }
     for (const Output::Reach& reach : output.reachByProperty) {
-        common::AppendOutput(output.out,
-                             std::string(reach.property->name) + ": taken by " +
-                                 (reach.apps.empty() ? std::string("no app") : NamesShown(reach.apps)) + "; kept by " +
-                                 (reach.kept.empty() ? std::string("no app") : NamesShown(reach.kept)) + "\n");
+        common::AppendOutput(out, std::string(reach.property->name) + ": taken by " +
+                                      (reach.apps.empty() ? std::string("no app") : NamesShown(reach.apps)) +
+                                      "; kept by " +
+                                      (reach.kept.empty() ? std::string("no app") : NamesShown(reach.kept)) + "\n");
     }
 }
 
@@ -169,10 +173,11 @@ void write(Output& output, const Problem& problem, const Members& involved = {})
         output.deferred.push_back(deferredOf(problem, involved, false));
         return;
     }
-    if (output.request.format == report::Format::json) {
-        AppendProblemJson(output.out, problem, output.first);
-    } else {
-        AppendProblemLine(output.out, problem, output.counts.change);
+    switch (output.request.format) {
+        case report::Format::json: AppendProblemJson(output.out, problem, output.first); break;
+        case report::Format::gnu: AppendProblemGnu(output.out, problem, output.counts.change); break;
+        case report::Format::text:
+        case report::Format::shell: AppendProblemLine(output.out, problem, output.counts.change, output.colored); break;
     }
     output.first = false;
 }
@@ -587,6 +592,7 @@ int RunCheck(const report::Request& request) {
     Output output{request, {}, {}, true};
     output.counts.change = !request.changes.empty();
     output.reach = reachOf(request.changes);
+    output.colored = request.format == report::Format::text && report::ColorWanted(request.color);
     // A change applies to each app named, else to the platform level.
     const bool platformChanged = output.counts.change && request.apps.empty();
     const bool appsChanged = output.counts.change && !request.apps.empty();
@@ -736,9 +742,15 @@ int RunCheck(const report::Request& request) {
         }
         AppendProblemsEnd(output.out, output.counts, output.removedJson.bytes, reach.bytes);
     } else {
-        common::OutputBuffer unused{{}, SIZE_MAX};
-        writeReach(output, unused);
-        AppendSummaryLine(output.out, output.counts);
+        // For editors, standard output holds the problems alone.
+        common::OutputBuffer summary{{}, SIZE_MAX};
+        common::OutputBuffer& lines = request.format == report::Format::gnu ? summary : output.out;
+        writeReach(output, lines);
+        AppendSummaryLine(lines, output.counts);
+        if (request.format == report::Format::gnu) {
+            common::FlushOutput(output.out);
+            (void)common::WriteAll(STDERR_FILENO, summary.bytes);
+        }
     }
     common::FlushOutput(output.out);
     return output.counts.errors > 0 || output.counts.blocking > 0 ? 1 : 0;

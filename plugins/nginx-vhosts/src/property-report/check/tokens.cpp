@@ -30,9 +30,10 @@ void appendEscape(std::string& word, char c) {
     }
 }
 
-Arguments brokenAt(Arguments arguments, Breakout breakout, char at) {
+Arguments brokenAt(Arguments arguments, Breakout breakout, char at, std::size_t offset) {
     arguments.breakout = breakout;
     arguments.at = at;
+    arguments.offset = offset;
     return arguments;
 }
 
@@ -63,10 +64,10 @@ Arguments ReadArguments(std::string_view text, bool blankAfter) {
         }
         const char first = text[i];
         switch (first) {
-            case ';': return brokenAt(std::move(arguments), Breakout::endsDirective, first);
-            case '{': return brokenAt(std::move(arguments), Breakout::opensBlock, first);
-            case '}': return brokenAt(std::move(arguments), Breakout::closesBlock, first);
-            case '#': return brokenAt(std::move(arguments), Breakout::startsComment, first);
+            case ';': return brokenAt(std::move(arguments), Breakout::endsDirective, first, i);
+            case '{': return brokenAt(std::move(arguments), Breakout::opensBlock, first, i);
+            case '}': return brokenAt(std::move(arguments), Breakout::closesBlock, first, i);
+            case '#': return brokenAt(std::move(arguments), Breakout::startsComment, first, i);
             default: break;
         }
         std::string word;
@@ -91,7 +92,7 @@ Arguments ReadArguments(std::string_view text, bool blankAfter) {
                 }
             }
             if (!closed) {
-                return brokenAt(std::move(arguments), Breakout::openQuote, first);
+                return brokenAt(std::move(arguments), Breakout::openQuote, first, start);
             }
             const bool blankNext = i < text.size() ? isBlank(text[i]) : blankAfter;
             if (i - start - 2 > longestQuotedWord - (blankNext ? 1 : 0)) {
@@ -104,7 +105,7 @@ Arguments ReadArguments(std::string_view text, bool blankAfter) {
                                 next == ';'   ? Breakout::endsDirective
                                 : next == '{' ? Breakout::opensBlock
                                               : Breakout::afterQuote,
-                                next);
+                                next, i);
             }
             continue;
         }
@@ -116,18 +117,18 @@ Arguments ReadArguments(std::string_view text, bool blankAfter) {
             const char c = text[i];
             if (c == ';') {
                 keep(arguments, std::move(word), false);
-                return brokenAt(std::move(arguments), Breakout::endsDirective, c);
+                return brokenAt(std::move(arguments), Breakout::endsDirective, c, i);
             }
             if (c == '{' && !variable) {
                 keep(arguments, std::move(word), false);
-                return brokenAt(std::move(arguments), Breakout::opensBlock, c);
+                return brokenAt(std::move(arguments), Breakout::opensBlock, c, i);
             }
             ++i;
             variable = c == '$';
             if (c == '\\') {
                 if (i == text.size()) {
                     keep(arguments, std::move(word), false);
-                    return brokenAt(std::move(arguments), Breakout::escapesEnd, c);
+                    return brokenAt(std::move(arguments), Breakout::escapesEnd, c, i - 1);
                 }
                 appendEscape(word, text[i++]);
             } else {

@@ -33,8 +33,9 @@ struct Arguments {
     std::vector<std::string> words;  // with nginx's escapes undone; at most wordsKept
     std::size_t count = 0;           // every word, kept or not
     Breakout breakout = Breakout::none;
-    char at = 0;           // the character that breaks out
-    bool tooLong = false;  // a word longer than nginx reads: the reading stops there
+    char at = 0;             // the character that breaks out
+    std::size_t offset = 0;  // and where it is in the text
+    bool tooLong = false;    // a word longer than nginx reads: the reading stops there
     // Per kept word: it was written in quotes.
     std::vector<bool> quoted;
 };

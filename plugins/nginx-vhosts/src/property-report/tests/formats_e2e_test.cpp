@@ -1,0 +1,156 @@
+// The check where people already look: colour on a terminal and only
+// there, and the GNU form of messages that an editor reads into its list of
+// places (Vim's quickfix list, read by Vim itself).
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "report_run.h"
+#include "run.h"
+#include "temp_tree.h"
+
+namespace {
+
+using test_support::Invocation;
+using test_support::Outcome;
+
+constexpr char scriptPath[] = "/usr/bin/script";
+constexpr char vimPath[] = "/usr/bin/vim";
+constexpr char red[] = "\x1b[1;31merror\x1b[0m";
+constexpr char yellow[] = "\x1b[1;33mwarning\x1b[0m";
+constexpr char cyanCode[] = "\x1b[36m[ZN204]\x1b[0m";
+constexpr char boldHeader[] = "\x1b[1mAPP";
+
+class Formats : public report_test::StoreTest {
+protected:
+    void SetUp() override {
+        store("web", "proxy-buffering", "yes");
+        store("web", "underscore-in-headers", "on");
+    }
+    // The report with its standard output on a terminal (a pseudo-terminal
+    // that script opens), in the environment given.
+    Outcome onTerminal(const std::vector<std::string>& args, const std::vector<std::string>& extra) const {
+        std::string command = report_test::reportPath;
+        for (const std::string& arg : args) {
+            command += " '" + arg + "'";
+        }
+        std::vector<std::string> environment = env();
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        return test_support::run(report_test::program(scriptPath, {"-qefc", command, "/dev/null"}, environment));
+    }
+};
+
+TEST_F(Formats, ColourOnlyOnATerminalAndAsAsked) {
+    if (access(scriptPath, X_OK) != 0) {
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    }
+    const std::vector<std::string> check = {"--check", "--app", "web"};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        bool terminal;
+        bool colored;
+    } cases[] = {
+        {"a terminal", check, {"TERM=xterm"}, true, true},
+        {"a terminal, NO_COLOR", check, {"TERM=xterm", "NO_COLOR=1"}, true, false},
+        {"a terminal, NO_COLOR empty", check, {"TERM=xterm", "NO_COLOR="}, true, true},
+        {"a dumb terminal", check, {"TERM=dumb"}, true, false},
+        {"a terminal, no TERM", check, {}, true, false},
+        {"a terminal, never", {"--check", "--app", "web", "--color=never"}, {"TERM=xterm"}, true, false},
+        {"a pipe", check, {"TERM=xterm"}, false, false},
+        {"a pipe, always", {"--check", "--app", "web", "--color", "always"}, {"TERM=xterm"}, false, true},
+        {"a pipe, always, NO_COLOR", {"--check", "--app", "web", "--color=always"}, {"NO_COLOR=1"}, false, true},
+        {"a pipe, auto", {"--check", "--app", "web", "--color=auto"}, {"TERM=xterm"}, false, false},
+    };
+    const Outcome plain = report(check);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome;
+        if (c.terminal) {
+            outcome = onTerminal(c.args, c.env);
+        } else {
+            std::vector<std::string> environment = env();
+            environment.insert(environment.end(), c.env.begin(), c.env.end());
+            outcome = test_support::run(report_test::program(report_test::reportPath, c.args, environment));
+        }
+        EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+        std::string out = outcome.out;
+        // The terminal ends each line with a carriage return too.
+        for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at)) {
+            out.erase(at, 1);
+        }
+        EXPECT_EQ(out.find(red) != std::string::npos, c.colored) << out;
+        EXPECT_EQ(out.find(yellow) != std::string::npos, c.colored) << out;
+        EXPECT_EQ(out.find(cyanCode) != std::string::npos, c.colored) << out;
+        if (!c.colored) {
+            EXPECT_EQ(out, plain.out);  // without colour, the bytes of old
+        }
+    }
+    // The report's table: its header in bold; JSON and shell never coloured.
+    const Outcome table = report({"--app", "web", "--color=always", "hsts"});
+    EXPECT_TRUE(table.out.starts_with(boldHeader)) << table.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check", "--format=json", "--color=always"},
+          std::vector<std::string>{"--format=json", "--color=always"},
+          std::vector<std::string>{"--format=shell", "--color=always", "--app", "web"},
+          std::vector<std::string>{"--check", "--format=gnu", "--color=always", "--app", "web"}}) {
+        const Outcome outcome = report(args);
+        EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << outcome.out;
+    }
+    const Outcome bad = report({"--check", "--color=sometimes"});
+    EXPECT_TRUE(bad.exited(2)) << bad.describe();
+    EXPECT_NE(bad.err.find("invalid --color \"sometimes\" (auto, always or never)"), std::string::npos) << bad.err;
+}
+
+TEST_F(Formats, GnuMessagesThatVimJumpsTo) {
+    store("web", "proxy-read-timeout", "90;");
+    store("web", "x-forwarded-proto-value", "\"https\nX-Evil: 1\"");
+    const Outcome outcome = report({"--check", "--format=gnu", "--app", "web", "--app", "gone"});
+    EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+    const std::string web = tree.path("config/nginx/web/");
+    EXPECT_EQ(outcome.out,
+              web +
+                  "proxy-buffering:1:1: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
+                  "\"off\" (fix: \"on\") [ZN204]\n" +
+                  web +
+                  "proxy-read-timeout:1:3: error: \"90;\" ends in \";\", the end of a directive, which the "
+                  "template writes itself: nginx reads \"90;;\" (nginx: unexpected \";\") (fix: \"90\") [ZN101]\n" +
+                  web +
+                  "underscore-in-headers:1:1: warning: underscores_in_headers on passes header names with \"_\" "
+                  "to the app, where frameworks that fold \"_\" and \"-\" together let a client shadow a header "
+                  "that the proxy sets [ZN708]\n" +
+                  web +
+                  "x-forwarded-proto-value:1:7: error: \"\\\"https\\nX-Evil: 1\\\"\" puts a line end into the "
+                  "header value: nginx takes it, and the upstream gets the rest as a header of its own [ZN503]\n"
+                  "property-report: warning: gone: no values are stored for gone: every value is the platform's "
+                  "[ZN003]\n")
+        << outcome.out;
+    EXPECT_EQ(outcome.err, "3 errors, 2 warnings, 28 values checked\n");  // the summary, for people
+
+    if (access(vimPath, X_OK) != 0) {
+        GTEST_SKIP() << "vim is not installed: apt-get install vim";
+    }
+    tree.file("problems.txt", outcome.out);
+    const std::string list = tree.path("quickfix.txt");
+    const Outcome vim = test_support::run(report_test::program(
+        vimPath,
+        {"-es", "-N", "-u", "NONE", "-i", "NONE", "-c", "cfile " + tree.path("problems.txt"), "-c",
+         "call writefile(map(filter(getqflist(), 'v:val.valid'), 'bufname(v:val.bufnr) . \"|\" . v:val.lnum . \"|\" . "
+         "v:val.col'), '" +
+             list + "')",
+         "-c", "qa!"},
+        {"PATH=/usr/bin:/bin", "HOME=" + tree.root()}));
+    EXPECT_TRUE(vim.exited(0)) << vim.describe();
+    const test_support::Outcome listed =
+        test_support::run(report_test::program("/bin/cat", {list}, {"PATH=/usr/bin:/bin"}));
+    EXPECT_EQ(listed.out, web + "proxy-buffering|1|1\n" + web + "proxy-read-timeout|1|3\n" + web +
+                              "underscore-in-headers|1|1\n" + web + "x-forwarded-proto-value|1|7\n")
+        << listed.out;
+    // The report has no gnu form: it reports no problems.
+    const Outcome notCheck = report({"--format=gnu"});
+    EXPECT_TRUE(notCheck.exited(2)) << notCheck.describe();
+}
+
+}  // namespace
