@@ -76,7 +76,8 @@ void begin(Writer& writer, bool platform) {
         case report::Format::json: common::AppendOutput(writer.out, report::JsonOpening(platform)); break;
         case report::Format::text: report::AppendTextHeader(writer.out, writer.columns, writer.colored); break;
         case report::Format::shell:
-        case report::Format::gnu: break;
+        case report::Format::gnu:
+        case report::Format::sarif: break;
     }
 }
 
@@ -105,7 +106,8 @@ void row(Writer& writer, const report::Level& level, std::string_view property, 
                 writer.leftOut.push_back(property);
             }
             break;
-        case report::Format::gnu: break;  // the check's alone
+        case report::Format::gnu:
+        case report::Format::sarif: break;  // the check's alone
     }
     writer.firstRow = false;
 }

@@ -101,11 +101,12 @@ struct FormatName {
     std::string_view name;
 };
 
-constexpr std::array<FormatName, 4> formats{{
+constexpr std::array<FormatName, 5> formats{{
     {Format::text, "text"},
     {Format::json, "json"},
     {Format::shell, "shell"},
     {Format::gnu, "gnu"},
+    {Format::sarif, "sarif"},
 }};
 
 ParseResult failure(std::string message) {
@@ -149,7 +150,7 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             const auto* known = std::find_if(formats.begin(), formats.end(),
                                              [value](const FormatName& format) { return format.name == value; });
             if (known == formats.end()) {
-                return "invalid format " + common::QuoteText(value) + " (text, json, shell or gnu)";
+                return "invalid format " + common::QuoteText(value) + " (text, json, shell, gnu or sarif)";
             }
             request.format = known->format;
             break;
@@ -186,10 +187,10 @@ std::string checkCombination(const Request& request) {
         return "--app and --all-apps cannot be used together";
     }
     if (request.format == Format::shell && request.check) {
-        return "--check writes text, json or gnu, not shell";
+        return "--check writes text, json, gnu or sarif, not shell";
     }
-    if (request.format == Format::gnu && !request.check) {
-        return "--format gnu needs --check";
+    if ((request.format == Format::gnu || request.format == Format::sarif) && !request.check) {
+        return std::string("--format ") + (request.format == Format::gnu ? "gnu" : "sarif") + " needs --check";
     }
     if (!request.check && !request.ignored.empty()) {
         return "--ignore needs --check";

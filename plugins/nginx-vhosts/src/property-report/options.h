@@ -14,7 +14,7 @@
 
 namespace report {
 
-enum class Format { text, json, shell, gnu };
+enum class Format { text, json, shell, gnu, sarif };
 
 // A rule left out of the check: everywhere, at the platform level only, or
 // at one app only.

@@ -17,6 +17,7 @@
 #include "nginx-vhosts/origin.h"
 #include "problems.h"
 #include "relations.h"
+#include "sarif.h"
 #include "terminal.h"
 #include "text.h"
 
@@ -176,6 +177,7 @@ void write(Output& output, const Problem& problem, const Members& involved = {})
     switch (output.request.format) {
         case report::Format::json: AppendProblemJson(output.out, problem, output.first); break;
         case report::Format::gnu: AppendProblemGnu(output.out, problem, output.counts.change); break;
+        case report::Format::sarif: AppendSarifResult(output.out, problem, output.first, false); break;
         case report::Format::text:
         case report::Format::shell: AppendProblemLine(output.out, problem, output.counts.change, output.colored); break;
     }
@@ -187,6 +189,11 @@ void emit(Output& output, const Problem& problem, const Members& involved = {}) 
     const report::Request& request = output.request;
     if (matchIgnores(output, problem)) {
         ++output.counts.ignored;
+        // Code scanning shows what was left out on purpose as suppressed.
+        if (request.format == report::Format::sarif) {
+            AppendSarifResult(output.out, problem, output.first, true);
+            output.first = false;
+        }
         return;
     }
     const Severity severity = Info(problem.rule).severity;
@@ -598,6 +605,8 @@ int RunCheck(const report::Request& request) {
     const bool appsChanged = output.counts.change && !request.apps.empty();
     if (request.format == report::Format::json) {
         common::AppendOutput(output.out, ProblemsOpening());
+    } else if (request.format == report::Format::sarif) {
+        AppendSarifOpening(output.out, PROPERTY_REPORT_VERSION);
     }
     // What the store is: an entry of its own when it is not there or cannot
     // be read, before every level.
@@ -744,10 +753,14 @@ int RunCheck(const report::Request& request) {
     } else {
         // For editors, standard output holds the problems alone.
         common::OutputBuffer summary{{}, SIZE_MAX};
-        common::OutputBuffer& lines = request.format == report::Format::gnu ? summary : output.out;
+        const bool forTools = request.format == report::Format::gnu || request.format == report::Format::sarif;
+        common::OutputBuffer& lines = forTools ? summary : output.out;
         writeReach(output, lines);
         AppendSummaryLine(lines, output.counts);
-        if (request.format == report::Format::gnu) {
+        if (request.format == report::Format::sarif) {
+            common::AppendOutput(output.out, SarifClosing());
+        }
+        if (forTools) {
             common::FlushOutput(output.out);
             (void)common::WriteAll(STDERR_FILENO, summary.bytes);
         }
