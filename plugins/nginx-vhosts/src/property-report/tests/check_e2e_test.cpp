@@ -487,7 +487,7 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
     EXPECT_EQ(shell.err,
-              "property-report: --check writes text, json or gnu, not shell\nTry 'property-report --help' for more "
+              "property-report: --check writes text, json, gnu or sarif, not shell\nTry 'property-report --help' for more "
               "information.\n");
 }
 
