@@ -134,8 +134,11 @@ struct Text {
     std::string summary;
 };
 
-// Problem lines end in "[ZNnnn]"; the one other line is the summary.
-Text readText(const std::string& out) {
+// Problem lines end in "[ZNnnn]"; the one other line is the summary. In a
+// change's run, the entries of a whole level are shown as what the change
+// is judged against, not as brought, and lines say how far a platform-wide
+// change reaches.
+Text readText(const std::string& out, bool change = false) {
     Text text;
     std::size_t start = 0;
     while (start < out.size()) {
@@ -143,9 +146,16 @@ Text readText(const std::string& out) {
         fuzz_support::check(end != std::string::npos);
         const std::string_view line(out.data() + start, end - start);
         start = end + 1;
+        if (change && line.find(": taken by ") != std::string_view::npos &&
+            line.find("; kept by ") != std::string_view::npos) {
+            continue;
+        }
         if (line.size() > 8 && line.substr(line.size() - 8, 3) == " [Z" && line.back() == ']') {
             const std::size_t first = line.find(' ');
             const std::size_t second = line.find(' ', first + 1);
+            if (change && line.substr(first + 1, second - first - 1) == "-") {
+                continue;
+            }
             text.problems.insert({std::string(line.substr(0, first)),
                                   std::string(line.substr(first + 1, second - first - 1)),
                                   std::string(line.substr(line.size() - 6, 5))});
@@ -220,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text without = readText(checkAt(root + "/stored", level).out);
     const Text with = readText(checkAt(root + "/changed", level).out);
     const Run judged = checkAt(root + "/stored", args);
-    const Text brought = readText(judged.out);
+    const Text brought = readText(judged.out, true);
 
     std::multiset<Key> expected = with.problems;
     std::multiset<Key> removed = without.problems;
@@ -234,9 +244,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             removed.erase(found);
         }
     }
+    // An app with no directory keeps its entry when the change would store
+    // its first value: the name may be mistyped.
+    const bool storesValue =
+        std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg.starts_with("--with="); });
+    std::size_t kept = 0;
+    for (const std::string& app : changedLevels) {
+        const Key entry{app, "-", "ZN003"};
+        if (app != "--global" && storesValue && removed.count(entry) > 0) {
+            removed.erase(removed.find(entry));
+            ++kept;
+        }
+    }
     fuzz_support::check(brought.problems == expected);
     fuzz_support::check(countBefore(brought.summary, " removed, ") == removed.size());
-    fuzz_support::check(countBefore(brought.summary, " already there") == with.problems.size() - expected.size());
+    fuzz_support::check(countBefore(brought.summary, " already there") ==
+                        with.problems.size() - expected.size() + kept);
     fuzz_support::check(judged.status == (brought.error ? 1 : 0));
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "check/check.h"
 #include "check/judges.h"
+#include "check/rules.h"
 #include "check/tokens.h"
 #include "fuzz_support.h"
 #include "nginx-vhosts/catalogue.h"
@@ -77,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (problem.fix) {
             fuzz_support::check(!check::Info(problem.rule).title.empty());
             // The fix, stored in its place, breaks none of the rules of
-            // that value.
+            // that value but the warnings about what the value meant does
+            // (no limit on bodies for 0, underscores let through for on).
             for (const Found& again : checkStored(property, *problem.fix, host, context)) {
-                fuzz_support::check(!again.onlyThisValue);
+                fuzz_support::check(!again.onlyThisValue || check::AboutWhatItDoes(again.rule));
             }
         }
     }
