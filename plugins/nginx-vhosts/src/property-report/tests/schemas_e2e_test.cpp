@@ -43,8 +43,8 @@ protected:
 
 TEST_F(Schemas, EveryJsonDocumentHoldsToItsSchema) {
     if (access(python, X_OK) != 0 ||
-        test_support::run(report_test::program(python, {"-c", "import jsonschema"}, {"PATH=/usr/bin:/bin"}))
-                .exited(0) == false) {
+        !test_support::run(report_test::program(python, {"-c", "import jsonschema"}, {"PATH=/usr/bin:/bin"}))
+             .exited(0)) {
         GTEST_SKIP() << "python3-jsonschema is not installed: apt-get install python3-jsonschema";
     }
     const std::string report = std::string(schemas) + "/report.schema.json";
