@@ -56,6 +56,11 @@ std::vector<JsonRow> parseJson(const std::string& document, const std::string& s
     const test_support::Outcome parsed =
         test_support::run(program("/usr/bin/python3", {JSON_ROWS_SCRIPT, file}, {"PATH=/usr/bin:/bin"}));
     EXPECT_TRUE(parsed.exited(0)) << "Python refused the document: " << parsed.err << "\n" << document;
+    // And the published schema takes it (77: no python3-jsonschema here).
+    const test_support::Outcome validated = test_support::run(
+        program("/usr/bin/python3", {VALIDATE_JSON_SCRIPT, SCHEMA_DIRECTORY "/report.schema.json", file},
+                {"PATH=/usr/bin:/bin"}));
+    EXPECT_TRUE(validated.exited(0) || validated.exited(77)) << validated.describe() << document;
     std::vector<JsonRow> rows;
     std::istringstream lines(parsed.out);
     std::string app;
