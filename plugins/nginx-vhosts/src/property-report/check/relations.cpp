@@ -41,6 +41,7 @@ std::optional<std::string> oneWord(std::string_view value) {
 // The group's values as numbers, when each is one that the rules judge.
 struct BufferValues {
     std::uint64_t bufferSize = 0;
+    // cppcheck-suppress unusedStructMember ; read through the optional that bufferValues returns
     std::string count;  // as written
     std::uint64_t countNumber = 0;
     std::uint64_t size = 0;
