@@ -103,9 +103,9 @@ void appendSeverity(common::OutputBuffer& out, const Problem& problem, bool mark
     AppendOutput(out, markBlocking && Blocking(problem) ? " (blocking): " : ": ");
 }
 
-// Where in the stored value the problem lies, as a line and a column of
-// bytes, each from 1.
-std::pair<std::size_t, std::size_t> position(const Problem& problem) {
+}  // namespace
+
+std::pair<std::size_t, std::size_t> ProblemPosition(const Problem& problem) {
     if (!problem.at || !problem.value || *problem.at >= problem.value->size()) {
         return {1, 1};
     }
@@ -116,12 +116,10 @@ std::pair<std::size_t, std::size_t> position(const Problem& problem) {
     return {line, column};
 }
 
-}  // namespace
-
 void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
     const std::optional<std::string> file = ProblemFile(problem);
     if (file) {
-        const auto [line, column] = position(problem);
+        const auto [line, column] = ProblemPosition(problem);
         AppendOutput(out, common::QuoteText(*file).size() == file->size() + 2 ? *file : common::QuoteText(*file));
         AppendOutput(out, ":");
         AppendOutput(out, std::to_string(line));

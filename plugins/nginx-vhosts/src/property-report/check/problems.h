@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -28,6 +30,10 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool m
 // byte of the value where the problem lies (1:1 for the whole value); a
 // problem in no file names the program instead.
 void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false);
+
+// Where in the stored value the problem lies, as a line and a column of
+// bytes, each from 1; 1:1 for the whole value.
+std::pair<std::size_t, std::size_t> ProblemPosition(const Problem& problem);
 
 // The file that holds the entry's value, as ZUVRA_LIB_ROOT names it; nothing
 // where no file does (a default, a given value, a whole level).

@@ -156,14 +156,7 @@ void AppendSarifResult(common::OutputBuffer& out, const Problem& problem, bool f
     AppendOutput(out, "}");
     const std::optional<std::string> file = ProblemFile(problem);
     if (file) {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        if (problem.at && problem.value && *problem.at < problem.value->size()) {
-            const std::string_view before = problem.value->substr(0, *problem.at);
-            line += static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-            const std::size_t lineStart = before.rfind('\n');
-            column = *problem.at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
-        }
+        const auto [line, column] = ProblemPosition(problem);
         AppendOutput(out, ", \"locations\": [{\"physicalLocation\": {\"artifactLocation\": ");
         appendLocation(out, *file);
         AppendOutput(out, ", \"region\": {\"startLine\": " + std::to_string(line) +
