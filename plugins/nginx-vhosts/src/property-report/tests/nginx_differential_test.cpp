@@ -164,6 +164,7 @@ bool dependsOnHost(Rule rule) {
         case Rule::addressNotHeld:
         case Rule::syslogHostName:
         case Rule::logPathOnHost:
+        case Rule::errorLogVariables:  // the file of that very name, opened on the host
         case Rule::unknownVariable:
         case Rule::unknownLogFormat:
         case Rule::smallMemoryLog:
