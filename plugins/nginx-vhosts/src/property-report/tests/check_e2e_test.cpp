@@ -486,9 +486,10 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
 
     const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
-    EXPECT_EQ(shell.err,
-              "property-report: --check writes text, json, gnu or sarif, not shell\nTry 'property-report --help' for more "
-              "information.\n");
+    EXPECT_EQ(
+        shell.err,
+        "property-report: --check writes text, json, gnu or sarif, not shell\nTry 'property-report --help' for more "
+        "information.\n");
 }
 
 // Values as people paste them, end to end: the fix is the value without
