@@ -50,6 +50,35 @@ test_support::Invocation program(const char* path, const std::vector<std::string
     return call;
 }
 
+void ExpectHoldsToSchema(const std::vector<std::string>& args, const std::string& out) {
+    const auto has = [&args](std::string_view wanted) {
+        return std::find(args.begin(), args.end(), wanted) != args.end();
+    };
+    const bool json = has("--format=json") ||
+                      std::adjacent_find(args.begin(), args.end(), [](const std::string& a, const std::string& b) {
+                          return a == "--format" && b == "json";
+                      }) != args.end();
+    if (!json || !out.starts_with('{') || !out.ends_with("}\n")) {
+        return;  // not JSON, or no document at all (a usage error)
+    }
+    const bool change = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg.starts_with("--with") || arg.starts_with("--without");
+    });
+    const std::string schema = std::string(SCHEMA_DIRECTORY) + (!has("--check") ? "/report.schema.json"
+                                                                : change        ? "/check-change.schema.json"
+                                                                                : "/check.schema.json");
+    std::string path = "/tmp/report-document-XXXXXX";
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    const bool written = write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    close(fd);
+    ASSERT_TRUE(written);
+    const test_support::Outcome validated =
+        test_support::run(program("/usr/bin/python3", {VALIDATE_JSON_SCRIPT, schema, path}, {"PATH=/usr/bin:/bin"}));
+    unlink(path.c_str());
+    EXPECT_TRUE(validated.exited(0) || validated.exited(77)) << validated.describe() << out;
+}
+
 std::vector<JsonRow> parseJson(const std::string& document, const std::string& scratchDirectory) {
     const std::string file = scratchDirectory + "/report.json";
     writeFile(file, document);

@@ -18,13 +18,19 @@ inline constexpr char inspectorPath[] = PROPERTY_INSPECTOR_PATH;
 test_support::Invocation program(const char* path, const std::vector<std::string>& args,
                                  const std::vector<std::string>& env);
 
+// A JSON document that the report wrote with these arguments holds to its
+// published schema: the report's, the check's, or a change's.
+void ExpectHoldsToSchema(const std::vector<std::string>& args, const std::string& out);
+
 // A scratch library root, the environment that names it, and the report
 // run against it.
 class StoreTest : public ::testing::Test {
 protected:
     std::vector<std::string> env() const { return {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"}; }
     test_support::Outcome report(const std::vector<std::string>& args) const {
-        return test_support::run(program(reportPath, args, env()));
+        test_support::Outcome outcome = test_support::run(program(reportPath, args, env()));
+        ExpectHoldsToSchema(args, outcome.out);
+        return outcome;
     }
     void store(const std::string& app, const std::string& property, const std::string& value) const {
         tree.file(test_support::propertyFile(app, property), value);
