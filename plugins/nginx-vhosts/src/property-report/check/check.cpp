@@ -58,19 +58,15 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
     return problem;
 }
 
-// A fix is offered only when it passes every rule in the same place, as
-// the scripts would receive it: no NUL byte, no trailing line feed. The
-// warnings about what a well-written value does (a client's header, no
-// limit on bodies, underscores let through) are no reason to withhold it:
-// they hold as much for the value meant, and are shown when it is stored.
+// A fix is offered only when it passes in the same place, as the scripts
+// would receive it: no NUL byte, no trailing line feed.
 void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
     if (!finding.fix) {
         return;
     }
     const std::string& fix = *finding.fix;
-    const Findings again = Judge(property, fix, context);
     if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size() ||
-        std::any_of(again.begin(), again.end(), [](const Finding& other) { return !AboutWhatItDoes(other.rule); })) {
+        !PassesInPlace(Judge(property, fix, context))) {
         finding.fix.reset();
     }
 }

@@ -127,22 +127,17 @@ std::optional<std::string_view> withoutSemicolon(std::string_view value) {
     return value;
 }
 
-bool passes(const Findings& findings) {
-    return std::none_of(findings.begin(), findings.end(),
-                        [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
-}
-
 // A value that breaks out only by the ";" at its end: the template writes
 // that one, so the message says so, and the value without it is the fix
 // where it passes.
 void semicolonDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
                        Findings& findings) {
     const std::optional<std::string_view> bare = withoutSemicolon(value);
-    if (!bare) {
+    if (!bare || ReadArguments(*bare).breakout != Breakout::none) {
         return;
     }
     for (Finding& finding : findings) {
-        if (finding.rule != Rule::breakout || ReadArguments(*bare).breakout != Breakout::none) {
+        if (finding.rule != Rule::breakout) {
             continue;
         }
         // Where the template ends the directive right after the value, nginx
@@ -153,13 +148,11 @@ void semicolonDressing(const nginx_vhosts::Property& property, std::string_view 
             Shown(value) + " ends in \";\", the end of a directive, which the template writes itself: " +
             (endsRightAfter ? "nginx reads " + Shown(Join({*bare, ";;"})) + " (nginx: unexpected \";\")"
                             : std::string("what it writes after the value becomes a directive of its own"));
-        if (passes(judgeFamily(property, *bare, context))) {
+        if (PassesInPlace(judgeFamily(property, *bare, context))) {
             finding.fix = std::string(*bare);
         }
     }
 }
-
-}  // namespace
 
 // The byte where a break out of its place or a line end in a header lies,
 // for the editors that jump to it.
@@ -180,6 +173,13 @@ void locate(std::string_view value, Findings& findings) {
             }
         }
     }
+}
+
+}  // namespace
+
+bool PassesInPlace(const Findings& findings) {
+    return std::none_of(findings.begin(), findings.end(),
+                        [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
 }
 
 Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {

@@ -39,6 +39,12 @@ struct Context {
     bool isDefault = false;
 };
 
+// Whether a value with these findings may stand as a fix: none but the
+// warnings about what a well-written value does (a client's header, no
+// limit on bodies, underscores let through), which hold as much for the
+// value meant.
+bool PassesInPlace(const Findings& findings);
+
 // What is wrong with the value in its place, as the render gives it to
 // nginx; nothing when it passes.
 Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context);

@@ -120,7 +120,9 @@ void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool ma
     const std::optional<std::string> file = ProblemFile(problem);
     if (file) {
         const auto [line, column] = ProblemPosition(problem);
-        AppendOutput(out, common::QuoteText(*file).size() == file->size() + 2 ? *file : common::QuoteText(*file));
+        // Quoted only where a byte of it needs it.
+        const std::string quoted = common::QuoteText(*file);
+        AppendOutput(out, quoted.size() == file->size() + 2 ? std::string_view(*file) : std::string_view(quoted));
         AppendOutput(out, ":");
         AppendOutput(out, std::to_string(line));
         AppendOutput(out, ":");

@@ -117,28 +117,27 @@ struct Output {
 // The lines (or the JSON member) that say how far a platform-wide change
 // reaches, into out.
 void writeReach(Output& output, common::OutputBuffer& out) {
-    common::OutputBuffer& json = out;
     if (output.request.format == report::Format::json) {
-        const auto names = [&json](const std::vector<std::string>& apps) {
-            common::AppendOutput(json, "[");
+        const auto names = [&out](const std::vector<std::string>& apps) {
+            common::AppendOutput(out, "[");
             for (std::size_t i = 0; i < apps.size(); ++i) {
-                common::AppendOutput(json, i == 0 ? "" : ", ");
-                report::AppendJsonBytes(json, apps[i]);
+                common::AppendOutput(out, i == 0 ? "" : ", ");
+                report::AppendJsonBytes(out, apps[i]);
             }
-            common::AppendOutput(json, "]");
+            common::AppendOutput(out, "]");
         };
-        common::AppendOutput(json, ",\n\"reach\": [");
+        common::AppendOutput(out, ",\n\"reach\": [");
         for (std::size_t i = 0; i < output.reachByProperty.size(); ++i) {
             const Output::Reach& reach = output.reachByProperty[i];
-            common::AppendOutput(json, i == 0 ? "\n  {\"property\": " : ",\n  {\"property\": ");
-            report::AppendJsonBytes(json, reach.property->name);
-            common::AppendOutput(json, ", \"apps\": ");
+            common::AppendOutput(out, i == 0 ? "\n  {\"property\": " : ",\n  {\"property\": ");
+            report::AppendJsonBytes(out, reach.property->name);
+            common::AppendOutput(out, ", \"apps\": ");
             names(reach.apps);
-            common::AppendOutput(json, ", \"kept\": ");
+            common::AppendOutput(out, ", \"kept\": ");
             names(reach.kept);
-            common::AppendOutput(json, "}");
+            common::AppendOutput(out, "}");
         }
-        common::AppendOutput(json, "\n]");
+        common::AppendOutput(out, "\n]");
         return;
     }
     for (const Output::Reach& reach : output.reachByProperty) {
@@ -411,15 +410,6 @@ std::vector<Problem> hostProblems(const nginx_vhosts::Host& host, const Interfac
 // What a whole level's entry is about: every value of it.
 Members wholeLevel() { return ~Members(); }
 
-// What an entry about one value is about, where nothing more is known.
-Members aboutOnly(const Problem& problem) {
-    Members about;
-    if (problem.property) {
-        about.set(CatalogueIndex(*nginx_vhosts::FindProperty(*problem.property)));
-    }
-    return about;
-}
-
 // The properties that the change can reach where it applies: those changed
 // and those read with them for the rules between values.
 Members reachOf(std::span<const Change> changes) {
@@ -438,16 +428,26 @@ Members reachOf(std::span<const Change> changes) {
     return reach;
 }
 
-// How one level is read: the visitor is called for each property in turn,
-// other with the names of the other entries of its directory.
-using ReadLevel = std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit,
-                                                             const nginx_vhosts::EntryVisitor& other)>;
+// A file of a level's directory that is no property read but whose name
+// plainly means one.
+// (cppcheck does not see the members read through a structured binding.)
+struct Stray {
+    // cppcheck-suppress unusedStructMember
+    std::string name;
+    // cppcheck-suppress unusedStructMember
+    std::string_view meant;
+};
 
-// Keeps the names that plainly mean a property, for strayFiles.
-nginx_vhosts::EntryVisitor keepMeant(std::vector<std::string>& names) {
-    return [&names](std::string_view name) {
-        if (!report::PropertyMeant(name).empty()) {
-            names.emplace_back(name);
+// How one level is read: the visitor is called for each property in turn,
+// and the level's stray files are kept.
+using ReadLevel =
+    std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays)>;
+
+// Keeps the other entries of a listing that plainly mean a property.
+nginx_vhosts::EntryVisitor keepStrays(std::vector<Stray>& strays) {
+    return [&strays](std::string_view name) {
+        if (const std::string_view meant = report::PropertyMeant(name); !meant.empty()) {
+            strays.push_back({std::string(name), meant});
         }
     };
 }
@@ -492,12 +492,11 @@ void levelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
 
 // The files of the level that nobody reads but whose names plainly mean a
 // property that the run selects: one warning each.
-std::vector<Problem> strayFiles(const LevelCheck& level, const std::vector<std::string>& names) {
+std::vector<Problem> strayFiles(const LevelCheck& level, const std::vector<Stray>& strays) {
     std::vector<Problem> problems;
     const std::string_view app = level.platform ? std::string_view("--global") : level.app;
-    for (const std::string& name : names) {
-        const std::string_view meant = report::PropertyMeant(name);
-        if (meant.empty() || !level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(meant)))) {
+    for (const auto& [name, meant] : strays) {
+        if (!level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(meant)))) {
             continue;
         }
         problems.push_back(
@@ -511,14 +510,14 @@ std::vector<Problem> strayFiles(const LevelCheck& level, const std::vector<std::
 // One level judged as stored; its problems go to the sink.
 Judged judgeStored(LevelCheck level, Properties properties, const Context& context, const ReadLevel& read,
                    const Sink& sink, bool storeReported) {
-    std::vector<std::string> names;
+    std::vector<Stray> strays;
     const nginx_vhosts::LevelDirectory directory =
         read([&](std::size_t i,
                  const nginx_vhosts::Origin& origin) { CheckValue(level, *properties[i], origin, context, sink); },
-             keepMeant(names));
+             strays);
     FinishLevel(level, context, sink);
     levelEntries(level, directory, storeReported, false, sink);
-    for (const Problem& stray : strayFiles(level, names)) {
+    for (const Problem& stray : strayFiles(level, strays)) {
         sink(stray, wholeLevel());
     }
     return {level.own, level.own, Checked(level)};
@@ -547,7 +546,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
         found.clear();
         foundChanged.clear();
     };
-    std::vector<std::string> names;
+    std::vector<Stray> strays;
     const nginx_vhosts::LevelDirectory directory = read(
         [&](std::size_t i, const nginx_vhosts::Origin& origin) {
             const Property& property = *properties[i];
@@ -557,7 +556,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
             }
             settleFound();
         },
-        keepMeant(names));
+        strays);
     FinishLevel(before, context, toBefore);
     FinishLevel(after, context, toAfter);
     levelEntries(before, directory, output.storeReported, false, toBefore);
@@ -565,7 +564,7 @@ Judged judgeChanged(const LevelCheck& start, Properties properties, const Contex
     after.levelUnreadable = before.levelUnreadable;
     levelEntries(after, directory, output.storeReported, atApp && StoresValue(changes), toAfter);
     // What the directory holds besides values, the same with the change.
-    for (const Problem& stray : strayFiles(before, names)) {
+    for (const Problem& stray : strayFiles(before, strays)) {
         toBefore(stray, wholeLevel());
         toAfter(stray, wholeLevel());
     }
@@ -632,15 +631,12 @@ int RunCheck(const report::Request& request) {
             emit(output, problem, involved);
         }
     };
-    std::vector<std::string> platformNames;
+    std::vector<Stray> platformStrays;
     const std::vector<nginx_vhosts::StoredValue> globalValues =
-        nginx_vhosts::StoredGlobalValues(properties, keepMeant(platformNames));
-    const ReadLevel readPlatform = [&](const nginx_vhosts::OriginVisitor& visit,
-                                       const nginx_vhosts::EntryVisitor& other) {
+        nginx_vhosts::StoredGlobalValues(properties, keepStrays(platformStrays));
+    const ReadLevel readPlatform = [&](const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays) {
         nginx_vhosts::VisitPlatformOrigins(properties, host, globalValues, visit);
-        for (const std::string& name : platformNames) {
-            other(name);
-        }
+        strays = platformStrays;
         return nginx_vhosts::LevelDirectory::listed;
     };
     const LevelCheck platform = StartLevel(true, {}, selected);
@@ -669,9 +665,8 @@ int RunCheck(const report::Request& request) {
     for (const std::string& app : listed.apps) {
         common::FlushOutput(output.out);
         const LevelCheck level = StartLevel(false, app, selected);
-        const ReadLevel readApp = [&](const nginx_vhosts::OriginVisitor& visit,
-                                      const nginx_vhosts::EntryVisitor& other) {
-            return nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, visit, other);
+        const ReadLevel readApp = [&](const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays) {
+            return nginx_vhosts::VisitAppOrigins(properties, app, host, globalValues, visit, keepStrays(strays));
         };
         const Judged judged = output.counts.change
                                   ? judgeChanged(level, properties, context, readApp, output, appsChanged)
@@ -692,8 +687,7 @@ int RunCheck(const report::Request& request) {
             (judged.ownChanged.test(CatalogueIndex(*reach.property)) ? reach.kept : reach.apps).push_back(app);
         }
         for (Output::Deferred& entry : output.deferred) {
-            const Members about = entry.involved.any() ? entry.involved : aboutOnly(entry.problem);
-            if (entry.problem.property && (about & (entry.removed ? judged.own : judged.ownChanged)).none()) {
+            if (entry.problem.property && (entry.involved & (entry.removed ? judged.own : judged.ownChanged)).none()) {
                 entry.apps.push_back(app);
             }
         }

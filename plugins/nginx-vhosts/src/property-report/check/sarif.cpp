@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/quote.h"
 #include "json.h"
 #include "problems.h"
 #include "rules.h"
@@ -17,38 +18,15 @@ using common::AppendOutput;
 // SARIF's strings are Unicode: a byte that is no part of valid UTF-8 is
 // written as U+FFFD.
 std::string validUtf8(std::string_view bytes) {
+    if (common::IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
     std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (lead < 0x80) {
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length > 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = next >= (k == 1 ? low : 0x80) && next <= (k == 1 ? high : 0xBF);
-        }
-        if (valid) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
+    while (!bytes.empty()) {
+        const std::size_t length = common::FirstCharacterLength(bytes);
+        const bool stray = length == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80U;
+        out.append(stray ? std::string_view("\xEF\xBF\xBD") : bytes.substr(0, length));
+        bytes.remove_prefix(length);
     }
     return out;
 }

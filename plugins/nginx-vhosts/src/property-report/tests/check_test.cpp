@@ -563,12 +563,8 @@ TEST(Judge, WhatPeoplePaste) {
         // What the judge offers before the fix is held to its place: the
         // check keeps it only where it passes.
         std::optional<std::string> fix = findings[0].fix;
-        if (fix) {
-            const check::Findings again = check::Judge(property, *fix, context);
-            if (std::any_of(again.begin(), again.end(),
-                            [](const check::Finding& f) { return !check::AboutWhatItDoes(f.rule); })) {
-                fix.reset();
-            }
+        if (fix && !check::PassesInPlace(check::Judge(property, *fix, context))) {
+            fix.reset();
         }
         EXPECT_EQ(fix, c.fix);
     }

@@ -955,17 +955,20 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
         } else {
             disagreements += row;
         }
+        // The trial's values with some of them changed, judged by both.
+        const auto judgedWith = [&](const Values& changed) {
+            Values stored = trial.values;
+            for (const auto& [property, value] : changed) {
+                stored[property] = value;
+            }
+            const test_support::TempTree changedTree;
+            const Values values = valuesOf(stored, host, changedTree.root());
+            return std::pair{ours(values, interfaces, host), nginxTest(changedTree, values, port, listen6)};
+        };
         // Each set of companions, stored beside the value it holds with,
         // passes the check and nginx.
         for (const Values& set : check.companions) {
-            Values joined = trial.values;
-            for (const auto& [property, value] : set) {
-                joined[property] = value;
-            }
-            const test_support::TempTree setTree;
-            const Values setValues = valuesOf(joined, host, setTree.root());
-            const OurVerdict again = ours(setValues, interfaces, host);
-            const NginxVerdict nginxAgain = nginxTest(setTree, setValues, port, listen6);
+            const auto [again, nginxAgain] = judgedWith(set);
             ++companionsTried;
             if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects) {
                 brokenCompanions.append(row).append("  with");
@@ -979,12 +982,7 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
         // Each fix, stored in place of the value beside the others, passes
         // the check and nginx.
         for (const auto& [property, fix] : check.fixes) {
-            Values fixed = trial.values;
-            fixed[property] = fix;
-            const test_support::TempTree fixTree;
-            const Values fixedValues = valuesOf(fixed, host, fixTree.root());
-            const OurVerdict again = ours(fixedValues, interfaces, host);
-            const NginxVerdict nginxAgain = nginxTest(fixTree, fixedValues, port, listen6);
+            const auto [again, nginxAgain] = judgedWith({{property, fix}});
             ++fixesTried;
             if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects ||
                 again.codes.find(property) != std::string::npos) {
