@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "check/run.h"
+#include "check/run/run.h"
 #include "fuzz_support.h"
 #include "options.h"
 

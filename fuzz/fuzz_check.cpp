@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "check/check.h"
-#include "check/judges.h"
-#include "check/rules.h"
-#include "check/tokens.h"
+#include "check/grammar/tokens.h"
+#include "check/judges/judges.h"
+#include "check/rules/rules.h"
+#include "check/run/check.h"
 #include "fuzz_support.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"

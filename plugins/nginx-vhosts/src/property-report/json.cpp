@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "check/change.h"
+#include "check/run/change.h"
 #include "common/quote.h"
 
 namespace report {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "check/change.h"
-#include "check/run.h"
+#include "check/run/change.h"
+#include "check/run/run.h"
 #include "common/log.h"
 #include "common/output.h"
 #include "json.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "check/change.h"
-#include "check/rules.h"
+#include "check/rules/rules.h"
+#include "check/run/change.h"
 #include "nginx-vhosts/catalogue.h"
 #include "terminal.h"
 

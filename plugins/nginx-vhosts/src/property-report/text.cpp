@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "check/change.h"
+#include "check/run/change.h"
 #include "common/quote.h"
 #include "terminal.h"
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "check/addresses.h"
-#include "check/check.h"
-#include "check/judges.h"
-#include "check/numbers.h"
-#include "check/relations.h"
-#include "check/rules.h"
-#include "check/tokens.h"
-#include "check/variables.h"
+#include "check/grammar/addresses.h"
+#include "check/grammar/numbers.h"
+#include "check/grammar/tokens.h"
+#include "check/grammar/variables.h"
+#include "check/judges/judges.h"
+#include "check/judges/relations.h"
+#include "check/rules/rules.h"
+#include "check/run/check.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
 

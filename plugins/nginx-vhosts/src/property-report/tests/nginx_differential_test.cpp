@@ -29,10 +29,10 @@
 #include <utility>
 #include <vector>
 
-#include "check/check.h"
-#include "check/judges.h"
-#include "check/rules.h"
-#include "check/variables.h"
+#include "check/grammar/variables.h"
+#include "check/judges/judges.h"
+#include "check/rules/rules.h"
+#include "check/run/check.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
 #include "run.h"

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes check/variables.inc: the variables that the installed nginx
+"""Writes check/grammar/variables.inc: the variables that the installed nginx
 defines itself. The candidates are the words that the nginx binary holds,
 and every tail of them (the linker stores "server_port" inside
 "proxy_protocol_server_port"); each is tried with nginx -t in a scratch
 configuration, and kept when nginx takes "$NAME" in a header value. Run it on a host with nginx-light:
 
-    python3 tools/gen_variables.py /usr/sbin/nginx > check/variables.inc
+    python3 tools/gen_variables.py /usr/sbin/nginx > check/grammar/variables.inc
 
 It prints the names sorted, as the check searches them.
 """

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/rules.h"
+#include "check/rules/rules.h"
 #include "common/quote.h"
 
 namespace {

@@ -1,0 +1,204 @@
+#include "check/judges/judges.h"
+
+#include <algorithm>
+
+#include "check/judges/families.h"
+
+namespace check {
+
+using nginx_vhosts::PlaceKind;
+
+std::string_view DirectiveOf(const nginx_vhosts::Placement& placement) {
+    const std::string_view where = placement.where;
+    const std::size_t value = where.find(" VALUE");
+    return where.substr(0, value == std::string_view::npos ? where.find(' ') : value);
+}
+
+std::string ArgumentCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+}
+
+bool BrokeOut(std::string_view value, const Arguments& arguments, Findings& findings) {
+    if (arguments.tooLong) {
+        Add(findings, Rule::wordTooLong,
+            Shown(value) +
+                " holds a word longer than nginx reads: at most 4095 bytes, 4094 inside quotes (nginx: "
+                "too long parameter)");
+        return true;
+    }
+    if (arguments.breakout == Breakout::none) {
+        return false;
+    }
+    Add(findings, Rule::breakout, Shown(value) + " " + std::string(DescribeBreakout(arguments.breakout)));
+    return true;
+}
+
+namespace {
+
+// Whether a value of several words is plainly one in quotes: printable
+// text with no quote or backslash, so that the quotes change nothing else.
+constexpr std::string_view invalidCount = " (nginx: invalid number of arguments)";
+
+bool quotable(std::string_view value) {
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU || c == '"' || c == '\'' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> BareWords(const nginx_vhosts::Placement& placement, std::string_view value,
+                                                  std::size_t wanted, Findings& findings) {
+    Arguments arguments = ReadArguments(value);
+    if (BrokeOut(value, arguments, findings)) {
+        return std::nullopt;
+    }
+    if (arguments.count == wanted) {
+        return std::move(arguments.words);
+    }
+    const std::string directive(DirectiveOf(placement));
+    if (value.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        Add(findings, Rule::emptyValue,
+            (value.empty() ? std::string("the empty value") : Shown(value) + ", blanks only,") + " gives " + directive +
+                " no value (nginx: invalid number of arguments)");
+        return std::nullopt;
+    }
+    Add(findings, Rule::argumentCount,
+        Shown(value) + " is " + ArgumentCount(arguments.count) + " to nginx, and " + directive + " takes " +
+            ArgumentCount(wanted) + " here" + std::string(invalidCount));
+    return std::nullopt;
+}
+
+namespace {
+
+Findings judgeFamily(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
+    Findings findings;
+    switch (property.placement.kind) {
+        case PlaceKind::offset:
+        case PlaceKind::size: JudgeSize(property, value, findings); break;
+        case PlaceKind::buffers: JudgeBuffers(property, value, findings); break;
+        case PlaceKind::flag: JudgeFlag(property, value, findings); break;
+        case PlaceKind::time: JudgeTime(property, value, findings); break;
+        case PlaceKind::optionalHeader:
+            if (value.empty()) {
+                break;  // the header is left out
+            }
+            [[fallthrough]];
+        case PlaceKind::header: JudgeHeader(property, value, findings); break;
+        case PlaceKind::listenIPv4: JudgeListenIPv4(value, context, findings); break;
+        case PlaceKind::listenIPv6: JudgeListenIPv6(value, context, findings); break;
+        case PlaceKind::accessLogPath: JudgeAccessLogPath(property, value, context, findings); break;
+        case PlaceKind::accessLogFormat: JudgeAccessLogFormat(value, context, findings); break;
+        case PlaceKind::errorLog: JudgeErrorLog(property, value, context, findings); break;
+        case PlaceKind::hstsMaxAge: JudgeHSTSMaxAge(value, findings); break;
+        case PlaceKind::boolean: JudgeBoolean(value, findings); break;
+        case PlaceKind::sigilPath: JudgeSigilPath(value, findings); break;
+    }
+    return findings;
+}
+
+}  // namespace
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The value without the directive's ";" at its end, and the blanks around
+// it: what a value pasted from a configuration plainly is. Nothing when it
+// does not end so, or when the ";" is all it is.
+std::optional<std::string_view> withoutSemicolon(std::string_view value) {
+    while (!value.empty() && isBlank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (!value.ends_with(';')) {
+        return std::nullopt;
+    }
+    value.remove_suffix(1);
+    while (!value.empty() && isBlank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A value that breaks out only by the ";" at its end: the template writes
+// that one, so the message says so, and the value without it is the fix
+// where it passes.
+void semicolonDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
+                       Findings& findings) {
+    const std::optional<std::string_view> bare = withoutSemicolon(value);
+    if (!bare || ReadArguments(*bare).breakout != Breakout::none) {
+        return;
+    }
+    for (Finding& finding : findings) {
+        if (finding.rule != Rule::breakout) {
+            continue;
+        }
+        // Where the template ends the directive right after the value, nginx
+        // reads an empty one; elsewhere what it writes after the value is
+        // left on its own.
+        const bool endsRightAfter = property.placement.where.find("VALUE;") != std::string_view::npos;
+        finding.message =
+            Shown(value) + " ends in \";\", the end of a directive, which the template writes itself: " +
+            (endsRightAfter ? "nginx reads " + Shown(Join({*bare, ";;"})) + " (nginx: unexpected \";\")"
+                            : std::string("what it writes after the value becomes a directive of its own"));
+        if (PassesInPlace(judgeFamily(property, *bare, context))) {
+            finding.fix = std::string(*bare);
+        }
+    }
+}
+
+// The byte where a break out of its place or a line end in a header lies,
+// for the editors that jump to it.
+void locate(std::string_view value, Findings& findings) {
+    for (Finding& finding : findings) {
+        if (finding.rule == Rule::breakout) {
+            const Arguments arguments = ReadArguments(value);
+            if (arguments.breakout != Breakout::none && arguments.offset < value.size()) {
+                finding.at = arguments.offset;
+            }
+        } else if (finding.rule == Rule::headerLineEnd) {
+            std::size_t at = value.find_first_of("\r\n");
+            for (const std::string_view escape : {"\\r", "\\n"}) {
+                at = std::min(at, value.find(escape));
+            }
+            if (at != std::string_view::npos) {
+                finding.at = at;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool PassesInPlace(const Findings& findings) {
+    return std::none_of(findings.begin(), findings.end(),
+                        [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
+}
+
+Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
+    Findings findings = judgeFamily(property, value, context);
+    semicolonDressing(property, value, context, findings);
+    locate(value, findings);
+    // Too many words, where quotes make them one that passes: say so. The
+    // quoted value is one word, so this asks no more than once.
+    for (Finding& finding : findings) {
+        if (finding.rule != Rule::argumentCount || !quotable(value) || !finding.message.ends_with(invalidCount)) {
+            continue;
+        }
+        const std::string quoted = Join({"\"", value, "\""});
+        if (judgeFamily(property, quoted, context).empty()) {
+            finding.message.insert(finding.message.size() - invalidCount.size(),
+                                   " (in double quotes it is one: " + Shown(quoted) + ")");
+        }
+    }
+    return findings;
+}
+
+}  // namespace check

@@ -1,0 +1,33 @@
+// What a judge finds: the rule a value breaks, the sentence that says how,
+// and the value that fixes it where one is certain.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/rules/rules.h"
+
+namespace check {
+
+struct Finding {
+    Rule rule;
+    std::string message;
+    std::optional<std::string> fix;   // passes every rule in the same place
+    std::optional<std::size_t> at{};  // the byte of the value where it lies, when one does
+};
+
+using Findings = std::vector<Finding>;
+
+void Add(Findings& findings, Rule rule, std::string message, std::optional<std::string> fix = std::nullopt);
+
+// The text quoted for a message, blanks and control bytes visible; a long
+// one shortened to a bounded prefix, with its length in bytes.
+std::string Shown(std::string_view text);
+
+// The pieces joined (operator+ on a literal trips a false warning of g++ 12).
+std::string Join(std::initializer_list<std::string_view> pieces);
+
+}  // namespace check
