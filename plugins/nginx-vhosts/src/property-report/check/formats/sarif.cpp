@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "check/formats/problems.h"
+#include "check/formats/entry.h"
 #include "check/rules/rules.h"
 #include "common/quote.h"
-#include "json.h"
+#include "property-report/json.h"
 
 namespace check {
 namespace {
@@ -157,5 +157,27 @@ void AppendSarifResult(common::OutputBuffer& out, const Problem& problem, bool f
 }
 
 std::string_view SarifClosing() { return "\n]}]}\n"; }
+
+void Open(SarifWriter& writer) { AppendSarifOpening(writer.out, PROPERTY_REPORT_VERSION); }
+
+void Shown(SarifWriter& writer, const Problem& problem) {
+    AppendSarifResult(writer.out, problem, writer.first, false);
+    writer.first = false;
+}
+
+void Ignored(SarifWriter& writer, const Problem& problem) {
+    AppendSarifResult(writer.out, problem, writer.first, true);
+    writer.first = false;
+}
+
+// Counted in the summary, not listed.
+void Removed(SarifWriter&, const Problem&) {}
+
+void Reached(SarifWriter& writer, std::span<const Reach> reach) { AppendReach(writer.summary, reach); }
+
+void Close(SarifWriter& writer, const Counts& counts) {
+    common::AppendOutput(writer.out, SarifClosing());
+    Close(writer.summary, writer.out, counts);
+}
 
 }  // namespace check

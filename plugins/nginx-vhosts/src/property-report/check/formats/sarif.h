@@ -3,8 +3,11 @@
 // they come.
 #pragma once
 
+#include <span>
 #include <string_view>
 
+#include "check/formats/counts.h"
+#include "check/formats/summary.h"
 #include "check/run/check.h"
 #include "common/output.h"
 
@@ -24,5 +27,21 @@ void AppendSarifResult(common::OutputBuffer& out, const Problem& problem, bool f
 
 // The end of the log, ending in a line feed.
 std::string_view SarifClosing();
+
+// The log on standard output; the reach of a change and the summary on
+// standard error.
+struct SarifWriter {
+    common::OutputBuffer out;
+    bool first = true;
+    StderrSummary summary;
+};
+
+void Open(SarifWriter& writer);
+void Shown(SarifWriter& writer, const Problem& problem);
+// Code scanning shows what was left out on purpose as suppressed.
+void Ignored(SarifWriter& writer, const Problem& problem);
+void Removed(SarifWriter& writer, const Problem& problem);
+void Reached(SarifWriter& writer, std::span<const Reach> reach);
+void Close(SarifWriter& writer, const Counts& counts);
 
 }  // namespace check

@@ -1,0 +1,47 @@
+#include "check/formats/entry.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "property-report/text.h"
+
+namespace check {
+
+std::string NamesShown(std::span<const std::string> names, std::size_t shown) {
+    std::string out = std::to_string(names.size()) + (names.size() == 1 ? " app: " : " apps: ");
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
+        if (i > 0) {
+            out += ", ";
+        }
+        out += report::DisplayForm(names[i]);
+    }
+    if (names.size() > shown) {
+        out += ", ...";
+    }
+    return out;
+}
+
+bool Blocking(const Problem& problem) { return !problem.property && Info(problem.rule).severity == Severity::error; }
+
+std::optional<std::string> ProblemFile(const Problem& problem) {
+    const bool stored = problem.property && problem.source && !problem.given &&
+                        *problem.source != nginx_vhosts::Source::platformDefault;
+    if (!stored) {
+        return std::nullopt;
+    }
+    const bool global = *problem.source == nginx_vhosts::Source::global || !problem.app;
+    return nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property);
+}
+
+std::pair<std::size_t, std::size_t> ProblemPosition(const Problem& problem) {
+    if (!problem.at || !problem.value || *problem.at >= problem.value->size()) {
+        return {1, 1};
+    }
+    const std::string_view before = problem.value->substr(0, *problem.at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = *problem.at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return {line, column};
+}
+
+}  // namespace check

@@ -1,0 +1,41 @@
+#include "check/formats/text.h"
+
+#include <string>
+
+#include "check/formats/message.h"
+#include "check/formats/summary.h"
+#include "check/run/change.h"
+#include "common/quote.h"
+#include "property-report/text.h"
+
+namespace check {
+
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool colored) {
+    // An app named "-" is quoted, so that it cannot pass for the platform.
+    common::AppendOutput(out, !problem.app          ? std::string("-")
+                              : *problem.app == "-" ? common::QuoteText(*problem.app)
+                                                    : report::DisplayForm(*problem.app));
+    common::AppendOutput(out, ' ');
+    common::AppendOutput(out, problem.property ? *problem.property : "-");
+    common::AppendOutput(out, ' ');
+    common::AppendOutput(out, problem.source ? SourceShown(*problem.source, problem.given) : "-");
+    common::AppendOutput(out, ": ");
+    AppendSeverity(out, problem, markBlocking, colored);
+    AppendMessage(out, problem, colored);
+}
+
+void Open(TextWriter&) {}
+
+void Shown(TextWriter& writer, const Problem& problem) {
+    AppendProblemLine(writer.out, problem, writer.change, writer.colored);
+}
+
+// Counted in the summary, not listed.
+void Ignored(TextWriter&, const Problem&) {}
+void Removed(TextWriter&, const Problem&) {}
+
+void Reached(TextWriter& writer, std::span<const Reach> reach) { AppendReachLines(writer.out, reach); }
+
+void Close(TextWriter& writer, const Counts& counts) { AppendSummaryLine(writer.out, counts); }
+
+}  // namespace check

@@ -1,0 +1,139 @@
+#include "check/run/level_entries.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "check/rules/finding.h"
+#include "names.h"
+#include "text.h"
+
+namespace check {
+namespace {
+
+Problem levelProblem(std::optional<std::string_view> app, Rule rule, std::string message) {
+    Problem problem;
+    problem.app = app;
+    problem.rule = rule;
+    problem.message = std::move(message);
+    return problem;
+}
+
+bool anySelected(const Members& selected, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [&selected](std::string_view name) {
+        return selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(name)));
+    });
+}
+
+}  // namespace
+
+// The entry of the store when it is not as it should be: not there, empty,
+// or out of reach.
+std::optional<Problem> StoreProblem(const common::StoreState& store) {
+    using Kind = common::StoreState::Kind;
+    const std::string directory = Shown(store.directory);
+    const std::string problem(store.problem);
+    switch (store.kind) {
+        case Kind::present: break;
+        case Kind::noRoot:
+            return levelProblem(std::nullopt, Rule::noLibraryRoot,
+                                "the library root " + directory + " (ZUVRA_LIB_ROOT) " + problem +
+                                    (store.absent ? ": the values checked are the defaults, not a store of the "
+                                                    "platform's"
+                                                  : ": no value can be read under it, and the render uses the "
+                                                    "empty value for each"));
+        case Kind::empty:
+            return levelProblem(std::nullopt, Rule::nothingStored,
+                                directory + " " + problem + ": nothing is stored, and every value is a default");
+        case Kind::unreadable:
+            return levelProblem(std::nullopt, Rule::storeUnreadable,
+                                "no value in " + directory + " can be read (" + problem +
+                                    "): the render uses the empty value for each");
+        case Kind::unknown:
+            return levelProblem(std::nullopt, Rule::storeUnlooked,
+                                directory + " could not be looked at (" + problem +
+                                    "): each value is read on its own, and one that cannot be read is an error of "
+                                    "its own");
+    }
+    return std::nullopt;
+}
+
+bool StoreReported(const common::StoreState& store) {
+    return store.kind != common::StoreState::Kind::present && store.kind != common::StoreState::Kind::unknown;
+}
+
+std::vector<Problem> HostProblems(const nginx_vhosts::Host& host, const Interfaces& interfaces,
+                                  const Members& selected) {
+    std::vector<Problem> problems;
+    if (!host.openRestyUnknown.empty() && anySelected(selected, {"access-log-path", "error-log-path"})) {
+        problems.push_back(levelProblem(
+            std::nullopt, Rule::openRestyUnknown,
+            Join({"the look for OpenResty at \"", nginx_vhosts::openRestyPath, "\" failed (", host.openRestyUnknown,
+                  "): the default log paths are judged as on a host without it, under ", Shown(host.logRoot)})));
+    }
+    if (!interfaces.unavailable.empty() && anySelected(selected, {"bind-address-ipv4", "bind-address-ipv6"})) {
+        problems.push_back(
+            levelProblem(std::nullopt, Rule::interfacesUnknown,
+                         Join({"the list of this host's interfaces could not be had (", interfaces.unavailable,
+                               "): no listen address was held against the host's addresses"})));
+    }
+    return problems;
+}
+
+Problem AppsUnlistable(const nginx_vhosts::AppList& listed) {
+    return levelProblem(std::nullopt, Rule::appsUnlistable,
+                        "the apps in " + Shown(listed.directory) + " cannot be listed (" +
+                            std::string(listed.unlistable) + "): no app is checked");
+}
+
+Members WholeLevel() { return ~Members(); }
+
+nginx_vhosts::EntryVisitor KeepStrays(std::vector<Stray>& strays) {
+    return [&strays](std::string_view name) {
+        if (const std::string_view meant = report::PropertyMeant(name); !meant.empty()) {
+            strays.push_back({std::string(name), meant});
+        }
+    };
+}
+
+void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool firstValue,
+                  const Sink& sink) {
+    if (storeReported) {
+        return;
+    }
+    const std::optional<std::string_view> app =
+        level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
+    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
+        const std::string name = report::DisplayForm(level.app);
+        sink(levelProblem(app, Rule::noAppDirectory,
+                          firstValue ? "no values are stored for " + name +
+                                           ": the change would be its first value (is the name right?)"
+                                     : "no values are stored for " + name + ": every value is the platform's"),
+             WholeLevel());
+    }
+    if (!level.levelUnreadable.empty()) {
+        const std::string directoryName = nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app);
+        sink(levelProblem(app, Rule::levelUnreadable,
+                          "the values in " + Shown(directoryName) + " cannot be read (" +
+                              std::string(level.levelUnreadable) + "): the render uses " +
+                              (level.platform ? "the empty value for each" : "the platform's values in their place")),
+             WholeLevel());
+    }
+}
+
+std::vector<Problem> StrayFiles(const LevelCheck& level, const std::vector<Stray>& strays) {
+    std::vector<Problem> problems;
+    const std::string_view app = level.platform ? std::string_view("--global") : level.app;
+    for (const auto& [name, meant] : strays) {
+        if (!level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(meant)))) {
+            continue;
+        }
+        problems.push_back(
+            levelProblem(level.platform ? std::nullopt : std::optional<std::string_view>(level.app), Rule::strayFile,
+                         "the file " + Shown(name) + " in " + Shown(nginx_vhosts::LevelDirectoryPath(app)) +
+                             " is read by neither the platform nor nginx: did you mean " + std::string(meant) + "?"));
+    }
+    return problems;
+}
+
+}  // namespace check
