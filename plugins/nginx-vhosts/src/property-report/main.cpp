@@ -9,6 +9,7 @@
 #include "check/run/run.h"
 #include "common/log.h"
 #include "common/output.h"
+#include "common/output_file.h"
 #include "json.h"
 #include "nginx-vhosts/origin.h"
 #include "options.h"
@@ -24,6 +25,9 @@ constexpr int exitReported = 0;
 constexpr int exitLeftOut = 1;  // a value had no shell form
 constexpr int exitUsage = 2;
 constexpr int exitUnlisted = 1;  // --all-apps, and the apps could not be listed
+// --output, and the file could not be written: as when standard output
+// cannot be, the answer did not arrive.
+constexpr int exitUnwritten = 1;
 
 int reportUsageError(const std::string& message) {
     (void)common::WriteAll(STDERR_FILENO,
@@ -77,7 +81,8 @@ void begin(Writer& writer, bool platform) {
         case report::Format::text: report::AppendTextHeader(writer.out, writer.columns, writer.colored); break;
         case report::Format::shell:
         case report::Format::gnu:
-        case report::Format::sarif: break;
+        case report::Format::sarif:
+        case report::Format::prometheus: break;
     }
 }
 
@@ -107,7 +112,8 @@ void row(Writer& writer, const report::Level& level, std::string_view property, 
             }
             break;
         case report::Format::gnu:
-        case report::Format::sarif: break;  // the check's alone
+        case report::Format::sarif:
+        case report::Format::prometheus: break;  // the check's alone
     }
     writer.firstRow = false;
 }
@@ -206,7 +212,21 @@ int run(int argc, char** argv) {
             return exitReported;
         case report::ParseStatus::ok: break;
     }
-    return parsed.request.check ? check::RunCheck(parsed.request) : report(parsed.request);
+    const report::Request& request = parsed.request;
+    if (request.output.empty()) {
+        return request.check ? check::RunCheck(request) : report(request);
+    }
+    common::OutputFile file;
+    if (const std::string failed = common::OpenOutputFile(file, request.output); !failed.empty()) {
+        common::LogWarn(failed);
+        return exitUnwritten;
+    }
+    const int status = request.check ? check::RunCheck(request) : report(request);
+    if (const std::string failed = common::CommitOutputFile(file); !failed.empty()) {
+        common::LogWarn(failed);
+        return exitUnwritten;
+    }
+    return status;
 }
 
 }  // namespace

@@ -10,7 +10,21 @@
 namespace report {
 namespace {
 
-enum class OptionId { app, allApps, check, color, explain, format, help, ignore, severity, version, with, without };
+enum class OptionId {
+    app,
+    allApps,
+    check,
+    color,
+    explain,
+    format,
+    help,
+    ignore,
+    output,
+    severity,
+    version,
+    with,
+    without
+};
 
 struct Option {
     OptionId id;
@@ -19,7 +33,7 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 12> options{{
+constexpr std::array<Option, 13> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
     {OptionId::check, "check", false},
@@ -28,6 +42,7 @@ constexpr std::array<Option, 12> options{{
     {OptionId::format, "format", true},
     {OptionId::help, "help", false},
     {OptionId::ignore, "ignore", true},
+    {OptionId::output, "output", true},
     {OptionId::severity, "severity", true},
     {OptionId::version, "version", false},
     {OptionId::with, "with", true},
@@ -101,13 +116,20 @@ struct FormatName {
     std::string_view name;
 };
 
-constexpr std::array<FormatName, 5> formats{{
+constexpr std::array<FormatName, 6> formats{{
     {Format::text, "text"},
     {Format::json, "json"},
     {Format::shell, "shell"},
     {Format::gnu, "gnu"},
     {Format::sarif, "sarif"},
+    {Format::prometheus, "prometheus"},
 }};
+
+std::string_view formatName(Format format) {
+    return std::find_if(formats.begin(), formats.end(),
+                        [format](const FormatName& known) { return known.format == format; })
+        ->name;
+}
 
 ParseResult failure(std::string message) {
     ParseResult result;
@@ -150,7 +172,7 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             const auto* known = std::find_if(formats.begin(), formats.end(),
                                              [value](const FormatName& format) { return format.name == value; });
             if (known == formats.end()) {
-                return "invalid format " + common::QuoteText(value) + " (text, json, shell, gnu or sarif)";
+                return "invalid format " + common::QuoteText(value) + " (text, json, shell, gnu, sarif or prometheus)";
             }
             request.format = known->format;
             break;
@@ -167,6 +189,12 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             }
             break;
         case OptionId::ignore: return addIgnored(request, value);
+        case OptionId::output:
+            if (value.empty()) {
+                return "option --output needs a file name, not the empty text";
+            }
+            request.output = std::string(value);
+            break;
         case OptionId::with: return addChange(request, "--with", value, true);
         case OptionId::without: return addChange(request, "--without", value, false);
         case OptionId::severity:
@@ -187,10 +215,17 @@ std::string checkCombination(const Request& request) {
         return "--app and --all-apps cannot be used together";
     }
     if (request.format == Format::shell && request.check) {
-        return "--check writes text, json, gnu or sarif, not shell";
+        return "--check writes text, json, gnu, sarif or prometheus, not shell";
     }
-    if ((request.format == Format::gnu || request.format == Format::sarif) && !request.check) {
-        return std::string("--format ") + (request.format == Format::gnu ? "gnu" : "sarif") + " needs --check";
+    const bool checkOnly =
+        request.format == Format::gnu || request.format == Format::sarif || request.format == Format::prometheus;
+    if (checkOnly && !request.check) {
+        return "--format " + std::string(formatName(request.format)) + " needs --check";
+    }
+    // The metrics are the state of the store, to be watched: a change is
+    // no such state.
+    if (request.format == Format::prometheus && !request.changes.empty()) {
+        return "--format prometheus takes no --with or --without: a change is no state to watch";
     }
     if (!request.check && !request.ignored.empty()) {
         return "--ignore needs --check";
@@ -294,10 +329,10 @@ ParseResult parseArguments(int count, const char* const* arguments) {
 
 std::string helpText() {
     return std::string(
-               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell]\n"
+               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--output FILE]\n"
                "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
-               "       property-report --check [--app APP]... [--all-apps] [--format text|json|gnu|sarif]\n"
-               "                       [--ignore CODE[:APP]]... [--severity error|warning]\n"
+               "       property-report --check [--app APP]... [--all-apps] [--format text|json|gnu|sarif|prometheus]\n"
+               "                       [--ignore CODE[:APP]]... [--severity error|warning] [--output FILE]\n"
                "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
                "       property-report --explain CODE|list\n"
                "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
@@ -316,7 +351,11 @@ std::string helpText() {
                "  --without PROPERTY the same as though nothing were stored for PROPERTY there; repeatable\n"
                "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
                "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines);\n"
-               "                     with --check also gnu (FILE:LINE:COLUMN: lines for editors) or sarif\n"
+               "                     with --check also gnu (FILE:LINE:COLUMN: lines for editors), sarif\n"
+               "                     (code scanning) or prometheus (metrics for node_exporter's textfile\n"
+               "                     collector)\n"
+               "  --output FILE      write the output to FILE, which it replaces whole once it is written\n"
+               "                     (never half a file; FILE is left as it was when anything fails)\n"
                "  --color WHEN       colour the text on a terminal: auto (the default; not with NO_COLOR\n"
                "                     or TERM=dumb), always or never\n"
                "  -h, --help         print this help and exit\n"

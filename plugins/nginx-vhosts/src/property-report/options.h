@@ -14,7 +14,7 @@
 
 namespace report {
 
-enum class Format { text, json, shell, gnu, sarif };
+enum class Format { text, json, shell, gnu, sarif, prometheus };
 
 // A rule left out of the check: everywhere, at the platform level only, or
 // at one app only.
@@ -39,6 +39,9 @@ struct Request {
     // The rows named, each once, in the order of first mention; all 22 when
     // none is named.
     std::vector<const nginx_vhosts::Property*> properties;
+    // --output: the file that the document replaces whole once it is
+    // written; empty for standard output.
+    std::string output;
 
     // Neither --app nor --all-apps: the platform level is reported.
     bool platform() const { return apps.empty() && !allApps; }

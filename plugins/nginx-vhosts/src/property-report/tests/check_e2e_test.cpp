@@ -488,7 +488,7 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
     EXPECT_EQ(
         shell.err,
-        "property-report: --check writes text, json, gnu or sarif, not shell\nTry 'property-report --help' for more "
+        "property-report: --check writes text, json, gnu, sarif or prometheus, not shell\nTry 'property-report --help' for more "
         "information.\n");
 }
 

@@ -50,7 +50,7 @@ TEST_F(Report, UsageErrorsSayWhatIsWrongAndWriteNothingElse) {
         {{"--bogus"}, "unrecognized option \"--bogus\""},
         {{"-x"}, "unrecognized option \"-x\""},
         {{"--app"}, "option --app needs a value"},
-        {{"--format", "yaml"}, "invalid format \"yaml\" (text, json, shell, gnu or sarif)"},
+        {{"--format", "yaml"}, "invalid format \"yaml\" (text, json, shell, gnu, sarif or prometheus)"},
         {{"--all-apps=1"}, "option --all-apps takes no value"},
         {{"--app", "web", "--all-apps"}, "--app and --all-apps cannot be used together"},
         {{"nope"}, "unknown property \"nope\""},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/quote.h"
 #include "property-report/text.h"
 
 namespace check {
@@ -42,6 +43,20 @@ std::pair<std::size_t, std::size_t> ProblemPosition(const Problem& problem) {
     const std::size_t lineStart = before.rfind('\n');
     const std::size_t column = *problem.at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
     return {line, column};
+}
+
+std::string ValidUtf8(std::string_view bytes) {
+    if (common::IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    while (!bytes.empty()) {
+        const std::size_t length = common::FirstCharacterLength(bytes);
+        const bool stray = length == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80U;
+        out.append(stray ? std::string_view("\xEF\xBF\xBD") : bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return out;
 }
 
 }  // namespace check

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "check/run/check.h"
@@ -26,5 +27,9 @@ std::string NamesShown(std::span<const std::string> names, std::size_t shown = 3
 // Whether the entry keeps the store, or a whole level, from being read: an
 // error of no one value.
 bool Blocking(const Problem& problem);
+
+// The text as valid UTF-8, for formats whose strings are Unicode: a byte
+// that is no part of valid UTF-8 becomes U+FFFD.
+std::string ValidUtf8(std::string_view bytes);
 
 }  // namespace check

@@ -15,23 +15,8 @@ namespace {
 
 using common::AppendOutput;
 
-// SARIF's strings are Unicode: a byte that is no part of valid UTF-8 is
-// written as U+FFFD.
-std::string validUtf8(std::string_view bytes) {
-    if (common::IsValidUtf8(bytes)) {
-        return std::string(bytes);
-    }
-    std::string out;
-    while (!bytes.empty()) {
-        const std::size_t length = common::FirstCharacterLength(bytes);
-        const bool stray = length == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80U;
-        out.append(stray ? std::string_view("\xEF\xBF\xBD") : bytes.substr(0, length));
-        bytes.remove_prefix(length);
-    }
-    return out;
-}
-
-void appendString(common::OutputBuffer& out, std::string_view text) { report::AppendJsonBytes(out, validUtf8(text)); }
+// SARIF's strings are Unicode.
+void appendString(common::OutputBuffer& out, std::string_view text) { report::AppendJsonBytes(out, ValidUtf8(text)); }
 
 // A path as a URI reference: unreserved bytes and "/" as they are, every
 // other byte percent-encoded.

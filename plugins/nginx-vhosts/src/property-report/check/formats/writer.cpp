@@ -12,6 +12,7 @@ void choose(Writer& writer, const report::Request& request, bool change) {
         case report::Format::json: writer.format.emplace<JsonWriter>(); return;
         case report::Format::gnu: writer.format.emplace<GnuWriter>().change = change; return;
         case report::Format::sarif: writer.format.emplace<SarifWriter>(); return;
+        case report::Format::prometheus: writer.format.emplace<PrometheusWriter>(); return;
         case report::Format::text:
         case report::Format::shell: break;  // no check in shell: its options say so
     }

@@ -17,6 +17,7 @@
 #include "check/formats/counts.h"
 #include "check/formats/gnu.h"
 #include "check/formats/json.h"
+#include "check/formats/prometheus.h"
 #include "check/formats/sarif.h"
 #include "check/formats/text.h"
 #include "check/run/check.h"
@@ -25,7 +26,7 @@
 namespace check {
 
 struct Writer {
-    std::variant<TextWriter, JsonWriter, GnuWriter, SarifWriter> format;
+    std::variant<TextWriter, JsonWriter, GnuWriter, SarifWriter, PrometheusWriter> format;
 };
 
 // The writer of the request's format, its opening written; change says
