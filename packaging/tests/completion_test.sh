@@ -53,7 +53,7 @@ expect "a property after the app" "x-forwarded-ssl" property-inspector --app web
 complete_with=_property_report
 expect "report: every property name" "$all_names" property-report ""
 expect "report: the options" \
-  "-- --all-apps --app --check --color --explain --format --help --ignore --severity --version --with --without" \
+  "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" \
   property-report --
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
   property-report --check --with hsts-
@@ -68,10 +68,10 @@ expect "report: a rule code prefix" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 Z
 expect "report: after --ignore=" "ZN001 ZN002 ZN003 ZN004 ZN005 ZN006 ZN007 ZN008 ZN009" property-report --check --ignore = ZN00
 expect "report: the severities" "error warning" property-report --check --severity ""
 expect "report: an option prefix" "--all-apps --app" property-report --a
-expect "report: the formats" "gnu json sarif shell text" property-report --format ""
+expect "report: the formats" "gnu json prometheus sarif shell text" property-report --format ""
 expect "report: a format prefix" "sarif shell" property-report --format s
 expect "report: the colours" "always auto never" property-report --color ""
-expect "report: after --format=" "gnu json sarif shell text" property-report --format = ""
+expect "report: after --format=" "gnu json prometheus sarif shell text" property-report --format = ""
 expect "report: app names" ".hidden a\\ b api linked web" property-report --app ""
 expect "report: after --app=" "api" property-report --app = ap
 expect "report: properties after options" "hsts-include-subdomains hsts-max-age hsts-preload" property-report \

@@ -43,14 +43,14 @@ expect "apps, not --global" "a b api linked web" "property-inspector --app "
 expect "apps that begin with a dot" ".hidden" "property-inspector --app ."
 expect "after --app=" "--app=api" "property-inspector --app=ap"
 expect "report: the options" \
-    "-- --all-apps --app --check --color --explain --format --help --ignore --severity --version --with --without" \
+    "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" \
     "property-report --"
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
     "property-report --check --with hsts-"
 expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts-preload" \
     "property-report --check --without hsts-"
 expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" "property-report --ignore ZN70"
-expect "report: the formats" "gnu json sarif shell text" "property-report --format "
+expect "report: the formats" "gnu json prometheus sarif shell text" "property-report --format "
 expect "report: apps" "a b api linked web" "property-report --app "
 expect "report: properties" "proxy-read-timeout" "property-report --all-apps proxy-r"
 set -e ZUVRA_LIB_ROOT

@@ -19,6 +19,9 @@ done
 [[ -x $prefix/bin/property-inspector && -x $prefix/bin/property-report ]] || fail "a program is not executable"
 example=$(find "$prefix/share/doc" -path '*/examples/set-nginx-property' | head -n 1)
 [[ -n $example ]] || fail "the example set command is not installed with the documentation"
+for file in property-check.service property-check.timer property-check.rules.yml property-check.rules.test.yml; do
+  [[ -n $(find "$prefix/share/doc" -path "*/examples/prometheus/$file") ]] || fail "the example $file is not installed"
+done
 for schema in report check check-change; do
   [[ -f $prefix/share/property-report/$schema.schema.json ]] || fail "the schema $schema is not installed"
 done

@@ -64,7 +64,7 @@ expect "apps, not --global" ".hidden a b api linked web" property-inspector --ap
 expect "an app prefix" "web" property-inspector --computed --app w
 expect "after --app=" "api" property-inspector --app=ap
 expect "report: the options" \
-    "-- --all-apps --app --check --color --explain --format --help --ignore --severity --version --with --without" property-report -
+    "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" property-report -
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
     property-report --check --with hsts-
 expect "report: after --with=" "proxy-read-timeout=" property-report --check --with=proxy-r
@@ -73,7 +73,7 @@ expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts
     property-report --check --without hsts-
 expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --ignore ZN70
 expect "report: the severities" "error warning" property-report --severity ""
-expect "report: the formats" "gnu json sarif shell text" property-report --format ""
+expect "report: the formats" "gnu json prometheus sarif shell text" property-report --format ""
 expect "report: after --format=" "sarif shell" property-report --format=s
 expect "report: the colours" "always auto never" property-report --color ""
 expect "report: apps" ".hidden a b api linked web" property-report --all-apps --app ""
