@@ -101,9 +101,9 @@ std::string OpenOutputFile(OutputFile& file, std::string_view path) {
 
 std::string CommitOutputFile(OutputFile& file) {
     int error = 0;
-    if (fsync(file.fd) != 0) {
-        error = errno;
-    } else if (file.replaces && fchmod(file.fd, file.mode) != 0) {
+    // On disk, with the old file's mode, and named, before it takes the
+    // path: the first step that fails stops the rest.
+    if (fsync(file.fd) != 0 || (file.replaces && fchmod(file.fd, file.mode) != 0)) {
         error = errno;
     } else if (file.temporary.empty()) {
         error = nameTemporary(file, true);

@@ -24,25 +24,53 @@ std::string NamesShown(std::span<const std::string> names, std::size_t shown) {
 
 bool Blocking(const Problem& problem) { return !problem.property && Info(problem.rule).severity == Severity::error; }
 
+namespace {
+
+// The file of the entry's property at the level whose value it is.
+std::string valueFile(const Problem& problem) {
+    const bool global = (problem.source && *problem.source == nginx_vhosts::Source::global) || !problem.app;
+    return nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property);
+}
+
+}  // namespace
+
 std::optional<std::string> ProblemFile(const Problem& problem) {
+    if (problem.file) {
+        return problem.file;
+    }
     const bool stored = problem.property && problem.source && !problem.given &&
                         *problem.source != nginx_vhosts::Source::platformDefault;
     if (!stored) {
         return std::nullopt;
     }
-    const bool global = *problem.source == nginx_vhosts::Source::global || !problem.app;
-    return nginx_vhosts::PropertyFilePath(global ? "--global" : *problem.app, *problem.property);
+    return valueFile(problem);
 }
 
-std::pair<std::size_t, std::size_t> ProblemPosition(const Problem& problem) {
+std::string ProblemPlace(const Problem& problem) {
+    if (problem.file) {
+        return *problem.file;
+    }
+    if (problem.property) {
+        return valueFile(problem);
+    }
+    return problem.place.value_or(std::string());
+}
+
+std::string_view TextBeforeProblem(const Problem& problem) {
     if (!problem.at || !problem.value || *problem.at >= problem.value->size()) {
-        return {1, 1};
+        return {};
     }
     const std::string_view before = problem.value->substr(0, *problem.at);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t lineStart = before.rfind('\n');
-    const std::size_t column = *problem.at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
-    return {line, column};
+    return lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+}
+
+std::size_t ProblemLine(const Problem& problem) {
+    if (!problem.at || !problem.value || *problem.at >= problem.value->size()) {
+        return 1;
+    }
+    const std::string_view before = problem.value->substr(0, *problem.at);
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
 }
 
 std::string ValidUtf8(std::string_view bytes) {

@@ -8,12 +8,31 @@
 #include "property-report/text.h"
 
 namespace check {
+namespace {
+
+// The display column of the problem, from 1, as compilers count it for
+// editors: tab stops every 8 columns, an East Asian wide or fullwidth
+// character 2, a combining mark none, any other character and each byte
+// that is no UTF-8 1.
+std::size_t displayColumn(const Problem& problem) {
+    std::string_view before = TextBeforeProblem(problem);
+    std::size_t column = 0;
+    while (!before.empty()) {
+        const std::size_t length = common::FirstCharacterLength(before);
+        column = before[0] == '\t' ? (column / 8 + 1) * 8 : column + common::DisplayWidth(before.substr(0, length));
+        before.remove_prefix(length);
+    }
+    return column + 1;
+}
+
+}  // namespace
 
 void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
     using common::AppendOutput;
     const std::optional<std::string> file = ProblemFile(problem);
     if (file) {
-        const auto [line, column] = ProblemPosition(problem);
+        const std::size_t line = ProblemLine(problem);
+        const std::size_t column = displayColumn(problem);
         // Quoted only where a byte of it needs it.
         const std::string quoted = common::QuoteText(*file);
         AppendOutput(out, quoted.size() == file->size() + 2 ? std::string_view(*file) : std::string_view(quoted));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "check/formats/counts.h"
@@ -13,27 +14,16 @@
 
 namespace check {
 
-// The log up to its results: the tool, its version and manual page, and
-// every rule (id, title, explanation, default level; a retired one is not
-// enabled). Relative file paths are read from the working directory, which
-// the log names as the base PWD.
-void AppendSarifOpening(common::OutputBuffer& out, std::string_view version);
-
-// One result: its rule, level and message, the file that holds the value
-// with the line and column where the problem lies, and a certain fix as a
-// replacement of the file's whole content. An ignored problem is a result
-// suppressed by --ignore.
-void AppendSarifResult(common::OutputBuffer& out, const Problem& problem, bool first, bool ignored);
-
-// The end of the log, ending in a line feed.
-std::string_view SarifClosing();
-
 // The log on standard output; the reach of a change and the summary on
 // standard error.
 struct SarifWriter {
     common::OutputBuffer out;
     bool first = true;
     StderrSummary summary;
+    // Whether the store could be judged, and the entries that kept it from
+    // being: the invocation's notifications, written at the end.
+    bool judged = true;
+    std::string notifications;
 };
 
 void Open(SarifWriter& writer);

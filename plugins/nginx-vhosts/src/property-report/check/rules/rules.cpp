@@ -21,7 +21,18 @@ constexpr std::string_view bytes(const char (&literal)[size]) {
 #define CHECK_RETIRED(why) ExampleKind::retired, "", why, ""
 constexpr std::array rules{
 #define CHECK_RULE(id, code, severity, title, explanation, example) \
-    RuleInfo{Rule::id, code, Severity::severity, title, explanation, example},
+    RuleInfo{Rule::id, #id, code, Severity::severity, title, explanation, example},
+#include "check/rules/rules.def"
+};
+
+struct Security {
+    Rule rule;
+    std::string_view severity;
+};
+
+constexpr std::array security{
+#define CHECK_RULE(id, code, severity, title, explanation, example)
+#define CHECK_SECURITY(id, severity) Security{Rule::id, severity},
 #include "check/rules/rules.def"
 };
 
@@ -51,6 +62,20 @@ std::string wrapped(std::string_view text, std::size_t width) {
 std::span<const RuleInfo> Rules() { return rules; }
 
 const RuleInfo& Info(Rule rule) { return rules[static_cast<std::size_t>(rule)]; }
+
+std::string_view SecuritySeverity(Rule rule) {
+    const auto* found =
+        std::find_if(security.begin(), security.end(), [rule](const Security& each) { return each.rule == rule; });
+    return found == security.end() ? std::string_view() : found->severity;
+}
+
+std::string RuleName(const RuleInfo& rule) {
+    std::string name(rule.id);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    }
+    return name;
+}
 
 const RuleInfo* FindRule(std::string_view code) {
     const auto* found =

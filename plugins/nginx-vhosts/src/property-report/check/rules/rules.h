@@ -26,6 +26,7 @@ enum class ExampleKind {
 
 struct RuleInfo {
     Rule rule;
+    std::string_view id;  // the rule's name in the catalogue, such as forgeableHeader
     std::string_view code;
     Severity severity;
     std::string_view title;
@@ -57,6 +58,13 @@ std::string_view StatusName(const RuleInfo& rule);
 // header that a client writes, bodies of any size, underscores let
 // through), not about how it is written or whether nginx takes it.
 bool AboutWhatItDoes(Rule rule);
+
+// The severity of what a rule about the platform's security warns of, as
+// code-scanning services rank it ("6.5"); empty for the other rules.
+std::string_view SecuritySeverity(Rule rule);
+
+// The rule's name as an identifier in PascalCase: ForgeableHeader.
+std::string RuleName(const RuleInfo& rule);
 
 // What --explain prints: the code and title, the explanation, the example
 // and its fix.

@@ -41,6 +41,13 @@ struct Problem {
     // At the platform level, in a run that judges apps: the apps judged
     // that inherit what the entry is about.
     std::optional<std::vector<std::string>> inheritedBy;
+    // An entry of no one value: the file that it is about, as
+    // ZUVRA_LIB_ROOT names it (a stray file), or else the place, for
+    // formats that give every entry one: the directory of the store or of
+    // a level (ending in "/"), or the path that a probe of the host looked
+    // at.
+    std::optional<std::string> file;
+    std::optional<std::string> place;
 };
 
 // Takes a problem, with the properties whose values it is about; the views

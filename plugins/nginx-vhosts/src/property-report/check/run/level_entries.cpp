@@ -11,12 +11,23 @@
 namespace check {
 namespace {
 
-Problem levelProblem(std::optional<std::string_view> app, Rule rule, std::string message) {
+// place: the directory (ending in "/") or the path that the entry is
+// about.
+Problem levelProblem(std::optional<std::string_view> app, Rule rule, std::string message, std::string place) {
     Problem problem;
     problem.app = app;
     problem.rule = rule;
     problem.message = std::move(message);
+    problem.place = std::move(place);
     return problem;
+}
+
+std::string directoryPlace(std::string_view directory) {
+    std::string place(directory);
+    if (!place.ends_with('/')) {
+        place.push_back('/');
+    }
+    return place;
 }
 
 bool anySelected(const Members& selected, std::initializer_list<std::string_view> names) {
@@ -33,6 +44,7 @@ std::optional<Problem> StoreProblem(const common::StoreState& store) {
     using Kind = common::StoreState::Kind;
     const std::string directory = Shown(store.directory);
     const std::string problem(store.problem);
+    const std::string place = directoryPlace(store.directory);
     switch (store.kind) {
         case Kind::present: break;
         case Kind::noRoot:
@@ -41,19 +53,22 @@ std::optional<Problem> StoreProblem(const common::StoreState& store) {
                                     (store.absent ? ": the values checked are the defaults, not a store of the "
                                                     "platform's"
                                                   : ": no value can be read under it, and the render uses the "
-                                                    "empty value for each"));
+                                                    "empty value for each"),
+                                place);
         case Kind::empty:
             return levelProblem(std::nullopt, Rule::nothingStored,
-                                directory + " " + problem + ": nothing is stored, and every value is a default");
+                                directory + " " + problem + ": nothing is stored, and every value is a default", place);
         case Kind::unreadable:
-            return levelProblem(std::nullopt, Rule::storeUnreadable,
-                                "no value in " + directory + " can be read (" + problem +
-                                    "): the render uses the empty value for each");
+            return levelProblem(
+                std::nullopt, Rule::storeUnreadable,
+                "no value in " + directory + " can be read (" + problem + "): the render uses the empty value for each",
+                place);
         case Kind::unknown:
             return levelProblem(std::nullopt, Rule::storeUnlooked,
                                 directory + " could not be looked at (" + problem +
                                     "): each value is read on its own, and one that cannot be read is an error of "
-                                    "its own");
+                                    "its own",
+                                place);
     }
     return std::nullopt;
 }
@@ -69,13 +84,16 @@ std::vector<Problem> HostProblems(const nginx_vhosts::Host& host, const Interfac
         problems.push_back(levelProblem(
             std::nullopt, Rule::openRestyUnknown,
             Join({"the look for OpenResty at \"", nginx_vhosts::openRestyPath, "\" failed (", host.openRestyUnknown,
-                  "): the default log paths are judged as on a host without it, under ", Shown(host.logRoot)})));
+                  "): the default log paths are judged as on a host without it, under ", Shown(host.logRoot)}),
+            nginx_vhosts::openRestyPath));
     }
     if (!interfaces.unavailable.empty() && anySelected(selected, {"bind-address-ipv4", "bind-address-ipv6"})) {
         problems.push_back(
             levelProblem(std::nullopt, Rule::interfacesUnknown,
                          Join({"the list of this host's interfaces could not be had (", interfaces.unavailable,
-                               "): no listen address was held against the host's addresses"})));
+                               "): no listen address was held against the host's addresses"}),
+                         // The kernel's own list of them.
+                         "/sys/class/net/"));
     }
     return problems;
 }
@@ -83,7 +101,8 @@ std::vector<Problem> HostProblems(const nginx_vhosts::Host& host, const Interfac
 Problem AppsUnlistable(const nginx_vhosts::AppList& listed) {
     return levelProblem(std::nullopt, Rule::appsUnlistable,
                         "the apps in " + Shown(listed.directory) + " cannot be listed (" +
-                            std::string(listed.unlistable) + "): no app is checked");
+                            std::string(listed.unlistable) + "): no app is checked",
+                        directoryPlace(listed.directory));
 }
 
 Members WholeLevel() { return ~Members(); }
@@ -103,12 +122,14 @@ void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
     }
     const std::optional<std::string_view> app =
         level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
+    const std::string place = directoryPlace(nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app));
     if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
         const std::string name = report::DisplayForm(level.app);
         sink(levelProblem(app, Rule::noAppDirectory,
                           firstValue ? "no values are stored for " + name +
                                            ": the change would be its first value (is the name right?)"
-                                     : "no values are stored for " + name + ": every value is the platform's"),
+                                     : "no values are stored for " + name + ": every value is the platform's",
+                          place),
              WholeLevel());
     }
     if (!level.levelUnreadable.empty()) {
@@ -116,7 +137,8 @@ void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
         sink(levelProblem(app, Rule::levelUnreadable,
                           "the values in " + Shown(directoryName) + " cannot be read (" +
                               std::string(level.levelUnreadable) + "): the render uses " +
-                              (level.platform ? "the empty value for each" : "the platform's values in their place")),
+                              (level.platform ? "the empty value for each" : "the platform's values in their place"),
+                          place),
              WholeLevel());
     }
 }
@@ -128,10 +150,14 @@ std::vector<Problem> StrayFiles(const LevelCheck& level, const std::vector<Stray
         if (!level.selected.test(CatalogueIndex(*nginx_vhosts::FindProperty(meant)))) {
             continue;
         }
-        problems.push_back(
+        const std::string directory = nginx_vhosts::LevelDirectoryPath(app);
+        Problem problem =
             levelProblem(level.platform ? std::nullopt : std::optional<std::string_view>(level.app), Rule::strayFile,
-                         "the file " + Shown(name) + " in " + Shown(nginx_vhosts::LevelDirectoryPath(app)) +
-                             " is read by neither the platform nor nginx: did you mean " + std::string(meant) + "?"));
+                         "the file " + Shown(name) + " in " + Shown(directory) +
+                             " is read by neither the platform nor nginx: did you mean " + std::string(meant) + "?",
+                         directoryPlace(directory));
+        problem.file = directory + "/" + name;
+        problems.push_back(std::move(problem));
     }
     return problems;
 }
