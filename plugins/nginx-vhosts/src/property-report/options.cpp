@@ -278,6 +278,13 @@ ParseResult parseArguments(int count, const char* const* arguments) {
                 return failure("option " + shown + " takes no value");
             }
             value = rest.substr(equals + 1);
+        } else if (option->id == OptionId::color) {
+            // --color alone is --color=always, as with GNU ls; a WHEN that
+            // follows is still taken.
+            const bool when = i + 1 < count && (std::string_view(arguments[i + 1]) == "auto" ||
+                                                std::string_view(arguments[i + 1]) == "always" ||
+                                                std::string_view(arguments[i + 1]) == "never");
+            value = when ? std::string_view(arguments[++i]) : std::string_view("always");
         } else if (option->takesValue) {
             if (i + 1 >= count) {
                 return failure("option " + shown + " needs a value");
@@ -356,8 +363,8 @@ std::string helpText() {
                "                     collector)\n"
                "  --output FILE      write the output to FILE, which it replaces whole once it is written\n"
                "                     (never half a file; FILE is left as it was when anything fails)\n"
-               "  --color WHEN       colour the text on a terminal: auto (the default; not with NO_COLOR\n"
-               "                     or TERM=dumb), always or never\n"
+               "  --color[=WHEN]     colour the text on a terminal: auto (the default; not with NO_COLOR\n"
+               "                     or TERM=dumb), always (also --color alone) or never\n"
                "  -h, --help         print this help and exit\n"
                "  --version          print the version and exit\n"
                "\n"

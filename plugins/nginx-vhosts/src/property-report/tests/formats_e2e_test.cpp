@@ -153,4 +153,56 @@ TEST_F(Formats, GnuMessagesThatVimJumpsTo) {
     EXPECT_TRUE(notCheck.exited(2)) << notCheck.describe();
 }
 
+// Columns as each reader counts them: display columns for editors (tab
+// stops every 8, a wide character 2), code points for code scanning; and
+// the line, past the first.
+TEST_F(Formats, ColumnsInTheUnitOfEachReader) {
+    const struct {
+        std::string property;
+        std::string value;
+        std::string gnu;  // LINE:COLUMN
+        int sarifLine;
+        int sarifColumn;
+    } cases[] = {
+        {"proxy-read-timeout", "90;", "1:3", 1, 3},
+        {"proxy-read-timeout", "\xe6\x97\xa5\xe6\x9c\xac;", "1:5", 1, 3},  // two wide characters
+        {"proxy-read-timeout", "\xc3\xa9;", "1:2", 1, 2},
+        {"proxy-read-timeout", "\xff;", "1:2", 1, 2},  // a byte that is no UTF-8
+        {"proxy-read-timeout", "a\tb;", "1:10", 1, 4},
+        {"proxy-read-timeout", "90\n90;", "2:3", 2, 3},
+        {"x-forwarded-proto-value", "\"\xe6\x97\xa5\xe6\x9c\xac\nX\"", "1:6", 1, 4},
+        {"x-forwarded-proto-value", "\"\tab\nX\"", "1:11", 1, 5},
+        {"x-forwarded-proto-value", "\"a\nb\xc3\xa9\nX\"", "1:3", 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        store("web", c.property, c.value);
+        const Outcome gnu = report({"--check", "--format=gnu", "--app", "web", c.property});
+        const std::string file = tree.path("config/nginx/web/" + c.property);
+        EXPECT_EQ(gnu.out.substr(0, file.size() + c.gnu.size() + 3), file + ":" + c.gnu + ": ") << gnu.out;
+        const Outcome sarif = report({"--check", "--format=sarif", "--app", "web", c.property});
+        EXPECT_NE(sarif.out.find("\"region\": {\"startLine\": " + std::to_string(c.sarifLine) +
+                                 ", \"startColumn\": " + std::to_string(c.sarifColumn) + "}"),
+                  std::string::npos)
+            << sarif.out;
+        EXPECT_NE(sarif.out.find("\"columnKind\": \"unicodeCodePoints\""), std::string::npos);
+    }
+}
+
+// A misspelt file is about that file, in every format.
+TEST_F(Formats, AStrayFileNamesItself) {
+    store("web", "proxy-read-timout", "5s");
+    const std::string file = tree.path("config/nginx/web/proxy-read-timout");
+    const Outcome json = report({"--check", "--format=json", "--app", "web", "proxy-read-timeout"});
+    EXPECT_NE(json.out.find("\"code\": \"ZN012\", \"fix\": null, \"file\": \"" + file + "\""), std::string::npos)
+        << json.out;
+    const Outcome gnu = report({"--check", "--format=gnu", "--app", "web", "proxy-read-timeout"});
+    EXPECT_EQ(gnu.out, file + ":1:1: warning: the file \"proxy-read-timout\" in \"" + tree.path("config/nginx/web") +
+                           "\" is read by neither the platform nor nginx: did you mean proxy-read-timeout? [ZN012]\n")
+        << gnu.out;
+    const Outcome sarif = report({"--check", "--format=sarif", "--app", "web", "proxy-read-timeout"});
+    const std::string uri = file.substr(1);  // from the root of the file system
+    EXPECT_NE(sarif.out.find("{\"uri\": \"" + uri + "\", \"uriBaseId\": \"ROOT\"}"), std::string::npos) << sarif.out;
+}
+
 }  // namespace

@@ -260,6 +260,41 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
     }
 }
 
+TEST(ParseArguments, ColorWithAndWithoutWhen) {
+    const struct {
+        std::vector<const char*> args;
+        report::Color color;
+        std::vector<std::string> properties;  // named, besides
+    } cases[] = {
+        {{"--check"}, report::Color::automatic, {}},
+        {{"--check", "--color"}, report::Color::always, {}},
+        {{"--check", "--color", "hsts"}, report::Color::always, {"hsts"}},
+        {{"--check", "--color", "never"}, report::Color::never, {}},
+        {{"--check", "--color", "auto", "hsts"}, report::Color::automatic, {"hsts"}},
+        {{"--check", "--color=never", "--color"}, report::Color::always, {}},
+        {{"--check", "--color=always"}, report::Color::always, {}},
+        {{"--check", "--color", "--", "never"}, report::Color::always, {"never"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(show(c.args));
+        const report::ParseResult result = report::parseArguments(static_cast<int>(c.args.size()), c.args.data());
+        if (c.properties == std::vector<std::string>{"never"}) {
+            // "never" after "--" is a property name, and no property's.
+            EXPECT_EQ(result.status, ParseStatus::error);
+            EXPECT_EQ(result.message, "unknown property \"never\"");
+            continue;
+        }
+        ASSERT_EQ(result.status, ParseStatus::ok) << result.message;
+        EXPECT_EQ(result.request.color, c.color);
+        if (!c.properties.empty()) {
+            ASSERT_EQ(result.request.properties.size(), 1U);
+            EXPECT_EQ(result.request.properties[0]->name, c.properties[0]);
+        }
+    }
+    const std::vector<const char*> bad = {"--check", "--color=sometimes"};
+    EXPECT_EQ(report::parseArguments(2, bad.data()).message, "invalid --color \"sometimes\" (auto, always or never)");
+}
+
 TEST(ParseArguments, IgnoredRulesAndSeverity) {
     const std::vector<const char*> args = {"--check", "--ignore", "ZN201,ZN701:web", "--ignore=ZN402:-",
                                            "--severity=error"};
