@@ -27,6 +27,7 @@ constexpr std::array rules{
 
 struct Security {
     Rule rule;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
     std::string_view severity;
 };
 

@@ -156,7 +156,7 @@ std::vector<Problem> StrayFiles(const LevelCheck& level, const std::vector<Stray
                          "the file " + Shown(name) + " in " + Shown(directory) +
                              " is read by neither the platform nor nginx: did you mean " + std::string(meant) + "?",
                          directoryPlace(directory));
-        problem.file = directory + "/" + name;
+        problem.file = Join({directory, "/", name});
         problems.push_back(std::move(problem));
     }
     return problems;
