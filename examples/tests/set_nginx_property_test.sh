@@ -128,6 +128,53 @@ expect 3 "a store whose apps cannot be listed"
 [[ $err == *"cannot be judged"* && $err == *"[ZN002]"* ]] || fail "the reason is not shown: [$err]"
 [[ ! -e $root/config/nginx/--global/hsts ]] || fail "a value was stored though the change was not judged"
 
+# A directory, or anything else that a rename would not replace, where a
+# value goes: refused before anything is written.
+for kind in directory fifo; do
+  fresh
+  place=$root/config/nginx/web/proxy-buffers
+  if [[ $kind == directory ]]; then mkdir "$place"; else mkfifo "$place"; fi
+  before=$(snapshot)
+  run web proxy-buffer-size=128k 'proxy-buffers=4 256k' proxy-busy-buffers-size=256k
+  expect 3 "a $kind where a value goes"
+  [[ $out != *stored* ]] || fail "a $kind in its place, and the script says it stored: [$out]"
+  [[ $err == *"is no regular file"* ]] || fail "the $kind is not named: [$err]"
+  [[ $(snapshot) == "$before" ]] || fail "something was stored beside the $kind"
+  [[ -z $(find "$root" -name '.*.*' ! -name '.' ) ]] || fail "a temporary was left beside the $kind"
+done
+
+# A mistyped app: the app meant is named.
+fresh
+run wbe hsts=true
+expect 2 "a mistyped app"
+[[ $err == *'(did you mean web?)'* ]] || fail "the mistyped app gets no hint: [$err]"
+
+# Two runs at once, each of which passes alone, on a check slow enough
+# that both would judge the store as it was: the lock makes the second
+# judge what the first left, and the store passes the check at the end.
+# (Without the lock, a round fails when the second run's value of the
+# busy buffers is renamed last: one round in two.)
+slow=$scratch/slow-report
+printf '#!/bin/sh\nsleep 0.3\nexec "%s" "$@"\n' "$report" >"$slow"
+chmod 755 "$slow"
+for round in 1 2 3 4 5 6 7 8; do
+  fresh
+  ZUVRA_LIB_ROOT=$root PROPERTY_REPORT=$slow dash "$script" web proxy-buffer-size=16k proxy-busy-buffers-size=16k \
+    >/dev/null 2>&1 &
+  first=$!
+  ZUVRA_LIB_ROOT=$root PROPERTY_REPORT=$slow dash "$script" web proxy-busy-buffers-size=8k client-max-body-size=2m \
+    >/dev/null 2>&1 &
+  second=$!
+  wait "$first"
+  first_status=$?
+  wait "$second"
+  second_status=$?
+  [[ $((first_status + second_status)) -le 1 ]] ||
+    fail "round $round: statuses $first_status and $second_status: at most one may be refused"
+  ZUVRA_LIB_ROOT=$root "$report" --check --app web >/dev/null 2>&1 ||
+    fail "round $round: two runs at once left a store that fails the check: $(ZUVRA_LIB_ROOT=$root "$report" --check --app web 2>&1)"
+done
+
 if ((failures > 0)); then
   echo "$failures failed"
   exit 1

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "check/rules/rules.h"
 #include "nginx-vhosts/catalogue.h"
 
 namespace report {
@@ -54,6 +55,47 @@ std::string_view PropertyMeant(std::string_view name) {
                 return {};
             }
             found = property.name;
+        }
+    }
+    return found;
+}
+
+std::string_view NameMeant(std::string_view name, std::span<const std::string> known) {
+    std::string_view found;
+    for (const std::string& each : known) {
+        if (each == name) {
+            return {};
+        }
+        if (OneSlip(name, each)) {
+            if (!found.empty() && found != each) {
+                return {};
+            }
+            found = each;
+        }
+    }
+    return found;
+}
+
+std::string_view CodeMeant(std::string_view code) {
+    if (check::FindRule(code) != nullptr) {
+        return {};
+    }
+    std::string written(code);
+    for (char& c : written) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    if (const check::RuleInfo* rule = check::FindRule(written)) {
+        return rule->code;
+    }
+    std::string_view found;
+    for (const check::RuleInfo& rule : check::Rules()) {
+        if (OneSlip(written, rule.code)) {
+            if (!found.empty()) {
+                return {};
+            }
+            found = rule.code;
         }
     }
     return found;

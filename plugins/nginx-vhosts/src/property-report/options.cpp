@@ -60,7 +60,10 @@ std::string addIgnored(Request& request, std::string_view list) {
         const std::string_view code = item.substr(0, colon);
         const check::RuleInfo* rule = check::FindRule(code);
         if (rule == nullptr) {
-            return "unknown rule code " + common::QuoteText(code) + " in --ignore (" + std::string(listRules) + ")";
+            const std::string_view meant = CodeMeant(code);
+            return "unknown rule code " + common::QuoteText(code) + " in --ignore (" +
+                   (meant.empty() ? std::string() : "did you mean " + std::string(meant) + "? ") +
+                   std::string(listRules) + ")";
         }
         Ignored ignored{rule->rule, Ignored::Scope::everywhere, {}, std::string(item)};
         if (colon != std::string_view::npos) {

@@ -125,10 +125,15 @@ void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
     const std::string place = directoryPlace(nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app));
     if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
         const std::string name = report::DisplayForm(level.app);
+        // A slip of the name looks the same: the app meant, when the store
+        // has one plainly so.
+        const nginx_vhosts::AppList stored = nginx_vhosts::AppNamesStored();
+        const std::string_view meant = report::NameMeant(level.app, stored.apps);
+        const std::string hint = meant.empty() ? std::string() : "; did you mean " + report::DisplayForm(meant) + "?";
         sink(levelProblem(app, Rule::noAppDirectory,
                           firstValue ? "no values are stored for " + name +
-                                           ": the change would be its first value (is the name right?)"
-                                     : "no values are stored for " + name + ": every value is the platform's",
+                                           ": the change would be its first value (is the name right?)" + hint
+                                     : "no values are stored for " + name + ": every value is the platform's" + hint,
                           place),
              WholeLevel());
     }
