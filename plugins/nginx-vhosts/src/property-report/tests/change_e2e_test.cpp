@@ -350,7 +350,7 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "web proxy-busy-buffers-size app: error: with proxy-buffer-size \"16k\" (given), proxy-buffers \"8 4k\" "
          "(default) and proxy-busy-buffers-size \"8k\" (app), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
-         "proxy_buffers (set with it: --with proxy-buffer-size=8k) [ZN207]\n"
+         "proxy_buffers (set with it: --app web --with proxy-buffer-size=8k) [ZN207]\n"
          "proxy-buffer-size: taken by 3 apps: api, docs, web; kept by no app\n"
          "the change brings 1 error, 0 warnings, 1 already there, 0 removed, 30 values checked\n"},
         {{"--with", "proxy-buffer-size=16k"},
@@ -585,6 +585,44 @@ TEST_F(ChangeTable, WhatBlocksAChangeAndWhatDoesNot) {
                                   "that keeps the change from being judged in full), 0 removed"),
               std::string::npos)
         << outOfReach.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry that a change's document lists among its problems is counted
+// in its summary's errors or warnings: also those shown as what the change
+// is judged against (an app with no directory, a file that nobody reads).
+TEST_F(ChangeTable, EachProblemListedIsCounted) {
+    store("web", "proxy-read-timout", "5s");
+    const struct {
+        std::vector<std::string> args;
+        std::size_t errors;
+        std::size_t warnings;
+    } cases[] = {
+        {{"--app", "new", "--with", "hsts=true"}, 0, 1},
+        {{"--app", "web", "--with", "proxy-read-timeout=30s"}, 0, 1},
+        {{"--app", "web", "--with", "proxy-buffering=maybe"}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--check", "--format=json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = report(args);
+        EXPECT_NE(outcome.out.find("\"summary\": {\"errors\": " + std::to_string(c.errors) +
+                                   ", \"warnings\": " + std::to_string(c.warnings) + ", "),
+                  std::string::npos)
+            << outcome.out;
+        // As many problems as the counts say.
+        const std::string problems = outcome.out.substr(0, outcome.out.find("\"summary\""));
+        std::size_t listed = 0;
+        for (std::size_t at = problems.find("{\"app\": "); at != std::string::npos;
+             at = problems.find("{\"app\": ", at + 1)) {
+            ++listed;
+        }
+        EXPECT_EQ(listed, c.errors + c.warnings) << outcome.out;
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
               "api proxy-buffer-size app: error: with proxy-buffer-size \"16k\" (app), proxy-buffers \"8 4k\" "
               "(default) and proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: "
               "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of "
-              "the proxy_buffers (set with it: --with proxy-busy-buffers-size=16k) [ZN207]\n"
+              "the proxy_buffers (set with it: --app api --with proxy-busy-buffers-size=16k) [ZN207]\n"
               "web client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
               "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
               "web hsts app: error: \"True\" is not a boolean of the platform: exactly true or false (fix: \"true\") "
@@ -249,8 +249,20 @@ TEST_F(Check, AppNamesThatAreNoAppsAndAppsWithNothingStored) {
     const Outcome typo = report({"--check", "--app", "wbe", "hsts"});
     EXPECT_TRUE(typo.exited(0)) << typo.describe();
     EXPECT_EQ(typo.out,
-              "wbe - -: warning: no values are stored for wbe: every value is the platform's [ZN003]\n"
+              "wbe - -: warning: no values are stored for wbe: every value is the platform's; did you mean web? "
+              "[ZN003]\n"
               "0 errors, 1 warning, 1 value checked\n");
+    // No hint where the store holds no app one slip away, or two.
+    tree.directory("config/nginx/wen");
+    const Outcome two = report({"--check", "--app", "weh", "hsts"});
+    EXPECT_EQ(two.out,
+              "weh - -: warning: no values are stored for weh: every value is the platform's [ZN003]\n"
+              "0 errors, 1 warning, 1 value checked\n");
+    const Outcome far = report({"--check", "--app", "xyz", "hsts"});
+    EXPECT_EQ(far.out.find("did you mean"), std::string::npos) << far.out;
+    // A change's first value at a mistyped app: the hint too.
+    const Outcome first = report({"--check", "--app", "wben", "--with", "hsts=true", "hsts"});
+    EXPECT_NE(first.out.find("(is the name right?); did you mean wen? [ZN003]"), std::string::npos) << first.out;
     // An app named "-" cannot pass for the platform level.
     const Outcome dash = report({"--check", "--app", "-", "hsts"});
     EXPECT_EQ(dash.out,
@@ -486,10 +498,10 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
 
     const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
-    EXPECT_EQ(
-        shell.err,
-        "property-report: --check writes text, json, gnu, sarif or prometheus, not shell\nTry 'property-report --help' for more "
-        "information.\n");
+    EXPECT_EQ(shell.err,
+              "property-report: --check writes text, json, gnu, sarif or prometheus, not shell\nTry 'property-report "
+              "--help' for more "
+              "information.\n");
 }
 
 // Values as people paste them, end to end: the fix is the value without

@@ -163,7 +163,7 @@ TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
          "EIO",
          {"--check", "--app", "wbe", "proxy-read-timeout"},
          0,
-         {"wbe - -: warning: no values are stored for wbe: every value is the platform's [ZN003]"},
+         {"wbe - -: warning: no values are stored for wbe: every value is the platform's; did you mean web? [ZN003]"},
          {},
          ""},
         {"an app's directory that cannot be opened, in the report",

@@ -186,7 +186,16 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
          false,
          Format::text,
          {},
-         "unknown rule code \"zn202\" in --ignore (see 'property-report --explain list' for every rule)"},
+         "unknown rule code \"zn202\" in --ignore (did you mean ZN202? see 'property-report --explain list' for every "
+         "rule)"},
+        {{"--check", "--ignore=ZN7O1"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "unknown rule code \"ZN7O1\" in --ignore (did you mean ZN701? see 'property-report --explain list' for every "
+         "rule)"},
         {{"--check", "--ignore", "ZN201:"},
          error,
          {},

@@ -22,6 +22,10 @@ struct Counts {
     std::size_t already = 0;   // problems there with it and without it
     std::size_t removed = 0;   // problems that it takes away
     std::size_t blocking = 0;  // of those already there, errors of the store or of a whole level
+    // Of those already there, the entries of the store, a whole level or
+    // the host, which a change's run shows beside what it brings.
+    std::size_t shownErrors = 0;
+    std::size_t shownWarnings = 0;
     // The --ignore items, as given, that matched no problem of the run.
     std::vector<std::string_view> unusedIgnores;
 };

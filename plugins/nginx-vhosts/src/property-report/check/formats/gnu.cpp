@@ -27,7 +27,7 @@ std::size_t displayColumn(const Problem& problem) {
 
 }  // namespace
 
-void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking) {
+void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool nameApp) {
     using common::AppendOutput;
     const std::optional<std::string> file = ProblemFile(problem);
     if (file) {
@@ -54,12 +54,14 @@ void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool ma
         }
         AppendOutput(out, ": ");
     }
-    AppendMessage(out, problem, false);
+    AppendMessage(out, problem, false, nameApp);
 }
 
 void Open(GnuWriter&) {}
 
-void Shown(GnuWriter& writer, const Problem& problem) { AppendProblemGnu(writer.out, problem, writer.change); }
+void Shown(GnuWriter& writer, const Problem& problem) {
+    AppendProblemGnu(writer.out, problem, writer.change, writer.nameApp);
+}
 
 // Counted in the summary, not listed.
 void Ignored(GnuWriter&, const Problem&) {}

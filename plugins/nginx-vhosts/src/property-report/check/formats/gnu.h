@@ -15,11 +15,13 @@ namespace check {
 // FILE the path of the file that holds the value as ZUVRA_LIB_ROOT names
 // it, LINE and COLUMN the byte of the value where the problem lies (1:1 for
 // the whole value); a problem in no file names the program instead.
-void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false);
+void AppendProblemGnu(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false,
+                      bool nameApp = false);
 
 struct GnuWriter {
     common::OutputBuffer out;
     bool change = false;
+    bool nameApp = false;  // the run is over every app: companions name their app
     StderrSummary summary;
 };
 

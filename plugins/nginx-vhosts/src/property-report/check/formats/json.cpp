@@ -119,9 +119,11 @@ void Close(JsonWriter& writer, const Counts& counts) {
         AppendOutput(out, std::to_string(value));
         AppendOutput(out, last ? "}" : ", ");
     };
+    // The document's counts are of what it lists: in a change's, the
+    // entries shown as already there are among the problems too.
     AppendOutput(out, "\n],\n\"summary\": {");
-    count("errors", counts.errors);
-    count("warnings", counts.warnings);
+    count("errors", counts.errors + counts.shownErrors);
+    count("warnings", counts.warnings + counts.shownWarnings);
     count("ignored", counts.ignored);
     if (counts.change) {
         count("already", counts.already);

@@ -32,7 +32,11 @@ std::string pasteable(std::string_view text) {
 
 }  // namespace
 
-void AppendMessage(common::OutputBuffer& out, const Problem& problem, bool colored) {
+std::string CompanionsLevel(const Problem& problem, bool nameApp) {
+    return nameApp && problem.app ? "--app " + pasteable(*problem.app) + " " : std::string();
+}
+
+void AppendMessage(common::OutputBuffer& out, const Problem& problem, bool colored, bool nameApp) {
     AppendOutput(out, problem.message);
     if (problem.inheritedBy && !problem.inheritedBy->empty()) {
         AppendOutput(out, " (inherited by " + NamesShown(*problem.inheritedBy) + ")");
@@ -45,9 +49,11 @@ void AppendMessage(common::OutputBuffer& out, const Problem& problem, bool color
         AppendOutput(out, ")");
     }
     if (!problem.companions.empty()) {
-        AppendOutput(out, " (set with it:");
+        AppendOutput(out, " (set with it: " + CompanionsLevel(problem, nameApp));
+        bool first = true;
         for (const auto& [property, value] : problem.companions) {
-            AppendOutput(out, " --with " + pasteable(Join({property, "=", value})));
+            AppendOutput(out, (first ? "--with " : " --with ") + pasteable(Join({property, "=", value})));
+            first = false;
         }
         AppendOutput(out, ")");
     }

@@ -15,6 +15,12 @@ void AppendSeverity(common::OutputBuffer& out, const Problem& problem, bool mark
 
 // "MESSAGE (inherited by ...) (fix: "VALUE") (set with it: --with ...)
 // [CODE]" and a line feed; when coloured, the fix and the code set apart.
-void AppendMessage(common::OutputBuffer& out, const Problem& problem, bool colored);
+// nameApp: the run is not at the entry's app (a run over every app), so
+// the values to set with it name their level: --app APP --with ...
+void AppendMessage(common::OutputBuffer& out, const Problem& problem, bool colored, bool nameApp);
+
+// "--app APP " (the app as a shell word) when nameApp and the entry is an
+// app's, else nothing: what goes before the --with of its companions.
+std::string CompanionsLevel(const Problem& problem, bool nameApp);
 
 }  // namespace check

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check/formats/entry.h"
+#include "check/formats/message.h"
 #include "check/rules/rules.h"
 #include "common/quote.h"
 #include "property-report/json.h"
@@ -99,7 +100,7 @@ std::string fingerprintOf(const Problem& problem) {
 
 // The message as the text line gives it: with the apps that inherit it, the
 // fix and the companions.
-std::string messageOf(const Problem& problem) {
+std::string messageOf(const Problem& problem, bool nameApp) {
     std::string text;
     if (problem.app || problem.property) {
         text.append(problem.app ? *problem.app : std::string_view("-"));
@@ -116,7 +117,12 @@ std::string messageOf(const Problem& problem) {
         text.append(" (fix: \"").append(*problem.fix).append("\")");
     }
     for (const auto& [property, value] : problem.companions) {
-        text.append(" (set with it: ").append(property).append("=").append(value).append(")");
+        text.append(" (set with it: ")
+            .append(CompanionsLevel(problem, nameApp))
+            .append(property)
+            .append("=")
+            .append(value)
+            .append(")");
     }
     return text;
 }
@@ -172,7 +178,7 @@ void appendOpening(common::OutputBuffer& out, std::string_view version) {
 // column where the problem lies, a fingerprint, and a certain fix as a
 // replacement of the file's whole content. An ignored problem is a result
 // suppressed by --ignore.
-void appendResult(common::OutputBuffer& out, const Problem& problem, bool first, bool ignored) {
+void appendResult(common::OutputBuffer& out, const Problem& problem, bool first, bool ignored, bool nameApp) {
     const RuleInfo& rule = Info(problem.rule);
     AppendOutput(out, first ? "\n  {\"ruleId\": \"" : ",\n  {\"ruleId\": \"");
     AppendOutput(out, rule.code);
@@ -181,7 +187,7 @@ void appendResult(common::OutputBuffer& out, const Problem& problem, bool first,
     AppendOutput(out, ", \"level\": \"");
     AppendOutput(out, SeverityName(rule.severity));
     AppendOutput(out, "\", \"message\": {\"text\": ");
-    appendString(out, messageOf(problem));
+    appendString(out, messageOf(problem, nameApp));
     AppendOutput(out, "}");
     const std::size_t line = ProblemLine(problem);
     AppendOutput(out, ", \"locations\": [{\"physicalLocation\": {\"artifactLocation\": ");
@@ -216,7 +222,7 @@ void noteBlocking(SarifWriter& writer, const Problem& problem) {
     common::OutputBuffer note{{}, SIZE_MAX};
     AppendOutput(note, writer.judged ? "\n  {\"level\": \"error\", \"message\": {\"text\": "
                                      : ",\n  {\"level\": \"error\", \"message\": {\"text\": ");
-    appendString(note, messageOf(problem));
+    appendString(note, messageOf(problem, writer.nameApp));
     AppendOutput(note, "}, \"associatedRule\": {\"id\": \"");
     AppendOutput(note, Info(problem.rule).code);
     AppendOutput(note, "\", \"index\": " + std::to_string(static_cast<std::size_t>(problem.rule)) + "}}");
@@ -229,13 +235,13 @@ void noteBlocking(SarifWriter& writer, const Problem& problem) {
 void Open(SarifWriter& writer) { appendOpening(writer.out, PROPERTY_REPORT_VERSION); }
 
 void Shown(SarifWriter& writer, const Problem& problem) {
-    appendResult(writer.out, problem, writer.first, false);
+    appendResult(writer.out, problem, writer.first, false, writer.nameApp);
     writer.first = false;
     noteBlocking(writer, problem);
 }
 
 void Ignored(SarifWriter& writer, const Problem& problem) {
-    appendResult(writer.out, problem, writer.first, true);
+    appendResult(writer.out, problem, writer.first, true, writer.nameApp);
     writer.first = false;
     noteBlocking(writer, problem);
 }

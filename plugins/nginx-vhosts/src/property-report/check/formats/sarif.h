@@ -19,6 +19,7 @@ namespace check {
 struct SarifWriter {
     common::OutputBuffer out;
     bool first = true;
+    bool nameApp = false;  // the run is over every app: companions name their app
     StderrSummary summary;
     // Whether the store could be judged, and the entries that kept it from
     // being: the invocation's notifications, written at the end.

@@ -10,7 +10,8 @@
 
 namespace check {
 
-void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool colored) {
+void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking, bool colored,
+                       bool nameApp) {
     // An app named "-" is quoted, so that it cannot pass for the platform.
     common::AppendOutput(out, !problem.app          ? std::string("-")
                               : *problem.app == "-" ? common::QuoteText(*problem.app)
@@ -21,13 +22,13 @@ void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool m
     common::AppendOutput(out, problem.source ? SourceShown(*problem.source, problem.given) : "-");
     common::AppendOutput(out, ": ");
     AppendSeverity(out, problem, markBlocking, colored);
-    AppendMessage(out, problem, colored);
+    AppendMessage(out, problem, colored, nameApp);
 }
 
 void Open(TextWriter&) {}
 
 void Shown(TextWriter& writer, const Problem& problem) {
-    AppendProblemLine(writer.out, problem, writer.change, writer.colored);
+    AppendProblemLine(writer.out, problem, writer.change, writer.colored, writer.nameApp);
 }
 
 // Counted in the summary, not listed.

@@ -16,12 +16,13 @@ namespace check {
 // when coloured, the severity word is in bold red or yellow, the code and
 // the fix set apart.
 void AppendProblemLine(common::OutputBuffer& out, const Problem& problem, bool markBlocking = false,
-                       bool colored = false);
+                       bool colored = false, bool nameApp = false);
 
 struct TextWriter {
     common::OutputBuffer out;
     bool change = false;
     bool colored = false;
+    bool nameApp = false;  // the run is over every app: companions name their app
 };
 
 void Open(TextWriter& writer);

@@ -10,8 +10,13 @@ namespace {
 void choose(Writer& writer, const report::Request& request, bool change) {
     switch (request.format) {
         case report::Format::json: writer.format.emplace<JsonWriter>(); return;
-        case report::Format::gnu: writer.format.emplace<GnuWriter>().change = change; return;
-        case report::Format::sarif: writer.format.emplace<SarifWriter>(); return;
+        case report::Format::gnu: {
+            GnuWriter& gnu = writer.format.emplace<GnuWriter>();
+            gnu.change = change;
+            gnu.nameApp = request.allApps;
+            return;
+        }
+        case report::Format::sarif: writer.format.emplace<SarifWriter>().nameApp = request.allApps; return;
         case report::Format::prometheus: writer.format.emplace<PrometheusWriter>(); return;
         case report::Format::text:
         case report::Format::shell: break;  // no check in shell: its options say so
@@ -19,6 +24,7 @@ void choose(Writer& writer, const report::Request& request, bool change) {
     TextWriter& text = writer.format.emplace<TextWriter>();
     text.change = change;
     text.colored = report::ColorWanted(request.color);
+    text.nameApp = request.allApps;
 }
 
 }  // namespace

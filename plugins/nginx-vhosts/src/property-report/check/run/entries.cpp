@@ -84,6 +84,7 @@ void Already(Entries& entries, const Problem& problem) {
         return;
     }
     const bool error = Info(problem.rule).severity == Severity::error;
+    ++(error ? entries.counts.shownErrors : entries.counts.shownWarnings);
     if (error) {
         ++entries.counts.blocking;
     }
