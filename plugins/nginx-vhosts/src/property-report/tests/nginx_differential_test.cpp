@@ -191,6 +191,8 @@ struct OurVerdict {
     std::vector<Values> companions;                          // each set offered with the values it names
     // A host-dependent warning that nginx's acceptance disproves.
     bool disprovable = false;
+    // What the messages of errors say that nginx says: "(nginx: REASON)".
+    std::vector<std::string> reasons;
 };
 
 OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const nv::Host& host) {
@@ -215,6 +217,15 @@ OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const
             verdict.companions.push_back(std::move(set));
         }
         const bool error = check::Info(rule).severity == check::Severity::error;
+        for (std::size_t at = problem.message.find("(nginx: "); error && at != std::string::npos;
+             at = problem.message.find("(nginx: ", at + 1)) {
+            const std::size_t end = problem.message.find(')', at);
+            std::string reason = problem.message.substr(at + 8, end - at - 8);
+            if (reason.size() > 1 && reason.front() == '"' && reason.back() == '"') {
+                reason = reason.substr(1, reason.size() - 2);
+            }
+            verdict.reasons.push_back(reason);
+        }
         Ours kind = Ours::pass;
         if (error) {
             kind = onPurpose(rule) ? Ours::errorOnPurpose : Ours::error;
@@ -608,6 +619,15 @@ std::vector<Trial> tableTrials() {
     // Log paths that name a directory: on every host, or on this one.
     add(t, "log paths naming a directory", "access-log-path", {"@/.", "@/..", "@/a/..", "@", "/tmp", "@/./a.log"});
     add(t, "log paths naming a directory", "error-log-path", {"@/.", "@/..", "/tmp", "@/e.log/."});
+    // A descriptor's directory holds its numbers and nothing else.
+    for (const char* property : {"access-log-path", "error-log-path"}) {
+        add(t, "descriptor paths", property,
+            {"/dev/fd/2", "/proc/self/fd/2", "/dev/fd/2x", "/dev/fd/x", "/proc/self/fd/1\xef\xbc\x9b",
+             "/proc/self/fd/1/x", "/dev/fd/1 ", "/dev/fd/01"});
+    }
+    add(t, "syslog paths", "error-log-path",
+        {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",
+         "syslog:server=http://127.0.0.1", "syslog:server=unix:/dev/log"});
     // nginx counts the blank that ends a word: in the value, and where the
     // template puts one after it (the access log's path before its format).
     {
@@ -911,6 +931,8 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     std::string brokenFixes;
     int companionsTried = 0;
     std::string brokenCompanions;
+    int reasonsTried = 0;
+    std::string wrongReasons;
     for (const Trial& trial : trials) {
         const bool listen6 = trial.values.count("bind-address-ipv6") > 0;
         if (listen6 && !ipv6) {
@@ -954,6 +976,12 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             ++tally.agreed;
         } else {
             disagreements += row;
+        }
+        // Where one error says what nginx says, nginx says it.
+        ++reasonsTried;
+        if (check.ours == Ours::error && nginx.rejects && check.reasons.size() == 1 &&
+            nginx.says.find(check.reasons[0]) == std::string::npos) {
+            wrongReasons += row + "  says (nginx: " + check.reasons[0] + ")\n";
         }
         // The trial's values with some of them changed, judged by both.
         const auto judgedWith = [&](const Values& changed) {
@@ -1014,6 +1042,8 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
     std::printf("sets of companions offered, each stored with the value they hold with: %d\n", companionsTried);
     EXPECT_EQ(brokenCompanions, "");
     EXPECT_GT(companionsTried, 20);
+    EXPECT_EQ(wrongReasons, "");
+    EXPECT_GT(reasonsTried, 500);
     EXPECT_EQ(disagreements, "");
     EXPECT_EQ(brokenFixes, "");
     EXPECT_GT(fixesTried, 50);

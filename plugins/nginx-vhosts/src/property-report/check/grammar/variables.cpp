@@ -77,6 +77,12 @@ std::vector<std::string> JudgeVariables(std::string_view word, Findings& finding
                 ++end;
             }
             name = word.substr(at + 1, end - at - 1);
+            // "${" at the very end is no name at all to nginx.
+            if (at + 1 == word.size()) {
+                Add(findings, Rule::variableSyntax,
+                    Shown(word) + " ends in \"${\", which names no variable (nginx: invalid variable name)");
+                return {};
+            }
             if (end == word.size() || word[end] != '}') {
                 Add(findings, Rule::variableSyntax,
                     Shown(word) + " holds \"${\" whose name is not closed by \"}\" (nginx: the closing bracket in " +

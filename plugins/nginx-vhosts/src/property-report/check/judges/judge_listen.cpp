@@ -230,11 +230,13 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
                 "depends on this host");
         return;
     }
+    // Blanks leave listen with the port alone.
+    const bool blanks = value.find_first_not_of(" \t\r\n") == std::string_view::npos;
     Add(findings, Rule::notIPv4,
         Shown(value) +
             (numeric ? std::string(" is digits and dots but no IPv4 address, and no host name either")
                      : std::string(" is not an IPv4 address, such as 10.0.0.5 or *")) +
-            " (nginx: host not found)");
+            (blanks ? " (nginx: no host)" : " (nginx: host not found)"));
 }
 
 void JudgeListenIPv6(std::string_view value, const Context& context, Findings& findings) {
@@ -264,14 +266,21 @@ void JudgeListenIPv6(std::string_view value, const Context& context, Findings& f
         const std::string inside = address.substr(1, close - 1);
         const std::string_view after = std::string_view(address).substr(close + 1);
         const bool port = after.size() > 1 && after.starts_with(':') && AllDigits(after.substr(1));
+        // nginx ends the address at the first "]", and reads a port after
+        // it where a colon follows.
+        const std::string reason = after.starts_with(':') ? " (nginx: invalid port)" : " (nginx: invalid host)";
         if (after.empty() || port) {
             Add(findings, Rule::notIPv6,
                 Shown(value) + " is in brackets" + (port ? std::string(" with a port") : std::string()) +
                     ", which the template writes itself: it puts the value in listen [VALUE]:PORT, so nginx reads " +
-                    Shown(Join({"[", value, "]:PORT"})) + " (nginx: invalid host)",
+                    Shown(Join({"[", value, "]:PORT"})) + reason,
                 ReadIPv6(inside) ? std::optional<std::string>(inside) : std::nullopt);
             return;
         }
+        Add(findings, Rule::notIPv6,
+            Shown(value) + " is not an IPv6 address, such as :: or 2001:db8::5: nginx reads " +
+                Shown(Join({"[", value, "]:PORT"})) + reason);
+        return;
     }
     judgeIPv6(value, address, context, findings);
 }

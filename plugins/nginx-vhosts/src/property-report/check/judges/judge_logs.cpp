@@ -71,6 +71,15 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
         }
         return true;
     }
+    // nginx reads what follows a "/" as a path, which a syslog server has
+    // none of.
+    if (server.find('/') != std::string_view::npos) {
+        syslogError(
+            target,
+            "server= holds a \"/\", and a syslog server is a host and a port (nginx: invalid host in syslog server)",
+            findings);
+        return false;
+    }
     std::string_view host = server;
     std::optional<std::string_view> port;
     const bool bracketed = server.starts_with('[');
@@ -90,7 +99,9 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
             port = rest.substr(1);
         }
         if (!ReadIPv6(host)) {
-            syslogError(target, "server= holds no IPv6 address in its brackets (nginx: invalid host)", findings);
+            syslogError(target,
+                        "server= holds no IPv6 address in its brackets (nginx: invalid IPv6 address in syslog server)",
+                        findings);
             return false;
         }
     } else if (const std::size_t colon = server.find(':'); colon != std::string_view::npos) {
@@ -201,8 +212,10 @@ void judgeSyslog(const std::string& target, Findings& findings) {
             const std::string_view name = parameter.substr(4);
             if (!std::all_of(name.begin(), name.end(), isTagCharacter) || name.size() > 32) {
                 syslogError(target,
-                            "tag= takes at most 32 letters, digits and underscores (nginx: syslog \"tag\" "
-                            "only allows alphanumeric characters and underscore)",
+                            name.size() > 32 ? "tag= takes at most 32 letters, digits and underscores (nginx: syslog "
+                                               "tag length exceeds 32)"
+                                             : "tag= takes at most 32 letters, digits and underscores (nginx: syslog "
+                                               "\"tag\" only allows alphanumeric characters and underscore)",
                             findings);
                 return;
             }
@@ -264,12 +277,20 @@ void judgeLogFile(std::string_view path, Dollar dollar, const Context& context, 
     // host, as a trailing "/" does.
     const std::string_view last = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
     if (path.ends_with('/') || last == "." || last == "..") {
+        // What the open says depends on what the path's directories are
+        // on the host: a directory there, or a look that fails first.
+        std::string reason = " (nginx: Is a directory)";
+        struct stat status {};
+        if (context.lookAtDirectories && path.starts_with('/') &&
+            common::RetryInterrupted([&] { return stat(std::string(path).c_str(), &status); }) != 0) {
+            reason = Join({" (nginx: ", common::DescribeError(errno), ")"});
+        }
         Add(findings, Rule::logPathDirectory,
             Shown(path) + " ends in " +
                 Shown(path.ends_with('/')         ? std::string("/")
                       : path.size() > last.size() ? Join({"/", last})
                                                   : std::string(last)) +
-                ", which names a directory: nginx cannot open it as a log (nginx: Is a directory)");
+                ", which names a directory: nginx cannot open it as a log" + reason);
         return;
     }
     for (std::size_t start = 0; start < path.size();) {
@@ -281,6 +302,26 @@ void judgeLogFile(std::string_view path, Dollar dollar, const Context& context, 
             return;
         }
         start = slash + 1;
+    }
+    // The descriptors' directories hold a number per open descriptor and
+    // nothing else, on every Linux host.
+    for (const std::string_view descriptors : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(descriptors) ||
+            (dollar == Dollar::variable && path.find('$') != std::string_view::npos)) {
+            continue;
+        }
+        const std::string_view name = path.substr(descriptors.size());
+        const std::size_t notDigit = name.find_first_not_of("0123456789");
+        // A number as the kernel writes it: no leading zero.
+        if (name.empty() || notDigit != std::string_view::npos || (name.size() > 1 && name[0] == '0')) {
+            // Below a number, the descriptor's file is no directory.
+            const bool below = notDigit > 0 && notDigit != std::string_view::npos && name[notDigit] == '/';
+            Add(findings, Rule::noSuchDescriptor,
+                Shown(path) + " names no descriptor: " + Shown(descriptors) +
+                    " holds the number of each open descriptor and nothing else (nginx: " +
+                    (below ? "Not a directory" : "No such file or directory") + ")");
+            return;
+        }
     }
     if (!context.lookAtDirectories || context.isDefault) {
         return;

@@ -39,6 +39,19 @@ namespace {
 // text with no quote or backslash, so that the quotes change nothing else.
 constexpr std::string_view invalidCount = " (nginx: invalid number of arguments)";
 
+// What nginx says of too many words where the template puts them:
+// access_log reads the second as the format's name, and after nginx's own
+// format, a parameter.
+std::string tooMany(const nginx_vhosts::Placement& placement, const std::vector<std::string>& words) {
+    if (placement.kind != PlaceKind::accessLogPath || words.size() < 2) {
+        return std::string(invalidCount);
+    }
+    if (words[1] != "combined") {
+        return " (nginx: unknown log format " + Shown(words[1]) + ")";
+    }
+    return words.size() > 2 ? " (nginx: invalid parameter " + Shown(words[2]) + ")" : std::string();
+}
+
 bool quotable(std::string_view value) {
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -69,7 +82,7 @@ std::optional<std::vector<std::string>> BareWords(const nginx_vhosts::Placement&
     }
     Add(findings, Rule::argumentCount,
         Shown(value) + " is " + ArgumentCount(arguments.count) + " to nginx, and " + directive + " takes " +
-            ArgumentCount(wanted) + " here" + std::string(invalidCount));
+            ArgumentCount(wanted) + " here" + tooMany(placement, arguments.words));
     return std::nullopt;
 }
 
@@ -189,12 +202,15 @@ Findings Judge(const nginx_vhosts::Property& property, std::string_view value, c
     // Too many words, where quotes make them one that passes: say so. The
     // quoted value is one word, so this asks no more than once.
     for (Finding& finding : findings) {
-        if (finding.rule != Rule::argumentCount || !quotable(value) || !finding.message.ends_with(invalidCount)) {
+        if (finding.rule != Rule::argumentCount || !quotable(value)) {
             continue;
         }
         const std::string quoted = Join({"\"", value, "\""});
         if (judgeFamily(property, quoted, context).empty()) {
-            finding.message.insert(finding.message.size() - invalidCount.size(),
+            // Before what nginx says, where the message says it.
+            const std::size_t reason =
+                finding.message.ends_with(')') ? finding.message.rfind(" (nginx: ") : std::string::npos;
+            finding.message.insert(reason == std::string::npos ? finding.message.size() : reason,
                                    " (in double quotes it is one: " + Shown(quoted) + ")");
         }
     }
