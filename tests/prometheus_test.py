@@ -278,9 +278,14 @@ class OutputFile(unittest.TestCase):
             ("a directory nobody may write", os.path.join(self.scratch, "lib", "x.prom"), NOBODY,
              b"Permission denied"),
         ]
+        lib = os.path.join(self.scratch, "lib")
         for name, path, prefix, reason in cases:
             with self.subTest(name):
-                failed = self.report(["--check", "--all-apps", "--output", path], prefix=prefix)
+                os.chmod(lib, 0o555)  # for its owner too, when the tests are not root
+                try:
+                    failed = self.report(["--check", "--all-apps", "--output", path], prefix=prefix)
+                finally:
+                    os.chmod(lib, 0o755)
                 self.assertEqual(failed.returncode, 1)
                 self.assertEqual(failed.stdout, b"")
                 self.assertIn(b"Unable to write", failed.stderr)
