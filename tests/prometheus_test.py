@@ -84,8 +84,11 @@ class Metrics(unittest.TestCase):
         os.chmod(self.scratch, 0o755)
 
     def tearDown(self):
-        for directory, _, _ in os.walk(self.scratch):
-            os.chmod(directory, 0o755)
+        # Each directory made searchable before the walk goes into it.
+        os.chmod(self.scratch, 0o755)
+        for directory, subdirectories, _ in os.walk(self.scratch):
+            for subdirectory in subdirectories:
+                os.chmod(os.path.join(directory, subdirectory), 0o755)
         shutil.rmtree(self.scratch)
 
     def root(self, name):

@@ -485,9 +485,60 @@ TEST(Judge, WhatPeoplePaste) {
         {"error-log-path", "/tmp/e.log warn;", "ZN101", "ends in \";\"", "/tmp/e.log warn"},
         // Without it the value still breaks a rule, or there is more than one.
         {"proxy-read-timeout", "9x;", "ZN101", "ends in \";\"", std::nullopt},
-        {"proxy-read-timeout", "90;;", "ZN101", "ends the directive", std::nullopt},
+        {"proxy-read-timeout", "90;;", "ZN101", "ends the directive", "90"},
         {"proxy-read-timeout", "90; 1", "ZN101", "ends the directive", std::nullopt},
         {"x-forwarded-ssl", ";", "ZN101", "ends the directive", std::nullopt},
+        // What else is pasted around a value: a comment, the directive's or
+        // the property's name, quotes, lookalike characters; each fix is
+        // the value that was meant.
+        {"proxy-read-timeout", "90s # read", "ZN101", "", "90s"},
+        {"proxy-read-timeout", "proxy_read_timeout 90s;", "ZN101", "", "90s"},
+        {"proxy-read-timeout", "proxy-read-timeout=90s", "ZN205", "", "90s"},
+        {"proxy-read-timeout", "proxy-read-timeout: \"90s\"", "ZN102", "", "90s"},
+        {"proxy-read-timeout", "90s\xef\xbc\x9b", "ZN205", "", "90s"},
+        {"proxy-read-timeout",
+         "\xc2\xa0"
+         "90s",
+         "ZN205", "", "90s"},
+        {"proxy-read-timeout",
+         "\xe2\x80\x9c"
+         "90s\xe2\x80\x9d",
+         "ZN205", "", "90s"},
+        {"proxy-read-timeout", "90s\xe2\x80\x8b", "ZN205", "", "90s"},
+        {"proxy-read-timeout",
+         "\xef\xbb\xbf"
+         "90s",
+         "ZN205", "", "90s"},
+        {"proxy-read-timeout", "\"90s;\"", "ZN205", "", "90s"},
+        {"proxy-read-timeout", "\\\"90s\\\"", "ZN205", "", "90s"},
+        {"proxy-read-timeout", "90 sec", "ZN102", "", "90s"},
+        {"proxy-read-timeout", "90 seconds", "ZN102", "", "90s"},
+        {"proxy-read-timeout", "500MS", "ZN205", "", "500ms"},
+        {"proxy-read-timeout", "500 msec", "ZN102", "", "500ms"},
+        {"proxy-read-timeout", "proxy_read_timeout 90 sec; # read", "ZN101", "", "90s"},
+        {"client-max-body-size", "10 kilobytes", "ZN102", "", "10k"},
+        {"client-max-body-size", "10 megabytes", "ZN102", "", "10m"},
+        {"client-max-body-size", "10KiB", "ZN201", "", "10k"},
+        {"client-max-body-size", "10MiB", "ZN201", "", "10m"},
+        {"client-max-body-size", "1GiB", "ZN201", "", "1g"},
+        {"hsts-max-age", "180d", "ZN602", "", "15552000"},
+        {"hsts-max-age", "180 days", "ZN602", "", "15552000"},
+        {"hsts-max-age", "2 days", "ZN602", "", "172800"},
+        {"hsts-max-age", "31,536,000", "ZN602", "", "31536000"},
+        {"hsts-max-age", "31 536 000", "ZN602", "", "31536000"},
+        {"hsts-max-age", "31_536_000", "ZN602", "", "31536000"},
+        {"hsts-max-age", "1,5", "ZN602", "", std::nullopt},  // no thousands
+        {"hsts-max-age", "max-age=31536000; includeSubDomains", "ZN602", "", "31536000"},
+        {"hsts-max-age", "Strict-Transport-Security: max-age=31536000", "ZN602", "", "31536000"},
+        {"hsts-max-age", "max-age=\"31536000\"", "ZN101", "", "31536000"},
+        {"hsts-max-age", "180 weeks", "ZN602", "", std::nullopt},  // no unit of delta-seconds
+        {"hsts", "true;", "ZN601", "", "true"},
+        {"hsts", "\"false\"", "ZN601", "", "false"},
+        {"hsts", "true # on", "ZN601", "", "true"},
+        {"proxy-buffering", "proxy_buffering off;", "ZN101", "", "off"},
+        {"access-log-format", "combined buffer=64KB", "ZN409", "", "combined buffer=64k"},
+        {"access-log-format", "combined buffer=64KB flush=5S", "ZN409", "", "combined buffer=64k flush=5s"},
+        {"access-log-format", "combined flush=5S buffer=1k", "ZN409", "", "combined flush=5s buffer=1k"},
         // The brackets (and port) of listen, which the template writes.
         {"bind-address-ipv6", "[::]", "ZN306", "is in brackets, which the template writes itself", "::"},
         {"bind-address-ipv6", "[::1]", "ZN306", "nginx reads \"[[::1]]:PORT\" (nginx: invalid host)", "::1"},
@@ -562,10 +613,8 @@ TEST(Judge, WhatPeoplePaste) {
         EXPECT_NE(findings[0].message.find(c.says), std::string::npos) << findings[0].message;
         // What the judge offers before the fix is held to its place: the
         // check keeps it only where it passes.
-        std::optional<std::string> fix = findings[0].fix;
-        if (fix && !check::PassesInPlace(check::Judge(property, *fix, context))) {
-            fix.reset();
-        }
+        const std::optional<std::string> fix =
+            findings[0].fix ? check::PassingFix(property, *findings[0].fix, context) : std::nullopt;
         EXPECT_EQ(fix, c.fix);
     }
     // A value with parameters after the format is what its author meant.

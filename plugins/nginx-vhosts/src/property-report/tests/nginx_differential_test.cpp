@@ -625,6 +625,27 @@ std::vector<Trial> tableTrials() {
             {"/dev/fd/2", "/proc/self/fd/2", "/dev/fd/2x", "/dev/fd/x", "/proc/self/fd/1\xef\xbc\x9b",
              "/proc/self/fd/1/x", "/dev/fd/1 ", "/dev/fd/01"});
     }
+    // What people paste around a value: each error's fix is held by both.
+    add(t, "pasted forms", "proxy-read-timeout",
+        {"90s # read", "proxy_read_timeout 90s;", "proxy-read-timeout=90s", "proxy-read-timeout: \"90s\"",
+         "90s\xef\xbc\x9b",
+         "\xc2\xa0"
+         "90s",
+         "90s\xc2\xa0",
+         "\xe2\x80\x9c"
+         "90s\xe2\x80\x9d",
+         "90s\xe2\x80\x8b",
+         "\xef\xbb\xbf"
+         "90s",
+         "90s;;", "\"90s;\"", "\\\"90s\\\"", "90 sec", "90 seconds", "500MS", "proxy_read_timeout 90 sec; # read"});
+    add(t, "pasted forms", "client-max-body-size",
+        {"10 kilobytes", "10 megabytes", "10KiB", "10MiB", "1GiB", "client_max_body_size 10m;", "10m # up"});
+    add(t, "pasted forms", "hsts-max-age",
+        {"180d", "180 days", "31,536,000", "31 536 000", "max-age=31536000; includeSubDomains",
+         "max-age=31536000; preload", "Strict-Transport-Security: max-age=31536000", "max-age=\"31536000\""});
+    add(t, "pasted forms", "hsts", {"true;", "\"true\"", "true # on"});
+    add(t, "pasted forms", "proxy-buffering", {"proxy_buffering on;", "on;", "\xe2\x80\x9con\xe2\x80\x9d"});
+    add(t, "pasted forms", "access-log-format", {"combined buffer=64KB", "combined buffer=64KB flush=5S"});
     add(t, "syslog paths", "error-log-path",
         {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",
          "syslog:server=http://127.0.0.1", "syslog:server=unix:/dev/log"});

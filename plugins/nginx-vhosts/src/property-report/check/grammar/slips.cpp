@@ -63,25 +63,11 @@ constexpr std::array<Slip, 16> levels{{
     {"debugging", "debug"},
 }};
 
-constexpr std::array<Slip, 18> timeUnits{{
-    {"msec", "ms"},
-    {"msecs", "ms"},
-    {"millisecond", "ms"},
-    {"milliseconds", "ms"},
-    {"sec", "s"},
-    {"secs", "s"},
-    {"second", "s"},
-    {"seconds", "s"},
-    {"min", "m"},
-    {"mins", "m"},
-    {"minute", "m"},
-    {"minutes", "m"},
-    {"hour", "h"},
-    {"hours", "h"},
-    {"day", "d"},
-    {"days", "d"},
-    {"week", "w"},
-    {"weeks", "w"},
+constexpr std::array<Slip, 19> timeUnits{{
+    {"ms", "ms"},  // "MS" too: no month is written so
+    {"msec", "ms"},  {"msecs", "ms"},  {"millisecond", "ms"}, {"milliseconds", "ms"}, {"sec", "s"},    {"secs", "s"},
+    {"second", "s"}, {"seconds", "s"}, {"min", "m"},          {"mins", "m"},          {"minute", "m"}, {"minutes", "m"},
+    {"hour", "h"},   {"hours", "h"},   {"day", "d"},          {"days", "d"},          {"week", "w"},   {"weeks", "w"},
 }};
 
 template <std::size_t size>
@@ -115,7 +101,12 @@ std::optional<std::string> LevelMeant(std::string_view word) { return lookUp(lev
 std::optional<std::string> SizeMeant(std::string_view word, bool allowGiga) {
     const auto [digits, written] = digitsAndUnit(word);
     const std::string unit = LowerCase(written);
-    if (!AllDigits(digits) || (unit != "kb" && unit != "mb" && unit != "gb" && unit != "g")) {
+    // nginx's k and m are 1024 and 1048576 bytes: what KiB and MiB say, and
+    // what people mean by KB, MB and the spelt-out words.
+    static constexpr std::array<std::string_view, 13> written_units{
+        "kb",       "mb",        "gb",       "g",         "kib",      "mib",      "gib",
+        "kilobyte", "kilobytes", "megabyte", "megabytes", "gigabyte", "gigabytes"};
+    if (!AllDigits(digits) || std::find(written_units.begin(), written_units.end(), unit) == written_units.end()) {
         return std::nullopt;
     }
     std::string fix = std::string(digits) + unit.substr(0, 1);

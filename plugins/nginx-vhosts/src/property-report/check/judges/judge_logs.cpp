@@ -430,6 +430,9 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view word = words[i];
         std::string why;
+        // The parameter as meant, where its size or time is written with a
+        // unit that people use and nginx does not read ("buffer=64KB").
+        std::optional<std::string> meant;
         if (word == "gzip" || word.starts_with("gzip=")) {
             const std::optional<std::uint64_t> level =
                 ParseNumber(word.substr(std::min<std::size_t>(5, word.size())), 9);
@@ -441,6 +444,9 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
             const std::optional<std::uint64_t> size = ParseSize(word.substr(7), false);
             if (!size || *size == 0) {
                 why = "buffer= takes a size above zero, digits then k or m (nginx: invalid buffer size)";
+                if (const std::optional<std::string> fixed = SizeMeant(word.substr(7), false)) {
+                    meant = "buffer=" + *fixed;
+                }
             } else if (*size > largeLogBuffer) {
                 Add(findings, Rule::largeLogBuffer,
                     Shown(word) +
@@ -452,6 +458,9 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
             const std::optional<std::uint64_t> time = ParseTime(word.substr(6));
             if (!time || *time == 0) {
                 why = "flush= takes a time above zero, such as 5s (nginx: invalid flush time)";
+                if (const std::optional<std::string> fixed = TimeMeant(word.substr(6))) {
+                    meant = "flush=" + *fixed;
+                }
             }
             flush = true;
         } else if (word.starts_with("if=")) {
@@ -465,7 +474,8 @@ bool judgeAccessLogParameters(std::string_view value, const std::vector<std::str
             why = "it is no parameter of access_log: buffer=, flush=, gzip and if= (nginx: invalid parameter)";
         }
         if (!why.empty()) {
-            Add(findings, Rule::accessLogParameter, Shown(value) + ": " + Shown(word) + ": " + why);
+            Add(findings, Rule::accessLogParameter, Shown(value) + ": " + Shown(word) + ": " + why,
+                withWord(value, words, i, meant));
             return false;
         }
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "check/grammar/pasted.h"
 #include "check/judges/families.h"
+#include "nginx-vhosts/origin.h"
 
 namespace check {
 
@@ -188,6 +190,34 @@ void locate(std::string_view value, Findings& findings) {
     }
 }
 
+// A value pasted with what was around it (a name, the ";", a comment,
+// quotes, lookalike characters): where the value plainly meant passes in
+// its place, it is the fix of the first error that has none; or its own
+// one fix, where that passes.
+void pastedDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
+                    Findings& findings) {
+    // Nobody pastes a value of pages: a large one is judged once, in the
+    // memory of its own size.
+    constexpr std::size_t longestPasted = 4096;
+    const auto unfixed = std::find_if(findings.begin(), findings.end(), [](const Finding& finding) {
+        return !finding.fix && Info(finding.rule).severity == Severity::error;
+    });
+    if (unfixed == findings.end() || value.size() > longestPasted) {
+        return;
+    }
+    for (const std::string& meant : PastedMeant(property, DirectiveOf(property.placement), value)) {
+        const Findings again = judgeFamily(property, meant, context);
+        if (PassesInPlace(again)) {
+            unfixed->fix = meant;
+            return;
+        }
+        if (again.size() == 1 && again[0].fix && PassesInPlace(judgeFamily(property, *again[0].fix, context))) {
+            unfixed->fix = again[0].fix;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 bool PassesInPlace(const Findings& findings) {
@@ -195,9 +225,31 @@ bool PassesInPlace(const Findings& findings) {
                         [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
 }
 
+std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context) {
+    for (int step = 0; step < 4; ++step) {
+        if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size()) {
+            return std::nullopt;
+        }
+        const Findings again = Judge(property, fix, context);
+        if (PassesInPlace(again)) {
+            return fix;
+        }
+        const auto unpassed =
+            std::count_if(again.begin(), again.end(), [](const Finding& each) { return !AboutWhatItDoes(each.rule); });
+        const auto next = std::find_if(again.begin(), again.end(),
+                                       [](const Finding& each) { return !AboutWhatItDoes(each.rule) && each.fix; });
+        if (unpassed != 1 || next == again.end() || *next->fix == fix) {
+            return std::nullopt;
+        }
+        fix = *next->fix;
+    }
+    return std::nullopt;
+}
+
 Findings Judge(const nginx_vhosts::Property& property, std::string_view value, const Context& context) {
     Findings findings = judgeFamily(property, value, context);
     semicolonDressing(property, value, context, findings);
+    pastedDressing(property, value, context, findings);
     locate(value, findings);
     // Too many words, where quotes make them one that passes: say so. The
     // quoted value is one word, so this asks no more than once.

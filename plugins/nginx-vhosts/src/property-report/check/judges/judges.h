@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,12 @@ struct Context {
 // limit on bodies, underscores let through), which hold as much for the
 // value meant.
 bool PassesInPlace(const Findings& findings);
+
+// The fix as it may be offered: passing in its place as the scripts would
+// receive it (no NUL byte, no trailing line feed), or mending one slip of
+// several and followed to the next one's fix, a few times ("combined
+// buffer=64KB flush=5S" to "... buffer=64k flush=5s"); nothing else.
+std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context);
 
 // What is wrong with the value in its place, as the render gives it to
 // nginx; nothing when it passes.

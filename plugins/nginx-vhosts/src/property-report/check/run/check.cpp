@@ -61,13 +61,8 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
 // A fix is offered only when it passes in the same place, as the scripts
 // would receive it: no NUL byte, no trailing line feed.
 void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
-    if (!finding.fix) {
-        return;
-    }
-    const std::string& fix = *finding.fix;
-    if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size() ||
-        !PassesInPlace(Judge(property, fix, context))) {
-        finding.fix.reset();
+    if (finding.fix) {
+        finding.fix = PassingFix(property, *finding.fix, context);
     }
 }
 

@@ -1,0 +1,214 @@
+#include "check/grammar/pasted.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace check {
+namespace {
+
+using nginx_vhosts::PlaceKind;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Lookalikes of what nginx reads, as editors, chats and word processors
+// put them: the fullwidth semicolon, curly quotes, the no-break space, and
+// characters that show as nothing (a zero-width space, a byte-order mark).
+std::string plainCharacters(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> lookalikes{{
+        {"\xEF\xBC\x9B", ";"},   // U+FF1B
+        {"\xE2\x80\x9C", "\""},  // U+201C
+        {"\xE2\x80\x9D", "\""},  // U+201D
+        {"\xE2\x80\x98", "'"},   // U+2018
+        {"\xE2\x80\x99", "'"},   // U+2019
+        {"\xC2\xA0", " "},       // U+00A0
+        {"\xE2\x80\x8B", ""},    // U+200B
+        {"\xEF\xBB\xBF", ""},    // U+FEFF
+    }};
+    std::string out;
+    while (!text.empty()) {
+        const auto* found = std::find_if(lookalikes.begin(), lookalikes.end(),
+                                         [text](const auto& pair) { return text.starts_with(pair.first); });
+        if (found != lookalikes.end()) {
+            out.append(found->second);
+            text.remove_prefix(found->first.size());
+        } else {
+            out.push_back(text.front());
+            text.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+// The value without the name of its directive or property in front:
+// "proxy_read_timeout 90s", "proxy-read-timeout=90s",
+// "proxy-read-timeout: 90s".
+std::string_view withoutName(std::string_view value, std::string_view directive, std::string_view property) {
+    for (const std::string_view name : {directive, property}) {
+        if (name.empty() || !value.starts_with(name)) {
+            continue;
+        }
+        std::string_view rest = value.substr(name.size());
+        if (rest.starts_with(':') || rest.starts_with('=')) {
+            return trimmed(rest.substr(1));
+        }
+        if (!rest.empty() && isBlank(rest.front())) {
+            return trimmed(rest);
+        }
+    }
+    return value;
+}
+
+// The ";" at the end, as often as it is there, and a comment after it.
+std::string_view withoutEnd(std::string_view value) {
+    // A comment: "#" after a blank, to the end.
+    for (std::size_t at = value.find('#'); at != std::string_view::npos; at = value.find('#', at + 1)) {
+        if (at > 0 && isBlank(value[at - 1])) {
+            value = trimmed(value.substr(0, at));
+            break;
+        }
+    }
+    while (value.ends_with(';')) {
+        value = trimmed(value.substr(0, value.size() - 1));
+    }
+    return value;
+}
+
+// Quotes around the whole value, as a configuration or a shell writes
+// them: "...", '...', \"...\".
+std::string_view withoutQuotes(std::string_view value) {
+    for (const std::string_view quote : {std::string_view("\\\""), std::string_view("\""), std::string_view("'")}) {
+        if (value.size() >= 2 * quote.size() && value.starts_with(quote) && value.ends_with(quote)) {
+            const std::string_view inner = value.substr(quote.size(), value.size() - 2 * quote.size());
+            if (inner.find(quote) == std::string_view::npos) {
+                return inner;
+            }
+        }
+    }
+    return value;
+}
+
+// A number and its unit with a blank between: "90 sec", "10 MB".
+std::optional<std::string> joinedUnit(std::string_view value) {
+    const std::size_t blank = value.find(' ');
+    if (blank == std::string_view::npos || blank == 0 || !isDigit(value[blank - 1])) {
+        return std::nullopt;
+    }
+    const std::string_view number = value.substr(0, blank);
+    const std::string_view unit = trimmed(value.substr(blank));
+    if (!std::all_of(number.begin(), number.end(), isDigit) || unit.empty() ||
+        !std::all_of(unit.begin(), unit.end(), isLetter)) {
+        return std::nullopt;
+    }
+    return std::string(number).append(unit);
+}
+
+// delta-seconds as people write them: with thousands separators, in days,
+// or inside the header's own text ("max-age=N; includeSubDomains",
+// "Strict-Transport-Security: max-age=N", max-age="N").
+std::optional<std::string> seconds(std::string_view value) {
+    for (const std::string_view header : {std::string_view("Strict-Transport-Security:")}) {
+        if (value.size() >= header.size() && std::equal(header.begin(), header.end(), value.begin(),
+                                                        [](char a, char b) { return (a | 0x20) == (b | 0x20); })) {
+            value = trimmed(value.substr(header.size()));
+        }
+    }
+    if (value.starts_with("max-age=")) {
+        value = value.substr(8);
+        value = trimmed(value.substr(0, value.find(';')));
+        value = withoutQuotes(value);
+    }
+    // Thousands separators: groups of three digits after the first.
+    std::size_t i = 0;
+    std::string digits;
+    while (i < value.size() && isDigit(value[i])) {
+        digits.push_back(value[i++]);
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    if (digits.size() <= 3 && i < value.size() && std::string_view(",_ .").find(value[i]) != std::string_view::npos) {
+        const char separator = value[i];
+        std::string grouped = digits;
+        std::size_t j = i;
+        while (j < value.size() && value[j] == separator) {
+            const std::string_view group = value.substr(j + 1, 3);
+            if (group.size() != 3 || !std::all_of(group.begin(), group.end(), isDigit) ||
+                (j + 4 < value.size() && isDigit(value[j + 4]))) {
+                break;
+            }
+            grouped.append(group);
+            j += 4;
+        }
+        if (j > i) {
+            digits = grouped;
+            i = j;
+        }
+    }
+    if (digits.size() > 12) {
+        return std::nullopt;
+    }
+    const std::string_view unit = trimmed(value.substr(i));
+    if (unit.empty()) {
+        return digits;
+    }
+    // Days: the one unit of a year that has one length.
+    if (unit == "d" || unit == "day" || unit == "days") {
+        return std::to_string(std::stoull(digits) * 86400ULL);
+    }
+    if (unit == "s" || unit == "sec" || unit == "secs" || unit == "seconds") {
+        return digits;
+    }
+    return std::nullopt;
+}
+
+void add(std::vector<std::string>& meant, std::string_view value, std::string_view candidate) {
+    if (candidate != value && !candidate.empty() && std::find(meant.begin(), meant.end(), candidate) == meant.end()) {
+        meant.emplace_back(candidate);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
+                                     std::string_view value) {
+    std::vector<std::string> meant;
+    const std::string plain = plainCharacters(value);
+    // What is around the value, taken off in the order it was put on: the
+    // name in front, then the end of the directive, then the quotes.
+    std::string_view bare = trimmed(plain);
+    bare = withoutEnd(bare);
+    bare = withoutName(bare, directive, property.name);
+    bare = withoutEnd(bare);
+    // Quotes around what still ends the directive: "90s;".
+    const std::string_view unquoted = withoutEnd(withoutQuotes(bare));
+    // A header's value keeps its quotes: they are the header's to nginx.
+    const bool header =
+        property.placement.kind == PlaceKind::header || property.placement.kind == PlaceKind::optionalHeader;
+    add(meant, value, header ? bare : unquoted);
+    if (property.placement.kind == PlaceKind::hstsMaxAge) {
+        if (const std::optional<std::string> delta = seconds(unquoted)) {
+            add(meant, value, *delta);
+        }
+    }
+    if (const std::optional<std::string> joined = joinedUnit(unquoted)) {
+        add(meant, value, *joined);
+    }
+    return meant;
+}
+
+}  // namespace check

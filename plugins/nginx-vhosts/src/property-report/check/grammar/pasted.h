@@ -1,0 +1,23 @@
+// What a value pasted from nginx.conf, a blog post, a chat or another
+// tool's settings carries around it: the directive's or the property's
+// name in front, the ";" and a comment after it, quotes around, lookalike
+// characters, blanks and line ends at its ends, a blank inside a number and
+// its unit. Each reading gives the value plainly meant; the caller keeps
+// one as a fix only where it passes in its place.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nginx-vhosts/catalogue.h"
+
+namespace check {
+
+// The values that the pasted value plainly means, the most certain first;
+// none is the value itself. directive: the nginx directive where the
+// template puts the value ("" for the platform's own settings).
+std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
+                                     std::string_view value);
+
+}  // namespace check
