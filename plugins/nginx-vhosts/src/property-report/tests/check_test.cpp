@@ -14,6 +14,7 @@
 
 #include "check/grammar/addresses.h"
 #include "check/grammar/numbers.h"
+#include "check/grammar/slips.h"
 #include "check/grammar/tokens.h"
 #include "check/grammar/variables.h"
 #include "check/judges/judges.h"
@@ -1230,6 +1231,65 @@ TEST(Rules, EachExampleBreaksItsRuleAndItsFixPasses) {
         } else {
             EXPECT_EQ(found->find(" (fix: "), std::string::npos) << *found;
         }
+    }
+}
+
+// Every entry of each table of slips means what its word says: a switch's
+// word for on or off, a level of the same rank, a unit of the same scale.
+// The meanings are written here apart from the tables, so that an entry
+// that a slip of the table's own makes (disable for on, msec for minutes,
+// panic for alert) shows.
+TEST(Slips, EachEntryMeansWhatItsWordSays) {
+    const std::set<std::string_view> onWords = {"on", "yes", "true", "1", "enable", "enabled"};
+    const std::set<std::string_view> offWords = {"off", "no", "false", "0", "disable", "disabled"};
+    for (const check::Slip& slip : check::SwitchSlips()) {
+        SCOPED_TRACE(slip.first);
+        ASSERT_TRUE(onWords.count(slip.first) + offWords.count(slip.first) == 1) << "a word of no known meaning";
+        EXPECT_EQ(slip.second, onWords.count(slip.first) > 0 ? "on" : "off");
+        EXPECT_EQ(check::SwitchMeant(slip.first), std::string(slip.second));
+    }
+    for (const check::Slip& slip : check::BooleanSlips()) {
+        SCOPED_TRACE(slip.first);
+        ASSERT_TRUE(onWords.count(slip.first) + offWords.count(slip.first) == 1) << "a word of no known meaning";
+        EXPECT_EQ(slip.second, onWords.count(slip.first) > 0 ? "true" : "false");
+    }
+    // syslog's severities, 0 the most severe (RFC 5424), and the names
+    // other tools give them.
+    const std::map<std::string_view, int> rank = {
+        {"emerg", 0},         {"emergency", 0},   {"panic", 0}, {"alert", 1},    {"crit", 2},   {"critical", 2},
+        {"error", 3},         {"err", 3},         {"warn", 4},  {"warning", 4},  {"notice", 5}, {"info", 6},
+        {"informational", 6}, {"information", 6}, {"debug", 7}, {"debugging", 7}};
+    for (const check::Slip& slip : check::LevelSlips()) {
+        SCOPED_TRACE(slip.first);
+        ASSERT_TRUE(rank.count(slip.first) == 1 && rank.count(slip.second) == 1) << "a word of no known rank";
+        EXPECT_EQ(rank.at(slip.second), rank.at(slip.first));
+    }
+    // Milliseconds in each unit, as the words say and as nginx reads its own.
+    const std::map<std::string_view, std::uint64_t> scale = {
+        {"ms", 1},          {"msec", 1},       {"msecs", 1},        {"millisecond", 1},  {"milliseconds", 1},
+        {"s", 1000},        {"sec", 1000},     {"secs", 1000},      {"second", 1000},    {"seconds", 1000},
+        {"m", 60000},       {"min", 60000},    {"mins", 60000},     {"minute", 60000},   {"minutes", 60000},
+        {"h", 3600000},     {"hour", 3600000}, {"hours", 3600000},  {"d", 86400000},     {"day", 86400000},
+        {"days", 86400000}, {"w", 604800000},  {"week", 604800000}, {"weeks", 604800000}};
+    for (const check::Slip& slip : check::TimeUnitSlips()) {
+        SCOPED_TRACE(slip.first);
+        ASSERT_TRUE(scale.count(slip.first) == 1 && scale.count(slip.second) == 1) << "a unit of no known scale";
+        EXPECT_EQ(scale.at(slip.second), scale.at(slip.first));
+        const std::optional<std::string> fixed = check::TimeMeant(std::string("2").append(slip.first));
+        ASSERT_TRUE(fixed.has_value());
+        EXPECT_EQ(check::ParseTime(*fixed), 2 * scale.at(slip.first));
+    }
+    // Sizes: nginx's k and m are binary, as KiB and MiB say.
+    const struct {
+        const char* written;
+        std::uint64_t bytes;
+    } sizes[] = {{"10kb", 10240},     {"10KiB", 10240},         {"10kilobytes", 10240}, {"10MB", 10485760},
+                 {"10MiB", 10485760}, {"10megabyte", 10485760}, {"2gb", 2147483648U},   {"2GiB", 2147483648U}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.written);
+        const std::optional<std::string> fixed = check::SizeMeant(size.written, false);
+        ASSERT_TRUE(fixed.has_value());
+        EXPECT_EQ(check::ParseSize(*fixed, false), size.bytes);
     }
 }
 

@@ -10,8 +10,6 @@
 namespace check {
 namespace {
 
-using Slip = std::pair<std::string_view, std::string_view>;
-
 // Matched in lower case.
 constexpr std::array<Slip, 12> switches{{
     {"on", "on"},
@@ -92,6 +90,11 @@ std::pair<std::string_view, std::string_view> digitsAndUnit(std::string_view wor
 
 }  // namespace
 
+std::span<const Slip> SwitchSlips() { return switches; }
+std::span<const Slip> BooleanSlips() { return booleans; }
+std::span<const Slip> LevelSlips() { return levels; }
+std::span<const Slip> TimeUnitSlips() { return timeUnits; }
+
 std::optional<std::string> SwitchMeant(std::string_view word) { return lookUp(switches, word); }
 
 std::optional<std::string> BooleanMeant(std::string_view word) { return lookUp(booleans, word); }
@@ -103,10 +106,10 @@ std::optional<std::string> SizeMeant(std::string_view word, bool allowGiga) {
     const std::string unit = LowerCase(written);
     // nginx's k and m are 1024 and 1048576 bytes: what KiB and MiB say, and
     // what people mean by KB, MB and the spelt-out words.
-    static constexpr std::array<std::string_view, 13> written_units{
+    static constexpr std::array<std::string_view, 13> writtenUnits{
         "kb",       "mb",        "gb",       "g",         "kib",      "mib",      "gib",
         "kilobyte", "kilobytes", "megabyte", "megabytes", "gigabyte", "gigabytes"};
-    if (!AllDigits(digits) || std::find(written_units.begin(), written_units.end(), unit) == written_units.end()) {
+    if (!AllDigits(digits) || std::find(writtenUnits.begin(), writtenUnits.end(), unit) == writtenUnits.end()) {
         return std::nullopt;
     }
     std::string fix = std::string(digits) + unit.substr(0, 1);

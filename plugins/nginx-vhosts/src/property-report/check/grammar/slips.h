@@ -6,8 +6,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace check {
 
@@ -29,5 +31,13 @@ std::optional<std::string> SizeMeant(std::string_view word, bool allowGiga);
 // A time: a unit in capitals ("1H"; not "M", which could be a month), or
 // written as a word ("60sec", "5min").
 std::optional<std::string> TimeMeant(std::string_view word);
+
+// The tables themselves, word and what it stands for, for the tests that
+// hold each entry to its meaning.
+using Slip = std::pair<std::string_view, std::string_view>;
+std::span<const Slip> SwitchSlips();
+std::span<const Slip> BooleanSlips();
+std::span<const Slip> LevelSlips();
+std::span<const Slip> TimeUnitSlips();
 
 }  // namespace check
