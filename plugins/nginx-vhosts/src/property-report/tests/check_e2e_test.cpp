@@ -615,3 +615,35 @@ TEST_F(Check, FilesThatNobodyReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A platform entry names every app that inherits it: all of them in JSON,
+// the first three and the count in text; in an --app run each app named
+// that inherits, and none that keeps its own; with a change and without it.
+TEST_F(Check, EveryAppThatInheritsIsNamed) {
+    store("--global", "proxy-buffering", "yes");
+    for (const char* app : {"a1", "a2", "a3", "a4", "a5"}) {
+        store(app, "hsts", "true");
+    }
+    store("own", "proxy-buffering", "on");
+    const Outcome all = report({"--check", "--all-apps", "proxy-buffering"});
+    EXPECT_NE(all.out.find("(inherited by 5 apps: a1, a2, a3, ...)"), std::string::npos) << all.out;
+    const Outcome json = report({"--check", "--format=json", "--all-apps", "proxy-buffering"});
+    EXPECT_NE(json.out.find("\"inherited_by\": [\"a1\", \"a2\", \"a3\", \"a4\", \"a5\"]"), std::string::npos)
+        << json.out;
+    const Outcome two = report({"--check", "--app", "a2", "--app", "own", "--app", "a4", "proxy-buffering"});
+    EXPECT_NE(two.out.find("(inherited by 2 apps: a2, a4)"), std::string::npos) << two.out;
+    // A change at the platform level: the apps that inherit what it brings.
+    const Outcome changed =
+        report({"--check", "--format=json", "--all-apps", "proxy-read-timeout", "--with", "proxy-read-timeout=5x"});
+    EXPECT_NE(changed.out.find("\"inherited_by\": [\"a1\", \"a2\", \"a3\", \"a4\", \"a5\", \"own\"]"),
+              std::string::npos)
+        << changed.out;
+    // A change at one app that stores its own: that app no longer inherits.
+    const Outcome atApp = report(
+        {"--check", "--format=json", "--app", "a1", "--app", "a2", "proxy-buffering", "--with", "proxy-buffering=off"});
+    EXPECT_NE(atApp.out.find("\"inherited_by\": [\"a1\", \"a2\"]"), std::string::npos) << atApp.out;
+}
+
+}  // namespace

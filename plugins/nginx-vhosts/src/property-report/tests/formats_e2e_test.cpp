@@ -153,6 +153,27 @@ TEST_F(Formats, GnuMessagesThatVimJumpsTo) {
     EXPECT_TRUE(notCheck.exited(2)) << notCheck.describe();
 }
 
+// Colour follows standard output alone: on a terminal with standard error
+// in a file, coloured; in a file with standard error on a terminal, not.
+TEST_F(Formats, ColourByStandardOutputNotStandardError) {
+    if (access(scriptPath, X_OK) != 0) {
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    }
+    const std::string file = tree.path("out.txt");
+    const std::string errors = tree.path("err.txt");
+    const std::string command = std::string(report_test::reportPath) + " --check --app web";
+    std::vector<std::string> environment = env();
+    environment.emplace_back("TERM=xterm");
+    const Outcome toTerminal = test_support::run(
+        report_test::program(scriptPath, {"-qefc", command + " 2>" + errors, "/dev/null"}, environment));
+    EXPECT_NE(toTerminal.out.find(red), std::string::npos) << toTerminal.out;
+    const Outcome toFile =
+        test_support::run(report_test::program(scriptPath, {"-qefc", command + " >" + file, "/dev/null"}, environment));
+    const Outcome written = test_support::run(report_test::program("/bin/cat", {file}, {"PATH=/usr/bin:/bin"}));
+    EXPECT_NE(written.out.find("error: "), std::string::npos) << written.out;
+    EXPECT_EQ(written.out.find('\x1b'), std::string::npos) << written.out;
+}
+
 // Columns as each reader counts them: display columns for editors (tab
 // stops every 8, a wide character 2), code points for code scanning; and
 // the line, past the first.
