@@ -647,3 +647,28 @@ TEST_F(Check, EveryAppThatInheritsIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fix that would only draw a warning is offered with the warning said,
+// the same for every property: yes, 1 and True in hsts-preload beside a
+// short max-age get true, as True in hsts does.
+TEST_F(Check, AFixThatDrawsAWarningIsOfferedWithIt) {
+    store("web", "hsts-max-age", "600");
+    store("web", "hsts-include-subdomains", "true");
+    for (const char* written : {"yes", "1", "True"}) {
+        SCOPED_TRACE(written);
+        store("web", "hsts-preload", written);
+        const Outcome outcome = report({"--check", "--app", "web", "hsts-preload"});
+        EXPECT_NE(outcome.out.find("the fix draws a warning: with hsts-preload \"true\" (fix) and hsts-max-age \"600\" "
+                                   "(app), the browsers' preload list refuses the site"),
+                  std::string::npos)
+            << outcome.out;
+        EXPECT_NE(outcome.out.find("(ZN704) (fix: \"true\") [ZN601]"), std::string::npos) << outcome.out;
+    }
+    store("web", "hsts", "True");
+    const Outcome hsts = report({"--check", "--app", "web", "hsts"});
+    EXPECT_NE(hsts.out.find("(fix: \"true\") [ZN601]"), std::string::npos) << hsts.out;
+}
+
+}  // namespace

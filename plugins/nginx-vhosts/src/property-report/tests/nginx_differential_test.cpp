@@ -1033,8 +1033,10 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
         for (const auto& [property, fix] : check.fixes) {
             const auto [again, nginxAgain] = judgedWith({{property, fix}});
             ++fixesTried;
+            // A fix may draw a warning where the message says so.
+            const bool announced = check.codes.find("the fix draws a warning") != std::string::npos;
             if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects ||
-                again.codes.find(property) != std::string::npos) {
+                (again.codes.find(property) != std::string::npos && !announced)) {
                 brokenFixes.append(row).append("  fix ").append(property).append(" [").append(shown(fix));
                 brokenFixes.append("] -> nginx ").append(nginxAgain.rejects ? "rejects (" : "accepts");
                 if (nginxAgain.rejects) {

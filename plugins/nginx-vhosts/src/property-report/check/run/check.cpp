@@ -133,8 +133,15 @@ void settleFix(const LevelCheck& level, LevelCheck::PendingFix& pending, const M
         }
         return member(other);
     };
+    // A fix that would only draw a warning is offered, with the warning
+    // said; one that would break a rule is none.
+    std::string warned;
     for (const RelationFinding& relation : JudgeRelations(withFix, [](std::string_view) { return true; })) {
         if (std::find(relation.involved.begin(), relation.involved.end(), name) == relation.involved.end()) {
+            continue;
+        }
+        if (Info(relation.rule).severity == Severity::warning) {
+            warned += Join({"; the fix draws a warning: ", relation.message, " (", Info(relation.rule).code, ")"});
             continue;
         }
         std::string others;
@@ -148,6 +155,7 @@ void settleFix(const LevelCheck& level, LevelCheck::PendingFix& pending, const M
         problem.fix.reset();
         return;
     }
+    problem.message += warned;
 }
 
 void keep(LevelCheck::Kept& kept, const nginx_vhosts::Origin& origin) {
