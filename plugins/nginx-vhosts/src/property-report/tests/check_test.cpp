@@ -540,6 +540,15 @@ TEST(Judge, WhatPeoplePaste) {
         {"access-log-format", "combined buffer=64KB", "ZN409", "", "combined buffer=64k"},
         {"access-log-format", "combined buffer=64KB flush=5S", "ZN409", "", "combined buffer=64k flush=5s"},
         {"access-log-format", "combined flush=5S buffer=1k", "ZN409", "", "combined flush=5s buffer=1k"},
+        {"error-log-path", "syslog:10.0.0.1", "ZN403", "", "syslog:server=10.0.0.1"},
+        {"error-log-path", "syslog: server=10.0.0.1", "ZN401", "", "syslog:server=10.0.0.1"},
+        {"error-log-path", "syslog:server=10.0.0.1, facility=local7 warn", "ZN401", "",
+         "syslog:server=10.0.0.1,facility=local7 warn"},
+        {"access-log-path", "syslog:10.0.0.1", "ZN403", "", "syslog:server=10.0.0.1"},
+        {"bind-address-ipv6", "2001:db8::5 ipv6only=on", "ZN301", "", "2001:db8::5"},
+        {"bind-address-ipv4", "[10.0.0.1]", "ZN306", "", "10.0.0.1"},
+        {"bind-address-ipv4", "10.0.0.1 default_server", "ZN301", "", "10.0.0.1"},
+        {"bind-address-ipv4", "10.0.0.1 bogus", "ZN301", "", std::nullopt},
         // The brackets (and port) of listen, which the template writes.
         {"bind-address-ipv6", "[::]", "ZN306", "is in brackets, which the template writes itself", "::"},
         {"bind-address-ipv6", "[::1]", "ZN306", "nginx reads \"[[::1]]:PORT\" (nginx: invalid host)", "::1"},
@@ -614,8 +623,13 @@ TEST(Judge, WhatPeoplePaste) {
         EXPECT_NE(findings[0].message.find(c.says), std::string::npos) << findings[0].message;
         // What the judge offers before the fix is held to its place: the
         // check keeps it only where it passes.
+        // The value meant may draw a warning (an address this host does not
+        // hold), which the message then says.
+        std::string warned;
         const std::optional<std::string> fix =
-            findings[0].fix ? check::PassingFix(property, *findings[0].fix, context) : std::nullopt;
+            findings[0].fix
+                ? check::PassingFix(property, *findings[0].fix, context, findings[0].fixIsMeant ? &warned : nullptr)
+                : std::nullopt;
         EXPECT_EQ(fix, c.fix);
     }
     // A value with parameters after the format is what its author meant.

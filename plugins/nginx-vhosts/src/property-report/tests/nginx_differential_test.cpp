@@ -217,10 +217,12 @@ OurVerdict ours(const Values& values, const check::Interfaces& interfaces, const
             verdict.companions.push_back(std::move(set));
         }
         const bool error = check::Info(rule).severity == check::Severity::error;
-        for (std::size_t at = problem.message.find("(nginx: "); error && at != std::string::npos;
-             at = problem.message.find("(nginx: ", at + 1)) {
-            const std::size_t end = problem.message.find(')', at);
-            std::string reason = problem.message.substr(at + 8, end - at - 8);
+        // What the error says, not the warnings that its fix draws.
+        const std::string said = problem.message.substr(0, problem.message.find("; the fix draws a warning"));
+        for (std::size_t at = said.find("(nginx: "); error && at != std::string::npos;
+             at = said.find("(nginx: ", at + 1)) {
+            const std::size_t end = said.find(')', at);
+            std::string reason = said.substr(at + 8, end - at - 8);
             if (reason.size() > 1 && reason.front() == '"' && reason.back() == '"') {
                 reason = reason.substr(1, reason.size() - 2);
             }
@@ -646,6 +648,11 @@ std::vector<Trial> tableTrials() {
     add(t, "pasted forms", "hsts", {"true;", "\"true\"", "true # on"});
     add(t, "pasted forms", "proxy-buffering", {"proxy_buffering on;", "on;", "\xe2\x80\x9con\xe2\x80\x9d"});
     add(t, "pasted forms", "access-log-format", {"combined buffer=64KB", "combined buffer=64KB flush=5S"});
+    add(t, "pasted forms", "bind-address-ipv4", {"[127.0.0.1]", "127.0.0.1 default_server", "127.0.0.1;"});
+    add(t, "pasted forms", "bind-address-ipv6", {"::1 ipv6only=on", "[::1] ipv6only=on"});
+    add(t, "pasted forms", "error-log-path",
+        {"syslog:127.0.0.1", "syslog: server=127.0.0.1", "syslog:server=127.0.0.1, facility=local7",
+         "syslog:server=127.0.0.1, facility=local7 warn"});
     add(t, "syslog paths", "error-log-path",
         {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",
          "syslog:server=http://127.0.0.1", "syslog:server=unix:/dev/log"});
@@ -1035,7 +1042,10 @@ TEST(NginxDifferential, ErrorsExactlyWhenNginxRejects) {
             ++fixesTried;
             // A fix may draw a warning where the message says so.
             const bool announced = check.codes.find("the fix draws a warning") != std::string::npos;
-            if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || nginxAgain.rejects ||
+            // nginx here may refuse what the warning says depends on the
+            // host (an address it does not hold), as it does the value.
+            const bool onHost = announced && again.ours == Ours::hostDependent && dependsOnHost(nginxAgain.says);
+            if (again.ours == Ours::error || again.ours == Ours::errorOnPurpose || (nginxAgain.rejects && !onHost) ||
                 (again.codes.find(property) != std::string::npos && !announced)) {
                 brokenFixes.append(row).append("  fix ").append(property).append(" [").append(shown(fix));
                 brokenFixes.append("] -> nginx ").append(nginxAgain.rejects ? "rejects (" : "accepts");

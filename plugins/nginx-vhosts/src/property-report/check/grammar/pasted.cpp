@@ -176,6 +176,51 @@ std::optional<std::string> seconds(std::string_view value) {
     return std::nullopt;
 }
 
+// A syslog target written loosely: "syslog:10.0.0.1" for
+// "syslog:server=10.0.0.1", blanks after "syslog:" or a comma.
+std::optional<std::string> syslogTarget(std::string_view value) {
+    if (!value.starts_with("syslog:")) {
+        return std::nullopt;
+    }
+    // Blanks after "syslog:" and after each comma go; what follows the
+    // next blank (a level) stays after the target.
+    std::string joined;
+    const std::string_view rest = trimmed(value.substr(7));
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        joined.push_back(rest[i]);
+        if (rest[i] == ',') {
+            while (i + 1 < rest.size() && isBlank(rest[i + 1])) {
+                ++i;
+            }
+        }
+    }
+    const std::size_t blank = joined.find_first_of(" \t");
+    const std::string target = joined.substr(0, blank);
+    const std::string after = blank == std::string::npos ? std::string() : joined.substr(blank);
+    const bool named = target.starts_with("server=") || target.find('=') != std::string::npos;
+    return "syslog:" + std::string(named ? "" : "server=") + target + after;
+}
+
+// A listen address pasted with its brackets or with listen's parameters
+// after it ("2001:db8::5 ipv6only=on", "[10.0.0.5]"): the address alone.
+std::optional<std::string> listenAddress(std::string_view value, bool ipv6) {
+    std::string_view address = value.substr(0, value.find_first_of(" \t"));
+    std::string_view rest = trimmed(value.substr(address.size()));
+    while (!rest.empty()) {
+        const std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
+        const bool parameter = word == "default_server" || word == "ssl" || word == "http2" || word == "reuseport" ||
+                               word == "deferred" || word.starts_with("ipv6only=") || word.starts_with("backlog=");
+        if (!parameter) {
+            return std::nullopt;
+        }
+        rest = trimmed(rest.substr(word.size()));
+    }
+    if (!ipv6 && address.size() > 2 && address.front() == '[' && address.back() == ']') {
+        address = address.substr(1, address.size() - 2);
+    }
+    return std::string(address);
+}
+
 void add(std::vector<std::string>& meant, std::string_view value, std::string_view candidate) {
     if (candidate != value && !candidate.empty() && std::find(meant.begin(), meant.end(), candidate) == meant.end()) {
         meant.emplace_back(candidate);
@@ -207,6 +252,17 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
     }
     if (const std::optional<std::string> joined = joinedUnit(unquoted)) {
         add(meant, value, *joined);
+    }
+    const PlaceKind kind = property.placement.kind;
+    if (kind == PlaceKind::errorLog || kind == PlaceKind::accessLogPath) {
+        if (const std::optional<std::string> target = syslogTarget(unquoted)) {
+            add(meant, value, *target);
+        }
+    }
+    if (kind == PlaceKind::listenIPv4 || kind == PlaceKind::listenIPv6) {
+        if (const std::optional<std::string> address = listenAddress(unquoted, kind == PlaceKind::listenIPv6)) {
+            add(meant, value, *address);
+        }
     }
     return meant;
 }

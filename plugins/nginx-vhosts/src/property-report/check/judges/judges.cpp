@@ -206,13 +206,20 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         return;
     }
     for (const std::string& meant : PastedMeant(property, DirectiveOf(property.placement), value)) {
+        // Warnings it draws are said where the fix is held to its place.
+        const auto noError = [](const Findings& findings) {
+            return std::none_of(findings.begin(), findings.end(),
+                                [](const Finding& each) { return Info(each.rule).severity == Severity::error; });
+        };
         const Findings again = judgeFamily(property, meant, context);
-        if (PassesInPlace(again)) {
+        if (noError(again)) {
             unfixed->fix = meant;
+            unfixed->fixIsMeant = true;
             return;
         }
-        if (again.size() == 1 && again[0].fix && PassesInPlace(judgeFamily(property, *again[0].fix, context))) {
+        if (again.size() == 1 && again[0].fix && noError(judgeFamily(property, *again[0].fix, context))) {
             unfixed->fix = again[0].fix;
+            unfixed->fixIsMeant = true;
             return;
         }
     }
@@ -225,13 +232,25 @@ bool PassesInPlace(const Findings& findings) {
                         [](const Finding& finding) { return !AboutWhatItDoes(finding.rule); });
 }
 
-std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context) {
+std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context,
+                                      std::string* warned) {
     for (int step = 0; step < 4; ++step) {
         if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size()) {
             return std::nullopt;
         }
         const Findings again = Judge(property, fix, context);
         if (PassesInPlace(again)) {
+            return fix;
+        }
+        const bool warningsOnly = std::none_of(again.begin(), again.end(), [](const Finding& each) {
+            return Info(each.rule).severity == Severity::error;
+        });
+        if (warningsOnly && warned != nullptr) {
+            for (const Finding& each : again) {
+                if (!AboutWhatItDoes(each.rule)) {
+                    *warned += Join({"; the fix draws a warning: ", each.message, " (", Info(each.rule).code, ")"});
+                }
+            }
             return fix;
         }
         const auto unpassed =

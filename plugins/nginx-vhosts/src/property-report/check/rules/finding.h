@@ -17,6 +17,9 @@ struct Finding {
     std::string message;
     std::optional<std::string> fix;   // passes every rule in the same place
     std::optional<std::size_t> at{};  // the byte of the value where it lies, when one does
+    // The fix is the value meant, what was pasted around it taken off: it
+    // is offered though it draws a warning, which the message then says.
+    bool fixIsMeant = false;
 };
 
 using Findings = std::vector<Finding>;

@@ -62,7 +62,11 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
 // would receive it: no NUL byte, no trailing line feed.
 void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
     if (finding.fix) {
-        finding.fix = PassingFix(property, *finding.fix, context);
+        std::string warned;
+        finding.fix = PassingFix(property, *finding.fix, context, finding.fixIsMeant ? &warned : nullptr);
+        if (finding.fix) {
+            finding.message += warned;
+        }
     }
 }
 
