@@ -77,7 +77,16 @@ AppList ListAppsStored(std::string_view plugin) {
     }
     AppList list;
     list.unlistable = fd < 0 ? DescribeError(errno) : std::string_view();
-    DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
+    // fdopendir looks at the descriptor first (fstat, fcntl): a signal
+    // there is no answer either. Its two calls are made anew each time, so
+    // the attempts are bounded.
+    DIR* directory = nullptr;
+    for (int attempt = 0; attempt < 16 && fd >= 0; ++attempt) {
+        directory = fdopendir(fd);
+        if (directory != nullptr || errno != EINTR) {
+            break;
+        }
+    }
     if (directory == nullptr && fd >= 0) {
         list.unlistable = DescribeError(errno);
         close(fd);
