@@ -1,5 +1,6 @@
 #include "names.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,27 @@ bool OneSlip(std::string_view one, std::string_view other) {
            one.substr(first + 2) == other.substr(first + 2);
 }
 
+namespace {
+
+// The one name of those given (each read through nameOf) one slip from
+// name; empty for none or more than one.
+template <typename Range, typename NameOf>
+std::string_view oneSlipFrom(std::string_view name, const Range& known, NameOf nameOf) {
+    std::string_view found;
+    for (const auto& each : known) {
+        const std::string_view candidate = nameOf(each);
+        if (OneSlip(name, candidate)) {
+            if (!found.empty() && found != candidate) {
+                return {};
+            }
+            found = candidate;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 std::string_view PropertyMeant(std::string_view name) {
     if (nginx_vhosts::FindProperty(name) != nullptr) {
         return {};
@@ -48,32 +70,15 @@ std::string_view PropertyMeant(std::string_view name) {
     if (const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(written)) {
         return property->name;
     }
-    std::string_view found;
-    for (const nginx_vhosts::Property& property : nginx_vhosts::Catalogue()) {
-        if (OneSlip(name, property.name)) {
-            if (!found.empty()) {
-                return {};
-            }
-            found = property.name;
-        }
-    }
-    return found;
+    return oneSlipFrom(name, nginx_vhosts::Catalogue(),
+                       [](const nginx_vhosts::Property& property) { return property.name; });
 }
 
 std::string_view NameMeant(std::string_view name, std::span<const std::string> known) {
-    std::string_view found;
-    for (const std::string& each : known) {
-        if (each == name) {
-            return {};
-        }
-        if (OneSlip(name, each)) {
-            if (!found.empty() && found != each) {
-                return {};
-            }
-            found = each;
-        }
+    if (std::find(known.begin(), known.end(), name) != known.end()) {
+        return {};
     }
-    return found;
+    return oneSlipFrom(name, known, [](const std::string& each) { return std::string_view(each); });
 }
 
 std::string_view CodeMeant(std::string_view code) {
@@ -89,16 +94,7 @@ std::string_view CodeMeant(std::string_view code) {
     if (const check::RuleInfo* rule = check::FindRule(written)) {
         return rule->code;
     }
-    std::string_view found;
-    for (const check::RuleInfo& rule : check::Rules()) {
-        if (OneSlip(written, rule.code)) {
-            if (!found.empty()) {
-                return {};
-            }
-            found = rule.code;
-        }
-    }
-    return found;
+    return oneSlipFrom(written, check::Rules(), [](const check::RuleInfo& rule) { return rule.code; });
 }
 
 }  // namespace report
