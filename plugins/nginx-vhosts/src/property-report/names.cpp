@@ -85,12 +85,9 @@ std::string_view CodeMeant(std::string_view code) {
     if (check::FindRule(code) != nullptr) {
         return {};
     }
-    std::string written(code);
-    for (char& c : written) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    std::string written(code.size(), '\0');
+    std::transform(code.begin(), code.end(), written.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     if (const check::RuleInfo* rule = check::FindRule(written)) {
         return rule->code;
     }

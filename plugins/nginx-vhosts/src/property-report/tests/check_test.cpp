@@ -497,19 +497,10 @@ TEST(Judge, WhatPeoplePaste) {
         {"proxy-read-timeout", "proxy-read-timeout=90s", "ZN205", "", "90s"},
         {"proxy-read-timeout", "proxy-read-timeout: \"90s\"", "ZN102", "", "90s"},
         {"proxy-read-timeout", "90s\xef\xbc\x9b", "ZN205", "", "90s"},
-        {"proxy-read-timeout",
-         "\xc2\xa0"
-         "90s",
-         "ZN205", "", "90s"},
-        {"proxy-read-timeout",
-         "\xe2\x80\x9c"
-         "90s\xe2\x80\x9d",
-         "ZN205", "", "90s"},
+        {"proxy-read-timeout", "\u00a090s", "ZN205", "", "90s"},
+        {"proxy-read-timeout", "\u201c90s\u201d", "ZN205", "", "90s"},
         {"proxy-read-timeout", "90s\xe2\x80\x8b", "ZN205", "", "90s"},
-        {"proxy-read-timeout",
-         "\xef\xbb\xbf"
-         "90s",
-         "ZN205", "", "90s"},
+        {"proxy-read-timeout", "\ufeff90s", "ZN205", "", "90s"},
         {"proxy-read-timeout", "\"90s;\"", "ZN205", "", "90s"},
         {"proxy-read-timeout", "\\\"90s\\\"", "ZN205", "", "90s"},
         {"proxy-read-timeout", "90 sec", "ZN102", "", "90s"},

@@ -169,6 +169,7 @@ TEST_F(Formats, ColourByStandardOutputNotStandardError) {
     EXPECT_NE(toTerminal.out.find(red), std::string::npos) << toTerminal.out;
     const Outcome toFile =
         test_support::run(report_test::program(scriptPath, {"-qefc", command + " >" + file, "/dev/null"}, environment));
+    EXPECT_TRUE(toFile.exited(1)) << toFile.describe();  // the check's errors
     const Outcome written = test_support::run(report_test::program("/bin/cat", {file}, {"PATH=/usr/bin:/bin"}));
     EXPECT_NE(written.out.find("error: "), std::string::npos) << written.out;
     EXPECT_EQ(written.out.find('\x1b'), std::string::npos) << written.out;

@@ -630,16 +630,8 @@ std::vector<Trial> tableTrials() {
     // What people paste around a value: each error's fix is held by both.
     add(t, "pasted forms", "proxy-read-timeout",
         {"90s # read", "proxy_read_timeout 90s;", "proxy-read-timeout=90s", "proxy-read-timeout: \"90s\"",
-         "90s\xef\xbc\x9b",
-         "\xc2\xa0"
-         "90s",
-         "90s\xc2\xa0",
-         "\xe2\x80\x9c"
-         "90s\xe2\x80\x9d",
-         "90s\xe2\x80\x8b",
-         "\xef\xbb\xbf"
-         "90s",
-         "90s;;", "\"90s;\"", "\\\"90s\\\"", "90 sec", "90 seconds", "500MS", "proxy_read_timeout 90 sec; # read"});
+         "90s\xef\xbc\x9b", "\u00a090s", "90s\xc2\xa0", "\u201c90s\u201d", "90s\xe2\x80\x8b", "\ufeff90s", "90s;;",
+         "\"90s;\"", "\\\"90s\\\"", "90 sec", "90 seconds", "500MS", "proxy_read_timeout 90 sec; # read"});
     add(t, "pasted forms", "client-max-body-size",
         {"10 kilobytes", "10 megabytes", "10KiB", "10MiB", "1GiB", "client_max_body_size 10m;", "10m # up"});
     add(t, "pasted forms", "hsts-max-age",
