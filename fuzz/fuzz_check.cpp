@@ -80,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The fix, stored in its place, breaks none of the rules of
             // that value but the warnings about what the value meant does
             // (no limit on bodies for 0, underscores let through for on).
+            // A warning of the host that the fix draws is said with it.
+            const bool said = problem.message.find("; the fix draws a warning: ") != std::string::npos;
             for (const Found& again : checkStored(property, *problem.fix, host, context)) {
-                fuzz_support::check(!again.onlyThisValue || check::AboutWhatItDoes(again.rule));
+                fuzz_support::check(!again.onlyThisValue || check::AboutWhatItDoes(again.rule) ||
+                                    (said && check::DependsOnHost(again.rule)));
             }
         }
     }

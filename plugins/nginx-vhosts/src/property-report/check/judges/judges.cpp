@@ -206,10 +206,12 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         return;
     }
     for (const std::string& meant : PastedMeant(property, DirectiveOf(property.placement), value)) {
-        // Warnings it draws are said where the fix is held to its place.
+        // Warnings of the host that it draws are said where the fix is held
+        // to its place; one about how it is written makes it no fix.
         const auto noError = [](const Findings& findings) {
-            return std::none_of(findings.begin(), findings.end(),
-                                [](const Finding& each) { return Info(each.rule).severity == Severity::error; });
+            return std::all_of(findings.begin(), findings.end(), [](const Finding& each) {
+                return AboutWhatItDoes(each.rule) || DependsOnHost(each.rule);
+            });
         };
         const Findings again = judgeFamily(property, meant, context);
         if (noError(again)) {
@@ -242,8 +244,8 @@ std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, st
         if (PassesInPlace(again)) {
             return fix;
         }
-        const bool warningsOnly = std::none_of(again.begin(), again.end(), [](const Finding& each) {
-            return Info(each.rule).severity == Severity::error;
+        const bool warningsOnly = std::all_of(again.begin(), again.end(), [](const Finding& each) {
+            return AboutWhatItDoes(each.rule) || DependsOnHost(each.rule);
         });
         if (warningsOnly && warned != nullptr) {
             for (const Finding& each : again) {

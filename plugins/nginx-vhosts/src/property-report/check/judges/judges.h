@@ -51,8 +51,8 @@ bool PassesInPlace(const Findings& findings);
 // receive it (no NUL byte, no trailing line feed), or mending one slip of
 // several and followed to the next one's fix, a few times ("combined
 // buffer=64KB flush=5S" to "... buffer=64k flush=5s"); nothing else.
-// A fix whose value would draw only warnings (an address this host does
-// not hold, say) is offered too, with them said in warned.
+// A fix whose value would draw only warnings of the host (an address this
+// host does not hold, say) is offered too, with them said in warned.
 std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context,
                                       std::string* warned = nullptr);
 

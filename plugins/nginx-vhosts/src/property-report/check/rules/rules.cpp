@@ -95,6 +95,20 @@ bool AboutWhatItDoes(Rule rule) {
            rule == Rule::underscoreHeaders;
 }
 
+bool DependsOnHost(Rule rule) {
+    switch (rule) {
+        case Rule::listenHostName:
+        case Rule::addressNotHeld:
+        case Rule::syslogHostName:
+        case Rule::logPathOnHost:
+        case Rule::unknownVariable:
+        case Rule::unknownLogFormat:
+        case Rule::smallMemoryLog:
+        case Rule::largeLogBuffer: return true;
+        default: return false;
+    }
+}
+
 std::string ExplainText(const RuleInfo& rule) {
     std::string text = std::string(rule.code) + " (" + std::string(StatusName(rule)) + "): " + std::string(rule.title) +
                        "\n\n" + wrapped(rule.explanation, 76) + "\n";

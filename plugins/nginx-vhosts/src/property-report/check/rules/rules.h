@@ -66,6 +66,11 @@ std::string_view SecuritySeverity(Rule rule);
 // The rule's name as an identifier in PascalCase: ForgeableHeader.
 std::string RuleName(const RuleInfo& rule);
 
+// Whether the rule is a warning about what depends on the host that runs
+// nginx (an address it holds, a directory it has, a variable its
+// configuration defines), not about how the value is written.
+bool DependsOnHost(Rule rule);
+
 // What --explain prints: the code and title, the explanation, the example
 // and its fix.
 std::string ExplainText(const RuleInfo& rule);
