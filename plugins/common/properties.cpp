@@ -69,6 +69,7 @@ bool listProperties(int directory, std::span<const std::string_view> properties,
 struct Listing {
     int directory = -1;
     bool missing = false;  // no such directory: nothing is stored
+    int failure = 0;       // why the open or the listing failed, when it did
     std::vector<Listed> entries;
 };
 
@@ -83,9 +84,11 @@ Listing listApp(const std::string& path, std::span<const std::string_view> prope
         listing.directory =
             RetryInterrupted([&] { return open(searched.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
     } catch (const std::bad_alloc&) {
+        listing.failure = ENOMEM;
         return listing;  // read property by property
     }
     if (listing.directory < 0) {
+        listing.failure = errno;
         listing.missing = errno == ENOENT;
         return listing;
     }
@@ -94,7 +97,9 @@ Listing listApp(const std::string& path, std::span<const std::string_view> prope
         if (listProperties(listing.directory, properties, listing.entries, other)) {
             return listing;
         }
+        listing.failure = errno;
     } catch (const std::bad_alloc&) {
+        listing.failure = ENOMEM;
     }
     close(listing.directory);
     listing.directory = -1;
@@ -255,11 +260,10 @@ StoreState WarnIfNoStore(std::string_view plugin) {
     return std::move(*state);
 }
 
-LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
-                                std::span<const std::string_view> properties, const PropertyVisitor& visit,
-                                const EntryVisitor& other) {
+LevelLook PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
+                           const PropertyVisitor& visit, const EntryVisitor& other) {
     if (properties.empty()) {
-        return LevelDirectory::listed;
+        return {};
     }
     // Built first, so that a missing library root is fatal whatever the app.
     std::optional<std::string> path;
@@ -282,6 +286,8 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
         listing.missing = true;  // such a name reaches no file
     } else if (path) {
         listing = listApp(*path, properties, other);
+    } else {
+        listing.failure = ENOMEM;  // no memory for the path
     }
     // A directory that cannot be listed may still be searched; one that
     // cannot be searched holds no value that can be read, each for the same
@@ -314,13 +320,20 @@ LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
             visit(i, PropertyReadStored(plugin, app, properties[i]));
         }
     }
-    if (listing.missing) {
-        return LevelDirectory::missing;
-    }
+    LevelLook look;
     if (!unsearchable.empty()) {
-        return LevelDirectory::unreadable;
+        look.directory = LevelDirectory::unreadable;
+        return look;
     }
-    return listing.directory >= 0 ? LevelDirectory::listed : LevelDirectory::unlisted;
+    if (listing.failure != 0 && listing.failure != ENOENT) {
+        look.unlisted = DescribeError(listing.failure);
+    }
+    if (listing.missing) {
+        look.directory = LevelDirectory::missing;
+    } else if (listing.directory < 0) {
+        look.directory = LevelDirectory::unlisted;
+    }
+    return look;
 }
 
 }  // namespace common

@@ -61,6 +61,17 @@ enum class LevelDirectory {
     unreadable,  // present but not searchable: no property could be read
 };
 
+// How the look at one level's directory went.
+struct LevelLook {
+    LevelDirectory directory = LevelDirectory::listed;
+    // Why the directory could not be opened or listed, as the system says
+    // it, when that was for a reason other than its absence; empty when it
+    // was listed, is absent, or cannot be searched (each value then says
+    // so). A directory that a status query then finds absent is missing,
+    // and keeps the reason: that its absence was not what the open said.
+    std::string_view unlisted;
+};
+
 // Called with the name of an entry of a level's directory that is none of
 // the properties read; the view lasts as long as the call.
 using EntryVisitor = std::function<void(std::string_view name)>;
@@ -72,9 +83,8 @@ using EntryVisitor = std::function<void(std::string_view name)>;
 // in that order, is the one that PropertyRead of each name in turn gives.
 // Where the directory cannot be listed, each is read by PropertyRead. The
 // listing's other entries go to other, when it is given.
-LevelDirectory PropertyReadEach(std::string_view plugin, std::string_view app,
-                                std::span<const std::string_view> properties, const PropertyVisitor& visit,
-                                const EntryVisitor& other = {});
+LevelLook PropertyReadEach(std::string_view plugin, std::string_view app, std::span<const std::string_view> properties,
+                           const PropertyVisitor& visit, const EntryVisitor& other = {});
 
 // What the store is, as a look at its directories finds it before any
 // value is read.

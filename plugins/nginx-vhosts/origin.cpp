@@ -69,21 +69,22 @@ Origin platformOrigin(const StoredValue& stored, std::string_view defaultValue) 
 
 }  // namespace
 
-std::vector<StoredValue> StoredGlobalValues(Properties properties, const EntryVisitor& other) {
-    std::vector<StoredValue> values(properties.size());
-    common::PropertyReadEach(
+PlatformValues StoredGlobalValues(Properties properties, const EntryVisitor& other) {
+    PlatformValues platform;
+    platform.values.resize(properties.size());
+    platform.look = common::PropertyReadEach(
         pluginName, globalApp, PropertyNames(properties),
-        [&values](std::size_t i, StoredValue stored) { values[i] = std::move(stored); }, other);
-    return values;
+        [&platform](std::size_t i, StoredValue stored) { platform.values[i] = std::move(stored); }, other);
+    return platform;
 }
 
-void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit) {
+LevelLook VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit) {
     const std::string noApp;
-    common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
-                             [&](std::size_t i, const StoredValue& stored) {
-                                 const std::string defaultValue = properties[i]->hostDefault(noApp, host);
-                                 visit(i, platformOrigin(stored, defaultValue));
-                             });
+    return common::PropertyReadEach(pluginName, globalApp, PropertyNames(properties),
+                                    [&](std::size_t i, const StoredValue& stored) {
+                                        const std::string defaultValue = properties[i]->hostDefault(noApp, host);
+                                        visit(i, platformOrigin(stored, defaultValue));
+                                    });
 }
 
 void VisitPlatformOrigins(Properties properties, const Host& host, const std::vector<StoredValue>& globalValues,
@@ -95,9 +96,9 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const std::ve
     }
 }
 
-LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
-                               const EntryVisitor& other) {
+LevelLook VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                          const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
+                          const EntryVisitor& other) {
     return common::PropertyReadEach(
         pluginName, app, PropertyNames(properties),
         [&](std::size_t i, const StoredValue& stored) {

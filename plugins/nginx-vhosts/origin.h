@@ -67,16 +67,26 @@ std::vector<std::string_view> PropertyNames(Properties properties);
 // as the call.
 using OriginVisitor = std::function<void(std::size_t index, const Origin& origin)>;
 
-// The stored platform-wide values of the properties (nothing when absent,
-// the empty value after a warning when unreadable), read in one pass.
-// The names of the other entries of the directory go to other, when given.
 using StoredValue = common::StoredValue;
 using EntryVisitor = common::EntryVisitor;
-std::vector<StoredValue> StoredGlobalValues(Properties properties, const EntryVisitor& other = {});
+using LevelDirectory = common::LevelDirectory;
+using LevelLook = common::LevelLook;
+
+// The stored platform-wide values of the properties (nothing when absent,
+// the empty value after a warning when unreadable), one per property, and
+// how the look at their directory went.
+struct PlatformValues {
+    std::vector<StoredValue> values;
+    LevelLook look;
+};
+
+// The platform-wide values, read in one pass. The names of the other
+// entries of the directory go to other, when given.
+PlatformValues StoredGlobalValues(Properties properties, const EntryVisitor& other = {});
 
 // The platform level, read in one pass and handed over one property at a
 // time; the defaults are formed as for an empty app name.
-void VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit);
+LevelLook VisitPlatformOrigins(Properties properties, const Host& host, const OriginVisitor& visit);
 
 // The same, from platform-wide values read before (by StoredGlobalValues),
 // so that a run that also reads apps reads each platform-wide file once.
@@ -85,11 +95,11 @@ void VisitPlatformOrigins(Properties properties, const Host& host, const std::ve
 
 // One app, from the stored platform-wide values (one per property): its own
 // values are read in one pass and handed over one at a time, with the
-// defaults formed for the app. Says whether the app has a directory.
-using LevelDirectory = common::LevelDirectory;
-LevelDirectory VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
-                               const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
-                               const EntryVisitor& other = {});
+// defaults formed for the app. Says whether the app has a directory, and
+// whether it could be listed.
+LevelLook VisitAppOrigins(Properties properties, const std::string& app, const Host& host,
+                          const std::vector<StoredValue>& globalValues, const OriginVisitor& visit,
+                          const EntryVisitor& other = {});
 
 // Warns when the library root, or the nginx directory under it, does not
 // exist or is not a directory: then nothing is stored, and every value

@@ -55,7 +55,7 @@ TEST(ListingWithoutTypes, ReadsAsTheStatusQueryWould) {
                                                  "x-forwarded-ssl"};
     std::vector<std::optional<std::string>> values;
     withoutTypes = true;
-    common::LevelDirectory level = common::LevelDirectory::missing;
+    common::LevelLook level{common::LevelDirectory::missing, "unset"};
     const std::string err = captureFd(STDERR_FILENO, [&] {
         level = common::PropertyReadEach("nginx", "web", names, [&](std::size_t, common::StoredValue stored) {
             values.push_back(std::move(stored.bytes));
@@ -63,7 +63,8 @@ TEST(ListingWithoutTypes, ReadsAsTheStatusQueryWould) {
     });
     withoutTypes = false;
     unsetenv("ZUVRA_LIB_ROOT");
-    EXPECT_EQ(level, common::LevelDirectory::listed);
+    EXPECT_EQ(level.directory, common::LevelDirectory::listed);
+    EXPECT_EQ(level.unlisted, "");
     // A dangling link is absent, with no warning; a directory is present
     // and unreadable.
     const std::vector<std::optional<std::string>> expected = {"file", std::nullopt, "linked", "", std::nullopt};

@@ -87,7 +87,7 @@ TEST_F(Origin, SaysWhichLevelApplies) {
         std::string defaultValue;
         int visits = 0;
         const std::string err = captureFd(STDERR_FILENO, [&] {
-            nv::VisitAppOrigins(properties, "web", nv::ProbeHost(), nv::StoredGlobalValues(properties),
+            nv::VisitAppOrigins(properties, "web", nv::ProbeHost(), nv::StoredGlobalValues(properties).values,
                                 [&](std::size_t i, const nv::Origin& origin) {
                                     EXPECT_EQ(i, 0U);
                                     ++visits;

@@ -10,8 +10,10 @@
 #include "common/log.h"
 #include "common/output.h"
 #include "common/output_file.h"
+#include "common/quote.h"
 #include "json.h"
 #include "nginx-vhosts/origin.h"
+#include "nginx-vhosts/store_names.h"
 #include "options.h"
 #include "shell.h"
 #include "text.h"
@@ -25,6 +27,9 @@ constexpr int exitReported = 0;
 constexpr int exitLeftOut = 1;  // a value had no shell form
 constexpr int exitUsage = 2;
 constexpr int exitUnlisted = 1;  // --all-apps, and the apps could not be listed
+// A level's directory could not be listed: each value shown was read on
+// its own, or the level was taken as absent only on a status query's word.
+constexpr int exitUnlooked = 1;
 // --output, and the file could not be written: as when standard output
 // cannot be, the answer did not arrive.
 constexpr int exitUnwritten = 1;
@@ -136,6 +141,21 @@ int end(Writer& writer, bool platform) {
     return writer.leftOut.empty() ? exitReported : exitLeftOut;
 }
 
+// Says so when a level's directory could not be opened or listed for a
+// reason other than its absence; true when it was.
+bool warnUnlisted(std::string_view app, const nginx_vhosts::LevelLook& look) {
+    if (look.unlisted.empty()) {
+        return false;
+    }
+    const std::string directory = common::QuoteText(nginx_vhosts::LevelDirectoryPath(app));
+    if (look.directory == nginx_vhosts::LevelDirectory::missing) {
+        common::LogWarn({"Unable to list ", directory, " (", look.unlisted, "), and a status query finds it absent"});
+    } else {
+        common::LogWarn({"Unable to list ", directory, " (", look.unlisted, "): its values are read one by one"});
+    }
+    return true;
+}
+
 // The platform-wide values are read once, in one pass, and the host is
 // probed once; then each app is read, written and dropped before the next.
 int report(const report::Request& request) {
@@ -167,24 +187,29 @@ int report(const report::Request& request) {
         }
         return changed;
     };
+    bool unlooked = false;
     if (platform) {
         const report::Level level{true, {}};
         beginLevel(writer, level);
-        nginx_vhosts::VisitPlatformOrigins(properties, host, [&](std::size_t i, const Origin& origin) {
-            row(writer, level, properties[i]->name, shown(*properties[i], origin, true));
-        });
+        const nginx_vhosts::LevelLook look =
+            nginx_vhosts::VisitPlatformOrigins(properties, host, [&](std::size_t i, const Origin& origin) {
+                row(writer, level, properties[i]->name, shown(*properties[i], origin, true));
+            });
         endLevel(writer, level);
+        unlooked = warnUnlisted(nginx_vhosts::globalApp, look);
     } else if (!apps.empty()) {
-        std::vector<nginx_vhosts::StoredValue> globalValues = nginx_vhosts::StoredGlobalValues(properties);
+        const nginx_vhosts::PlatformValues global = nginx_vhosts::StoredGlobalValues(properties);
+        unlooked = warnUnlisted(nginx_vhosts::globalApp, global.look);
         for (const std::string& app : apps) {
             const report::Level level{false, app};
             beginLevel(writer, level);
-            const nginx_vhosts::LevelDirectory directory = nginx_vhosts::VisitAppOrigins(
-                properties, app, host, globalValues, [&](std::size_t i, const Origin& origin) {
+            const nginx_vhosts::LevelLook look = nginx_vhosts::VisitAppOrigins(
+                properties, app, host, global.values, [&](std::size_t i, const Origin& origin) {
                     row(writer, level, properties[i]->name, shown(*properties[i], origin, false));
                 });
             endLevel(writer, level);
-            if (directory == nginx_vhosts::LevelDirectory::missing && stored) {
+            unlooked = warnUnlisted(app, look) || unlooked;
+            if (look.directory == nginx_vhosts::LevelDirectory::missing && stored) {
                 // A typo looks like an app that stores nothing; a missing
                 // store was warned about once.
                 common::LogWarn(
@@ -194,7 +219,10 @@ int report(const report::Request& request) {
     }
     const int status = end(writer, platform);
     // A host whose apps cannot be listed is not a host without apps.
-    return listed.listed ? status : exitUnlisted;
+    if (!listed.listed) {
+        return exitUnlisted;
+    }
+    return unlooked && status == exitReported ? exitUnlooked : status;
 }
 
 int run(int argc, char** argv) {

@@ -461,7 +461,24 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
              t.chmod("config/nginx/web", 0311);
          },
          0,
-         "no problems, 22 values checked\n"},
+         "web - -: warning: the directory \"" + config +
+             "/web\" could not be listed (Permission denied): each value is read on its own, and no stray file "
+             "(ZN012) is looked for [ZN013]\n0 errors, 1 warning, 22 values checked\n"},
+        {"the platform's directory that can be searched, not listed",
+         "",
+         {"--check", "--app", "web"},
+         [](const TempTree& t) {
+             t.file(propertyFile("--global", "hsts"), "yes");
+             t.file(propertyFile("--global", "hsts_preload"), "true");
+             t.file(propertyFile("web", "proxy-read-timeout"), "90s");
+             t.chmod("config/nginx/--global", 0311);
+         },
+         1,
+         "- - -: warning: the directory \"" + config +
+             "/--global\" could not be listed (Permission denied): each value is read on its own, and no stray "
+             "file (ZN012) is looked for [ZN013]\n"
+             "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (inherited by 1 "
+             "app: web) (fix: \"true\") [ZN601]\n1 error, 1 warning, 22 values checked\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

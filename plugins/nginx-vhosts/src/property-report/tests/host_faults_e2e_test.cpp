@@ -50,7 +50,14 @@ protected:
         environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
         Invocation call = report_test::program(stracePath, argv, environment);
         call.timeoutMillis = 30000;
-        return test_support::run(call);
+        Outcome outcome = test_support::run(call);
+        // strace's own note of how it resolved the path is no word of the
+        // program's.
+        const std::string note = std::string(stracePath) + ": Requested path ";
+        if (outcome.err.starts_with(note)) {
+            outcome.err.erase(0, outcome.err.find('\n') + 1);
+        }
+        return outcome;
     }
 };
 
@@ -59,9 +66,11 @@ constexpr char stats[] = "newfstatat,stat,lstat,statx";
 TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
     store("web", "bind-address-ipv4", "10.9.9.9");
     store("web", "error-log-path", tree.root() + "/logs/web-error.log");
+    store("--global", "hsts-max-age", "31536000");
     tree.directory("logs");
     const std::string logs = tree.root() + "/logs";
     const std::string app = tree.root() + "/config/nginx/wbe/.";
+    const std::string webDirectory = tree.root() + "/config/nginx/web/.";
     const struct {
         const char* name;
         std::string path;
@@ -157,24 +166,82 @@ TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
          {"could not be looked at on this host (Input/output error)"},
          {"which is no directory"},
          ""},
-        {"an app's directory that cannot be opened, in the check",
+        // Absent on a status query's word alone: said, and then absent.
+        {"an absent app's directory that cannot be opened, in the check",
          app,
          "openat",
          "EIO",
          {"--check", "--app", "wbe", "proxy-read-timeout"},
          0,
-         {"wbe - -: warning: no values are stored for wbe: every value is the platform's; did you mean web? [ZN003]"},
+         {"wbe - -: warning: the directory \"" + tree.root() +
+              "/config/nginx/wbe\" could not be opened (Input/output error), and a status query finds it absent: its "
+              "values are taken as absent [ZN013]\n",
+          "wbe - -: warning: no values are stored for wbe: every value is the platform's; did you mean web? [ZN003]"},
          {},
          ""},
-        {"an app's directory that cannot be opened, in the report",
+        {"an absent app's directory that cannot be opened, in the report",
          app,
          "openat",
          "ENOMEM",
          {"--app", "wbe", "proxy-read-timeout"},
-         0,
+         1,
          {"wbe  proxy-read-timeout  default  60s"},
          {},
-         " !     No values are stored for app wbe: every value is the platform's\n"},
+         " !     Unable to list \"" + tree.root() +
+             "/config/nginx/wbe\" (Cannot allocate memory), and a status query finds it absent\n !     No values are "
+             "stored for app wbe: every value is the platform's\n"},
+        // Present, searchable, not listable: each value is read on its own.
+        {"an app's directory that cannot be opened, in the report",
+         webDirectory,
+         "openat",
+         "EIO",
+         {"--app", "web", "bind-address-ipv4"},
+         1,
+         {"10.9.9.9"},
+         {},
+         " !     Unable to list \"" + tree.root() +
+             "/config/nginx/web\" (Input/output error): its values are read one by one\n"},
+        {"an app's directory that cannot be opened for want of rights, in the report",
+         webDirectory,
+         "openat",
+         "EACCES",
+         {"--format=json", "--app", "web", "bind-address-ipv4"},
+         1,
+         {"\"10.9.9.9\""},
+         {},
+         " !     Unable to list \"" + tree.root() +
+             "/config/nginx/web\" (Permission denied): its values are read one by one\n"},
+        {"an app's directory that cannot be opened, in the check",
+         webDirectory,
+         "openat",
+         "EACCES",
+         {"--check", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"web - -: warning: the directory \"" + tree.root() +
+              "/config/nginx/web\" could not be listed (Permission denied): each value is read on its own, and no "
+              "stray file (ZN012) is looked for [ZN013]\n",
+          "web bind-address-ipv4 app: warning: \"10.9.9.9\" is held by no interface"},
+         {"ZN003"},
+         ""},
+        {"an app's directory that cannot be listed, in the check's JSON",
+         webDirectory,
+         "getdents64",
+         "EIO",
+         {"--check", "--format=json", "--app", "web", "bind-address-ipv4"},
+         0,
+         {"\"code\": \"ZN013\"", "\"warnings\": 2"},
+         {"ZN003"},
+         ""},
+        {"the platform's directory that cannot be opened, in the report",
+         tree.root() + "/config/nginx/--global/.",
+         "openat",
+         "ENOMEM",
+         {"--app", "web", "bind-address-ipv4"},
+         1,
+         {"10.9.9.9"},
+         {},
+         " !     Unable to list \"" + tree.root() +
+             "/config/nginx/--global\" (Cannot allocate memory): its values are read one by one\n"},
         {"an app's directory that cannot be opened or searched",
          tree.root() + "/config/nginx/web/.",  // strace says how it resolves it
          std::string("openat,") + stats,
@@ -184,7 +251,7 @@ TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
          {"web - -: error: the values in \"" + tree.root() +
           "/config/nginx/web\" cannot be read (Input/output "
           "error)"},
-         {"ZN003"},
+         {"ZN003", "ZN013"},
          " !     Unable to read nginx property web.proxy-read-timeout\n"},
         {"the library root",
          tree.root(),

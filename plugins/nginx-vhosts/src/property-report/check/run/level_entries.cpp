@@ -115,7 +115,7 @@ nginx_vhosts::EntryVisitor KeepStrays(std::vector<Stray>& strays) {
     };
 }
 
-void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool firstValue,
+void LevelEntries(const LevelCheck& level, const nginx_vhosts::LevelLook& look, bool storeReported, bool firstValue,
                   const Sink& sink) {
     if (storeReported) {
         return;
@@ -123,7 +123,20 @@ void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory director
     const std::optional<std::string_view> app =
         level.platform ? std::nullopt : std::optional<std::string_view>(level.app);
     const std::string place = directoryPlace(nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app));
-    if (!level.platform && directory == nginx_vhosts::LevelDirectory::missing) {
+    const bool missing = look.directory == nginx_vhosts::LevelDirectory::missing;
+    if (!look.unlisted.empty()) {
+        const std::string directoryName = nginx_vhosts::LevelDirectoryPath(level.platform ? "--global" : level.app);
+        sink(levelProblem(
+                 app, Rule::levelUnlisted,
+                 missing
+                     ? "the directory " + Shown(directoryName) + " could not be opened (" + std::string(look.unlisted) +
+                           "), and a status query finds it absent: its values are taken as absent"
+                     : "the directory " + Shown(directoryName) + " could not be listed (" + std::string(look.unlisted) +
+                           "): each value is read on its own, and no stray file (ZN012) is looked for",
+                 place),
+             WholeLevel());
+    }
+    if (!level.platform && missing) {
         const std::string name = report::DisplayForm(level.app);
         // A slip of the name looks the same: the app meant, when the store
         // has one plainly so.

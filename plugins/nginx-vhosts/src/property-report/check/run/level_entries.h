@@ -47,12 +47,13 @@ struct Stray {
 // Keeps the other entries of a listing that plainly mean a property.
 nginx_vhosts::EntryVisitor KeepStrays(std::vector<Stray>& strays);
 
-// The entries of a whole level: an app with no directory, and a level
-// whose directory is out of reach; neither where the store's own entry
-// already says why (one cause, one entry). A change that stores a value at
-// an app with no directory would be its first (firstValue): the name may
-// be mistyped all the same, so the entry stays, and says so.
-void LevelEntries(const LevelCheck& level, nginx_vhosts::LevelDirectory directory, bool storeReported, bool firstValue,
+// The entries of a whole level: an app with no directory, a level whose
+// directory could not be listed, and one whose directory is out of reach;
+// none where the store's own entry already says why (one cause, one
+// entry). A change that stores a value at an app with no directory would
+// be its first (firstValue): the name may be mistyped all the same, so the
+// entry stays, and says so.
+void LevelEntries(const LevelCheck& level, const nginx_vhosts::LevelLook& look, bool storeReported, bool firstValue,
                   const Sink& sink);
 
 // The files of the level that nobody reads but whose names plainly mean a

@@ -79,7 +79,7 @@ Members membersOf(std::span<const Property* const> properties) {
 // How one level is read: the visitor is called for each property in turn,
 // and the level's stray files are kept.
 using ReadLevel =
-    std::function<nginx_vhosts::LevelDirectory(const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays)>;
+    std::function<nginx_vhosts::LevelLook(const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays)>;
 
 // What one level turned out to hold: its own values, as stored and, where a
 // change applies, as they would be with it.
@@ -104,13 +104,13 @@ struct Walk {
 // One level judged as stored; its problems go to the sink.
 Judged judgeStored(const Walk& walk, LevelCheck level, const ReadLevel& read, const Sink& sink) {
     std::vector<Stray> strays;
-    const nginx_vhosts::LevelDirectory directory = read(
+    const nginx_vhosts::LevelLook look = read(
         [&](std::size_t i, const nginx_vhosts::Origin& origin) {
             CheckValue(level, *walk.properties[i], origin, walk.context, sink);
         },
         strays);
     FinishLevel(level, walk.context, sink);
-    LevelEntries(level, directory, walk.storeReported, false, sink);
+    LevelEntries(level, look, walk.storeReported, false, sink);
     for (const Problem& stray : StrayFiles(level, strays)) {
         sink(stray, WholeLevel());
     }
@@ -140,7 +140,7 @@ Judged judgeChanged(Walk& walk, const LevelCheck& start, const ReadLevel& read, 
         foundChanged.clear();
     };
     std::vector<Stray> strays;
-    const nginx_vhosts::LevelDirectory directory = read(
+    const nginx_vhosts::LevelLook look = read(
         [&](std::size_t i, const nginx_vhosts::Origin& origin) {
             const Property& property = *walk.properties[i];
             CheckValue(before, property, origin, walk.context, toBefore);
@@ -152,10 +152,10 @@ Judged judgeChanged(Walk& walk, const LevelCheck& start, const ReadLevel& read, 
         strays);
     FinishLevel(before, walk.context, toBefore);
     FinishLevel(after, walk.context, toAfter);
-    LevelEntries(before, directory, walk.storeReported, false, toBefore);
+    LevelEntries(before, look, walk.storeReported, false, toBefore);
     // A directory out of reach stays so whatever the change stores in it.
     after.levelUnreadable = before.levelUnreadable;
-    LevelEntries(after, directory, walk.storeReported, atApp && StoresValue(changes), toAfter);
+    LevelEntries(after, look, walk.storeReported, atApp && StoresValue(changes), toAfter);
     // What the directory holds besides values, the same with the change.
     for (const Problem& stray : StrayFiles(before, strays)) {
         toBefore(stray, WholeLevel());
@@ -179,7 +179,7 @@ nginx_vhosts::AppList appsOf(const report::Request& request) {
 // What every level reads: the host, and the platform level's values.
 struct Shared {
     const nginx_vhosts::Host& host;
-    std::vector<nginx_vhosts::StoredValue> globalValues;
+    nginx_vhosts::PlatformValues global;
     std::vector<Stray> platformStrays;
 };
 
@@ -195,9 +195,9 @@ Judged judgePlatform(Walk& walk, const Shared& shared, bool changed, bool hold) 
         }
     };
     const ReadLevel read = [&](const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays) {
-        nginx_vhosts::VisitPlatformOrigins(walk.properties, shared.host, shared.globalValues, visit);
+        nginx_vhosts::VisitPlatformOrigins(walk.properties, shared.host, shared.global.values, visit);
         strays = shared.platformStrays;
-        return nginx_vhosts::LevelDirectory::listed;
+        return shared.global.look;
     };
     const LevelCheck platform = StartLevel(true, {}, walk.selected);
     walk.entries.deferring = walk.request.allApps;
@@ -215,7 +215,7 @@ Members judgeApps(Walk& walk, const Shared& shared, const std::vector<std::strin
         FlushWriter(walk.entries.writer);
         const LevelCheck level = StartLevel(false, app, walk.selected);
         const ReadLevel read = [&](const nginx_vhosts::OriginVisitor& visit, std::vector<Stray>& strays) {
-            return nginx_vhosts::VisitAppOrigins(walk.properties, app, shared.host, shared.globalValues, visit,
+            return nginx_vhosts::VisitAppOrigins(walk.properties, app, shared.host, shared.global.values, visit,
                                                  KeepStrays(strays));
         };
         const Judged judged =
@@ -257,7 +257,7 @@ int RunCheck(const report::Request& request) {
     }
 
     Shared shared{host, {}, {}};
-    shared.globalValues = nginx_vhosts::StoredGlobalValues(walk.properties, KeepStrays(shared.platformStrays));
+    shared.global = nginx_vhosts::StoredGlobalValues(walk.properties, KeepStrays(shared.platformStrays));
     const bool holdPlatform = !request.platform() && !request.allApps;
     const Judged platform = judgePlatform(walk, shared, platformChanged, holdPlatform);
     if (!holdPlatform) {
