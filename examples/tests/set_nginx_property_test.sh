@@ -59,6 +59,43 @@ expect 1 "a bad value beside a good one"
 [[ $(snapshot) == "$before" ]] || fail "half of a refused change was stored"
 [[ $err == *"[ZN204]"* && $err == *"refused"* ]] || fail "the refusal does not say why: [$err]"
 
+# A bad value in place of a bad one: refused all the same, though the
+# error is of the same rule as the one it replaces.
+for pair in "proxy-buffering=yes enabled" "proxy-read-timeout=60_sec 1_minute" \
+  "hsts-max-age=1_year max-age=600"; do
+  property=${pair%%=*}
+  old=${pair#*=}
+  old=${old% *}
+  new=${pair##* }
+  fresh
+  printf '%s' "${old//_/ }" >"$root/config/nginx/web/$property"
+  before=$(snapshot)
+  run web "$property=${new//_/ }"
+  expect 1 "a bad $property over a bad one"
+  [[ $(snapshot) == "$before" ]] || fail "a bad $property was stored over a bad one"
+  [[ $out != *stored* && $err == *"$property given: error:"* ]] || fail "the new value's error is not said: [$err]"
+done
+
+# A value removed: judged as the change it is, so that what the platform
+# gives in its place must hold too.
+fresh
+printf '16k' >"$root/config/nginx/web/proxy-buffer-size"
+printf '16k' >"$root/config/nginx/web/proxy-busy-buffers-size"
+before=$(snapshot)
+run web proxy-busy-buffers-size
+expect 1 "a removal that exposes the default"
+[[ $err == *"proxy-busy-buffers-size \"8k\" (default)"* ]] || fail "the refusal does not name the default: [$err]"
+[[ $(snapshot) == "$before" ]] || fail "a refused removal changed the store"
+run web proxy-buffer-size proxy-busy-buffers-size proxy-buffering
+expect 0 "values removed"
+[[ ! -e $root/config/nginx/web/proxy-buffer-size && ! -e $root/config/nginx/web/proxy-busy-buffers-size &&
+  ! -e $root/config/nginx/web/proxy-buffering ]] || fail "a removed value is still stored"
+[[ $out == *"removed proxy-busy-buffers-size for web"* ]] || fail "no word of what was removed: [$out]"
+run web hsts client-max-body-size=2m
+expect 0 "a removal of a value that is not stored, beside a value"
+[[ $out == *"no value of hsts was stored for web"* && $(value web client-max-body-size) == 2m ]] ||
+  fail "the removal of an absent value is not said, or the value beside it not stored: [$out]"
+
 # Warnings are shown and let through; the value keeps its bytes.
 fresh
 run web 'x-forwarded-for-value=$http_x_forwarded_for'
@@ -128,14 +165,42 @@ expect 3 "a store whose apps cannot be listed"
 [[ $err == *"cannot be judged"* && $err == *"[ZN002]"* ]] || fail "the reason is not shown: [$err]"
 [[ ! -e $root/config/nginx/--global/hsts ]] || fail "a value was stored though the change was not judged"
 
+# A library root that is no directory, or is missing: no store to judge
+# against, which is no usage error.
+for kind in file missing; do
+  rm -rf "$scratch/notroot"
+  [[ $kind == missing ]] || printf 'x' >"$scratch/notroot"
+  out=$(ZUVRA_LIB_ROOT=$scratch/notroot PROPERTY_REPORT=$report dash "$script" shop hsts=true 2>"$scratch/err")
+  status=$?
+  err=$(cat "$scratch/err")
+  expect 3 "a library root that is a $kind"
+  [[ $err == *"library root $scratch/notroot"* && $err != *"is the name right"* ]] ||
+    fail "the library root that is a $kind is not said: [$err]"
+done
+rm -f "$scratch/notroot"
+
 # A directory, or anything else that a rename would not replace, where a
-# value goes: refused before anything is written.
-for kind in directory fifo; do
+# value goes: refused before anything is written; also for a value that
+# holds "=" and a value removed.
+for kind in directory fifo fifo-with-equals removal-of-directory; do
   fresh
   place=$root/config/nginx/web/proxy-buffers
-  if [[ $kind == directory ]]; then mkdir "$place"; else mkfifo "$place"; fi
+  values=(proxy-buffer-size=128k 'proxy-buffers=4 256k' proxy-busy-buffers-size=256k)
+  case $kind in
+  directory) mkdir "$place" ;;
+  fifo) mkfifo "$place" ;;
+  fifo-with-equals)
+    place=$root/config/nginx/web/access-log-format
+    mkfifo "$place"
+    values=('access-log-format=combined buffer=32k flush=5s')
+    ;;
+  removal-of-directory)
+    mkdir "$place"
+    values=(proxy-buffers)
+    ;;
+  esac
   before=$(snapshot)
-  run web proxy-buffer-size=128k 'proxy-buffers=4 256k' proxy-busy-buffers-size=256k
+  run web "${values[@]}"
   expect 3 "a $kind where a value goes"
   [[ $out != *stored* ]] || fail "a $kind in its place, and the script says it stored: [$out]"
   [[ $err == *"is no regular file"* ]] || fail "the $kind is not named: [$err]"
@@ -148,6 +213,37 @@ fresh
 run wbe hsts=true
 expect 2 "a mistyped app"
 [[ $err == *'(did you mean web?)'* ]] || fail "the mistyped app gets no hint: [$err]"
+
+# A directory made at a value's place after the check and before the
+# store: the rename fails rather than move the value into it.
+fresh
+made=$scratch/mkdir-report
+printf '#!/bin/sh\n"%s" "$@"\nstatus=$?\nmkdir "%s"\nexit $status\n' "$report" \
+  "$root/config/nginx/web/proxy-read-timeout" >"$made"
+chmod 755 "$made"
+out=$(ZUVRA_LIB_ROOT=$root PROPERTY_REPORT=$made dash "$script" web proxy-read-timeout=30s 2>"$scratch/err")
+status=$?
+err=$(cat "$scratch/err")
+expect 3 "a directory made where the value goes"
+[[ $out != *stored* ]] || fail "a value renamed into a directory was said stored: [$out]"
+[[ -z $(ls -A "$root/config/nginx/web/proxy-read-timeout") ]] || fail "the value went into the directory"
+[[ -z $(find "$root" -name '.*.*' ! -name '.') ]] || fail "a temporary was left beside the directory"
+
+# The lock is exclusive: while another holds the store even for reading,
+# a change waits, and gives up when its wait is over.
+fresh
+flock -s "$root" sleep 3 &
+holder=$!
+sleep 0.3
+before=$(snapshot)
+out=$(ZUVRA_LIB_ROOT=$root PROPERTY_REPORT=$report SET_NGINX_PROPERTY_WAIT=0.5 dash "$script" web hsts=false \
+  2>"$scratch/err")
+status=$?
+err=$(cat "$scratch/err")
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+expect 3 "a change while the store is locked"
+[[ $err == *"did not end in time"* && $(snapshot) == "$before" ]] || fail "a change went past a lock: [$err]"
 
 # Two runs at once, each of which passes alone, on a check slow enough
 # that both would judge the store as it was: the lock makes the second

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,9 +34,18 @@ using test_support::TempTree;
 using Key = std::tuple<std::string, std::string, std::string>;
 using Keys = std::multiset<Key>;
 
+// A problem line, read.
+struct Line {
+    Key key;
+    std::string source;
+    bool error = false;
+    std::string message;
+};
+
 struct Text {
     Keys problems;
     std::vector<std::string> lines;  // the problem lines
+    std::vector<Line> read;          // the same, read
     std::string summary;
     // In a change's run: the entries of a whole level or of the store,
     // shown though they are there with the change and without it.
@@ -45,7 +55,7 @@ struct Text {
 Text readText(const std::string& out, bool change = false) {
     Text text;
     std::istringstream in(out);
-    static const std::regex line(R"(^(\S+) (\S+) (\S+): (error|warning)(?: \(blocking\))?: .* \[(ZN[0-9]+)\]$)");
+    static const std::regex line(R"(^(\S+) (\S+) (\S+): (error|warning)(?: \(blocking\))?: (.*) \[(ZN[0-9]+)\]$)");
     for (std::string each; std::getline(in, each);) {
         std::smatch match;
         static const std::regex reach(R"(^\S+: taken by .*; kept by .*$)");
@@ -53,10 +63,11 @@ Text readText(const std::string& out, bool change = false) {
             continue;  // how far a platform-wide change reaches
         }
         if (std::regex_match(each, match, line) && change && match[2] == "-") {
-            text.context.insert({match[1], match[2], match[5]});
+            text.context.insert({match[1], match[2], match[6]});
         } else if (std::regex_match(each, match, line)) {
-            text.problems.insert({match[1], match[2], match[5]});
+            text.problems.insert({match[1], match[2], match[6]});
             text.lines.push_back(each);
+            text.read.push_back({{match[1], match[2], match[6]}, match[3], match[4] == "error", match[5]});
         } else {
             EXPECT_TRUE(text.summary.empty()) << "a second summary: " << each;
             text.summary = each;
@@ -189,6 +200,10 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
         std::vector<std::string> changeArgs;
         Store changed = store;
         std::vector<std::string> changedNames;
+        // The properties whose value the change sets where it applies: at
+        // an app only a value that is not empty, which gives way to the
+        // platform's.
+        std::set<std::string> setNames;
         const int count = 1 + static_cast<int>(random() % 2);
         for (int i = 0; i < count; ++i) {
             const auto& [property, values] = pools()[random() % pools().size()];
@@ -204,6 +219,9 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
                 arg.append("=").append(value);
             }
             changeArgs.push_back(std::move(arg));
+            if (!removing && (mode != 2 || !value.empty())) {
+                setNames.insert(property);
+            }
             for (const std::string& level : changedLevels) {
                 if (removing) {
                     changed.erase({level, property});
@@ -255,7 +273,53 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
         if (storesValue && std::find(changedLevels.begin(), changedLevels.end(), "new") != changedLevels.end()) {
             kept.insert({"new", "-", "ZN003"});
         }
-        const Keys expected = minus(with.problems, without.problems);
+        // An error about a value that the change sets is the change's,
+        // brought with it or removed by it, whatever the other side holds:
+        // one of that value itself, or of a rule between values ("with A
+        // ..., B ...") that names it as it applies there.
+        const auto aboutSet = [&](const Line& line, bool changedStore) {
+            const std::string& app = std::get<0>(line.key);
+            const std::string& property = std::get<1>(line.key);
+            if (!line.error || property == "-") {
+                return false;
+            }
+            const bool atApps = mode == 2;
+            if (atApps && std::find(changedLevels.begin(), changedLevels.end(), app) == changedLevels.end()) {
+                return false;
+            }
+            // Where a member's value comes from when it is one given: an
+            // app's own at a changed app, the platform's elsewhere.
+            const auto givenHere = [&](const std::string& source) {
+                if (app == "-" || (atApps && !changedStore)) {
+                    return true;
+                }
+                return atApps ? source == "app" : source != "app";
+            };
+            if (setNames.count(property) > 0 && givenHere(line.source)) {
+                return true;
+            }
+            if (!line.message.starts_with("with ")) {
+                return false;
+            }
+            static const std::regex member(R"(([a-z0-9-]+) "(?:[^"\\]|\\.)*" \((app|global|default)\))");
+            for (std::sregex_iterator it(line.message.begin(), line.message.end(), member), end; it != end; ++it) {
+                if (setNames.count((*it)[1]) > 0 && givenHere((*it)[2])) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto split = [&](const Text& text, bool changedStore) {
+            std::pair<Keys, Keys> setAndRest;
+            for (const Line& line : text.read) {
+                (aboutSet(line, changedStore) ? setAndRest.first : setAndRest.second).insert(line.key);
+            }
+            return setAndRest;
+        };
+        const auto [setWith, restWith] = split(with, true);
+        const auto [setWithout, restWithout] = split(without, false);
+        Keys expected = minus(restWith, restWithout);
+        expected.insert(setWith.begin(), setWith.end());
         EXPECT_EQ(describe(brought.problems), describe(expected)) << judged.out;
         EXPECT_EQ(describe(brought.context), describe([&] {
                       Keys all = levelEntries;
@@ -263,10 +327,13 @@ TEST(Change, BringsWhatTheStoredChangeAddsAndRemovesTheRest) {
                       return all;
                   }()))
             << judged.out;
-        const Keys removed = minus(minus(without.problems, with.problems), kept);
+        Keys removed = minus(restWithout, restWith);
+        removed.insert(setWithout.begin(), setWithout.end());
+        removed = minus(removed, kept);
         const auto [already, removedCount] = alreadyAndRemoved(brought.summary);
         EXPECT_EQ(removedCount, static_cast<int>(removed.size())) << describe(removed) << judged.out;
-        EXPECT_EQ(already, static_cast<int>(with.problems.size() - expected.size() + kept.size())) << judged.out;
+        EXPECT_EQ(already, static_cast<int>(restWith.size() - minus(restWith, restWithout).size() + kept.size()))
+            << judged.out;
         EXPECT_EQ(valuesChecked(brought.summary), valuesChecked(with.summary));
         const bool bringsError = std::any_of(brought.lines.begin(), brought.lines.end(), [](const std::string& line) {
             return line.find(": error: ") != std::string::npos;
@@ -364,11 +431,13 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
          "proxy_buffers (set with it: --with proxy-busy-buffers-size=32k --with 'proxy-buffers=8 8k') [ZN207]\n"
          "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
-        // A bad value in place of another of the same rule brings nothing:
-        // the store already has that problem there.
+        // A bad value in place of another of the same rule is the change's
+        // error all the same: storing it would store a value nginx rejects.
         {{"--app", "docs", "--with", "proxy-buffering=maybe"},
-         0,
-         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+         1,
+         "docs proxy-buffering given: error: invalid value \"maybe\" in proxy_buffering: it must be \"on\" or "
+         "\"off\" [ZN204]\n"
+         "the change brings 1 error, 0 warnings, 0 already there, 1 removed, 22 values checked\n"},
         // A value stored for an app that has no directory would be its
         // first: the entry stays and is shown, since the name may be a typo.
         {{"--app", "new", "--with", "hsts=true"},

@@ -134,8 +134,9 @@ Judged judgeChanged(Walk& walk, const LevelCheck& start, const ReadLevel& read, 
         foundChanged.push_back({problem, involved});
     };
     Unsettled open;
+    Members given;  // the properties whose value here is one given to the run
     const auto settleFound = [&] {
-        Settle(walk.entries, found, foundChanged, reach, open);
+        Settle(walk.entries, found, foundChanged, reach, given, open);
         found.clear();
         foundChanged.clear();
     };
@@ -145,7 +146,9 @@ Judged judgeChanged(Walk& walk, const LevelCheck& start, const ReadLevel& read, 
             const Property& property = *walk.properties[i];
             CheckValue(before, property, origin, walk.context, toBefore);
             if (reach.test(CatalogueIndex(property))) {
-                CheckValue(after, property, ChangedOrigin(origin, property, changes, atApp), walk.context, toAfter);
+                const nginx_vhosts::Origin changed = ChangedOrigin(origin, property, changes, atApp);
+                given.set(CatalogueIndex(property), changed.given);
+                CheckValue(after, property, changed, walk.context, toAfter);
             }
             settleFound();
         },
