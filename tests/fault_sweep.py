@@ -109,7 +109,8 @@ def verdict(clean, faulted):
     if faulted is None:
         return "hung"
     status, out, err = faulted
-    if status < 0 or status > 2:
+    # 3: the output could not be written, which the run says.
+    if status < 0 or status > 3:
         return "ended with status %d" % status
     if (status, out, err) == clean:
         return None

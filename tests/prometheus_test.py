@@ -256,28 +256,40 @@ class OutputFile(unittest.TestCase):
             self.assertIn("property_check_errors 1\n", f.read())
 
     def test_a_failure_leaves_the_file_as_it_was(self):
-        for name, fault in [("a write that fails", "inject=write:error=ENOSPC:when=1"),
-                            ("a sync that fails", "inject=fsync:error=EIO"),
-                            ("a rename that fails", "inject=rename:error=EXDEV")]:
-            with self.subTest(name):
-                with open(self.file, "w") as f:
-                    f.write("old\n")
-                os.chmod(self.file, 0o640)
-                failed = self.report(["--check", "--format", "prometheus", "--all-apps", "--output", self.file],
-                                     prefix=["strace", "-f", "-qq", "-o", "/dev/null", "-e", fault])
-                self.assertNotEqual(failed.returncode, 0)
-                self.assertEqual(failed.stdout, b"")
-                self.assertTrue(failed.stderr, "the failure is said")
-                with open(self.file) as f:
-                    self.assertEqual(f.read(), "old\n")
-                self.assertEqual(stat.S_IMODE(os.stat(self.file).st_mode), 0o640)
-                self.assertEqual(os.listdir(self.out), ["property_check.prom"])
+        # Status 3, which no run that found errors (1) gives, and the file
+        # named with the system's words.
+        for name, fault, reason in [
+                ("a write that fails", "inject=write:error=ENOSPC:when=1", "No space left on device"),
+                ("a sync that fails", "inject=fsync:error=EIO", "Input/output error"),
+                ("a rename that fails", "inject=rename:error=EXDEV", "Invalid cross-device link")]:
+            for args in (["--check", "--format", "prometheus", "--all-apps"], ["--all-apps", "--format", "json"]):
+                with self.subTest(name, args=args):
+                    with open(self.file, "w") as f:
+                        f.write("old\n")
+                    os.chmod(self.file, 0o640)
+                    failed = self.report(args + ["--output", self.file],
+                                         prefix=["strace", "-f", "-qq", "-o", "/dev/null", "-e", fault])
+                    self.assertEqual(failed.returncode, 3, failed.stderr)
+                    self.assertEqual(failed.stdout, b"")
+                    said = (' !     Unable to write "%s": %s\n' % (self.file, reason)).encode()
+                    self.assertTrue(failed.stderr.endswith(said), failed.stderr)
+                    self.assertNotIn(b"standard output", failed.stderr)
+                    with open(self.file) as f:
+                        self.assertEqual(f.read(), "old\n")
+                    self.assertEqual(stat.S_IMODE(os.stat(self.file).st_mode), 0o640)
+                    self.assertEqual(os.listdir(self.out), ["property_check.prom"])
 
     def test_what_cannot_be_written_is_said(self):
         os.mkdir(os.path.join(self.out, "dir.prom"))
+        target = os.path.join(self.out, "target.prom")
+        with open(target, "w") as f:
+            f.write("kept\n")
+        link = os.path.join(self.out, "link.prom")
+        os.symlink("target.prom", link)
         cases = [
             ("no such directory", os.path.join(self.scratch, "nosuch", "x.prom"), [], b"No such file or directory"),
             ("a directory in its place", os.path.join(self.out, "dir.prom"), [], b"no regular file"),
+            ("a symbolic link in its place", link, [], b"no regular file"),
             ("a directory nobody may write", os.path.join(self.scratch, "lib", "x.prom"), NOBODY,
              b"Permission denied"),
         ]
@@ -289,11 +301,14 @@ class OutputFile(unittest.TestCase):
                     failed = self.report(["--check", "--all-apps", "--output", path], prefix=prefix)
                 finally:
                     os.chmod(lib, 0o755)
-                self.assertEqual(failed.returncode, 1)
+                self.assertEqual(failed.returncode, 3)
                 self.assertEqual(failed.stdout, b"")
-                self.assertIn(b"Unable to write", failed.stderr)
+                self.assertIn(b'Unable to write "' + path.encode() + b'": ', failed.stderr)
                 self.assertIn(reason, failed.stderr)
-        self.assertEqual(sorted(os.listdir(self.out)), ["dir.prom"])
+        self.assertEqual(sorted(os.listdir(self.out)), ["dir.prom", "link.prom", "target.prom"])
+        self.assertEqual(os.readlink(link), "target.prom")
+        with open(target) as f:
+            self.assertEqual(f.read(), "kept\n")
         self.assertEqual(sorted(os.listdir(os.path.join(self.scratch, "lib"))), ["config"])
 
     def test_modes(self):

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <numeric>
@@ -63,6 +64,8 @@ void LogWarn(std::initializer_list<std::string_view> pieces) { writeDiagnostic(p
 int RunCommand(int (*body)(int argc, char** argv), int argc, char** argv) {
     try {
         return body(argc, argv);
+    } catch (const OutputUnwritten& failed) {
+        LogFail({"Unable to write to standard output: ", std::strerror(failed.error)});
     } catch (const std::exception&) {
         LogFail("Out of memory");
     }

@@ -18,10 +18,12 @@ void LogWarn(std::string_view message);
 [[noreturn]] void LogFail(std::initializer_list<std::string_view> pieces);
 void LogWarn(std::initializer_list<std::string_view> pieces);
 
-// Runs a command's body and returns its exit status. An exception that
-// leaves it (memory running out for a path, a default or a message; a value
-// that does not fit is an unreadable file already) ends the process with
-// the fatal line "Out of memory" instead, so that none leaves main.
+// Runs a command's body and returns its exit status. Output that could not
+// be written ends the process with "Unable to write to standard output:
+// <error>" and status 1; any other exception that leaves it (memory running
+// out for a path, a default or a message; a value that does not fit is an
+// unreadable file already) with the fatal line "Out of memory" instead, so
+// that none leaves main.
 int RunCommand(int (*body)(int argc, char** argv), int argc, char** argv);
 
 }  // namespace common

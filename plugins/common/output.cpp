@@ -86,7 +86,7 @@ int WriteAll(int fd, std::string_view text) {
 void WriteOutput(std::string_view text) {
     const int failure = WriteAll(STDOUT_FILENO, text);
     if (failure != 0) {
-        LogFail({"Unable to write to standard output: ", std::strerror(failure)});
+        throw OutputUnwritten{failure};
     }
 }
 

@@ -15,10 +15,18 @@ namespace common {
 // twice in a row, without saying why).
 int WriteAll(int fd, std::string_view text);
 
-// Writes the text to standard output. Any failure but a broken pipe ends
-// the process with "Unable to write to standard output: <error>" and exit
-// status 1: an answer that did not arrive must not look like one that did.
-// The empty text writes nothing and cannot fail.
+// A write to standard output that failed for another reason than a broken
+// pipe, with the error.
+struct OutputUnwritten {
+    int error = 0;
+};
+
+// Writes the text to standard output. Any failure but a broken pipe throws
+// OutputUnwritten: an answer that did not arrive must not look like one
+// that did. RunCommand ends the process on it with "Unable to write to
+// standard output: <error>" and exit status 1, unless the command says
+// more (where its output went). The empty text writes nothing and cannot
+// fail.
 void WriteOutput(std::string_view text);
 
 // Output gathered for standard output, so that a long report leaves in a

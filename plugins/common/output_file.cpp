@@ -121,4 +121,13 @@ std::string CommitOutputFile(OutputFile& file) {
     return {};
 }
 
+std::string AbandonOutputFile(OutputFile& file, int error) {
+    if (file.fd >= 0) {
+        (void)close(file.fd);
+        file.fd = -1;
+    }
+    discard(file);
+    return failure(file, error);
+}
+
 }  // namespace common

@@ -30,4 +30,9 @@ std::string OpenOutputFile(OutputFile& file, std::string_view path);
 // then the path is as it was and no new file is left.
 std::string CommitOutputFile(OutputFile& file);
 
+// Gives the new file up after a write to it failed with the error: closed,
+// and gone when it has a name, so that the path is as it was. Returns the
+// failure in words.
+std::string AbandonOutputFile(OutputFile& file, int error);
+
 }  // namespace common

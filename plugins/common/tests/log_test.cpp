@@ -143,6 +143,12 @@ TEST(WriteAllDeathTest, HandsBackFailuresOtherThanABrokenPipe) {
     EXPECT_EXIT(writeToFailingDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
+int writeLost(int /*argc*/, char** /*argv*/) {
+    common::WriteOutput("");  // nothing written: no failure
+    common::WriteOutput("lost");
+    _exit(0);  // must not be reached
+}
+
 void writeOutputTo(const char* path) {
     const int fd = path == nullptr ? -1 : open(path, O_WRONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -150,9 +156,7 @@ void writeOutputTo(const char* path) {
     } else {
         close(STDOUT_FILENO);
     }
-    common::WriteOutput("");  // nothing written: no failure
-    common::WriteOutput("lost");
-    _exit(0);  // must not be reached
+    _exit(common::RunCommand(writeLost, 0, nullptr));
 }
 
 TEST(WriteOutputDeathTest, AFailedWriteEndsTheRunWithStatusOne) {

@@ -7,6 +7,7 @@
 
 #include "check/run/change.h"
 #include "check/run/run.h"
+#include "common/errors.h"
 #include "common/log.h"
 #include "common/output.h"
 #include "common/output_file.h"
@@ -30,9 +31,10 @@ constexpr int exitUnlisted = 1;  // --all-apps, and the apps could not be listed
 // A level's directory could not be listed: each value shown was read on
 // its own, or the level was taken as absent only on a status query's word.
 constexpr int exitUnlooked = 1;
-// --output, and the file could not be written: as when standard output
-// cannot be, the answer did not arrive.
-constexpr int exitUnwritten = 1;
+// Standard output, or the file of --output, could not be written: the
+// answer did not arrive, which no run that merely found errors may look
+// like.
+constexpr int exitUnwritten = 3;
 
 int reportUsageError(const std::string& message) {
     (void)common::WriteAll(STDERR_FILENO,
@@ -225,7 +227,7 @@ int report(const report::Request& request) {
     return unlooked && status == exitReported ? exitUnlooked : status;
 }
 
-int run(int argc, char** argv) {
+int answer(int argc, char** argv) {
     const int count = argc > 0 ? argc - 1 : 0;
     const report::ParseResult parsed = report::parseArguments(count, argc > 0 ? argv + 1 : argv);
     switch (parsed.status) {
@@ -249,12 +251,27 @@ int run(int argc, char** argv) {
         common::LogWarn(failed);
         return exitUnwritten;
     }
-    const int status = request.check ? check::RunCheck(request) : report(request);
+    int status = exitReported;
+    try {
+        status = request.check ? check::RunCheck(request) : report(request);
+    } catch (const common::OutputUnwritten& failed) {
+        common::LogWarn(common::AbandonOutputFile(file, failed.error));
+        return exitUnwritten;
+    }
     if (const std::string failed = common::CommitOutputFile(file); !failed.empty()) {
         common::LogWarn(failed);
         return exitUnwritten;
     }
     return status;
+}
+
+int run(int argc, char** argv) {
+    try {
+        return answer(argc, argv);
+    } catch (const common::OutputUnwritten& failed) {
+        common::LogWarn({"Unable to write to standard output: ", common::DescribeError(failed.error)});
+        return exitUnwritten;
+    }
 }
 
 }  // namespace

@@ -443,9 +443,9 @@ TEST_F(Report, OutputIsStreamedAndWrittenWhole) {
     }
 }
 
-// Output that cannot be written fails the run: one line, status 1; the
-// warnings before it still arrive.
-TEST_F(Report, AFailedWriteEndsWithStatusOne) {
+// Output that cannot be written fails the run: one line, status 3, which
+// no run that found errors gives; the warnings before it still arrive.
+TEST_F(Report, AFailedWriteEndsWithStatusThree) {
     store("web", "hsts", "false");
     tree.directory(propertyFile("--global", "hsts-preload"));
     const std::string noSpace = " !     Unable to write to standard output: No space left on device\n";
@@ -461,13 +461,16 @@ TEST_F(Report, AFailedWriteEndsWithStatusOne) {
         {{"--app", "web", "--format=shell"}, test_support::Sink::closed, unreadable + badDescriptor},
         {{"--help"}, test_support::Sink::devFull, noSpace},
         {{"--version"}, test_support::Sink::closed, badDescriptor},
+        // A check that finds errors (status 1) and cannot say them.
+        {{"--check", "--all-apps"}, test_support::Sink::devFull, unreadable + noSpace},
+        {{"--check", "--format=prometheus"}, test_support::Sink::closed, unreadable + badDescriptor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
         Invocation call = program(reportPath, c.args, env());
         call.out = c.out;
         const Outcome outcome = test_support::run(call);
-        EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
+        EXPECT_TRUE(outcome.exited(3)) << outcome.describe();
         EXPECT_EQ(outcome.err, c.err);
     }
     // A usage error writes nothing to standard output, so nothing fails.
