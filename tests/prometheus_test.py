@@ -10,6 +10,7 @@ query and alerts follow the store as it breaks and is mended.
 """
 
 import collections
+import http.server
 import json
 import os
 import re
@@ -19,6 +20,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.parse
@@ -27,6 +29,7 @@ import urllib.request
 REPORT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 EXAMPLES = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else ""
 NODE_EXPORTER = shutil.which("prometheus-node-exporter") or "/usr/bin/prometheus-node-exporter"
+ALERTMANAGER = shutil.which("prometheus-alertmanager") or "/usr/bin/prometheus-alertmanager"
 NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"] if os.geteuid() == 0 else []
 
 try:
@@ -326,6 +329,42 @@ class OutputFile(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(self.file).st_mode), 0o604)
 
 
+class Unit(unittest.TestCase):
+    """The service's own command line, as systemd runs it, judged by the
+    statuses that the unit counts as success."""
+
+    def test_errors_pass_and_an_unwritten_file_fails_the_unit(self):
+        with open(os.path.join(EXAMPLES, "property-check.service")) as f:
+            unit = f.read()
+        (command,) = re.findall(r"^ExecStart=(.*)$", unit, re.M)
+        (extra,) = re.findall(r"^SuccessExitStatus=(.*)$", unit, re.M)
+        success = {0} | {int(status) for status in extra.split()}
+        words = command.split()
+        self.assertEqual(words[0], "/usr/bin/property-report")
+        scratch = tempfile.mkdtemp()
+        try:
+            root = store(os.path.join(scratch, "lib"), {(b"web", "proxy-buffering"): b"yes"})
+            directory = os.path.join(scratch, "node-exporter")
+            os.mkdir(directory)
+            at = words.index("--output") + 1
+            words[at] = os.path.join(directory, os.path.basename(words[at]))
+            env = {"PATH": "/usr/bin:/bin", "ZUVRA_LIB_ROOT": root}
+            found = subprocess.run([REPORT] + words[1:], env=env, capture_output=True)
+            self.assertEqual(found.returncode, 1, found.stderr)
+            self.assertIn(found.returncode, success, "errors found are no failure of the unit")
+            # The disk full: the unit fails, and the file is as it was.
+            full = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=1",
+                                   REPORT] + words[1:], env=env, capture_output=True)
+            self.assertNotIn(full.returncode, success, full.stderr)
+            self.assertIn(b'Unable to write "' + words[at].encode() + b'": No space left on device', full.stderr)
+            # Its directory gone: the same.
+            shutil.rmtree(directory)
+            gone = subprocess.run([REPORT] + words[1:], env=env, capture_output=True)
+            self.assertNotIn(gone.returncode, success, gone.stderr)
+        finally:
+            shutil.rmtree(scratch)
+
+
 class Rules(unittest.TestCase):
     def test_promtool_takes_the_rules_and_their_tests(self):
         for command in (["check", "rules", "property-check.rules.yml"],
@@ -346,14 +385,50 @@ def get(url):
         return response.read()
 
 
+class Pages:
+    """A webhook receiver on 127.0.0.1: what Alertmanager sends it, kept."""
+
+    def __init__(self):
+        pages = self.pages = []
+        lock = self.lock = threading.Lock()
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                with lock:
+                    pages.append(json.loads(body))
+                self.send_response(200)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def alerts(self):
+        with self.lock:
+            return [alert for page in self.pages for alert in page.get("alerts", [])]
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 class EndToEnd(unittest.TestCase):
-    """node_exporter reads the file, Prometheus scrapes it and judges the rules."""
+    """node_exporter reads the file, Prometheus scrapes it and judges the
+    rules, Alertmanager sends the pages to a receiver of the test's own."""
 
     def setUp(self):
         self.scratch = tempfile.mkdtemp()
         self.servers = []
+        self.pages = None
 
     def tearDown(self):
+        if self.pages is not None:
+            self.pages.stop()
         for server in self.servers:
             server.terminate()
         for server in self.servers:
@@ -383,7 +458,7 @@ class EndToEnd(unittest.TestCase):
                 last = error
             time.sleep(0.5)
         logs = ""
-        for log in ("node.log", "prometheus.log"):
+        for log in ("node.log", "prometheus.log", "alertmanager.log"):
             path = os.path.join(self.scratch, log)
             if os.path.exists(path):
                 logs += open(path, errors="replace").read()[-3000:]
@@ -407,7 +482,18 @@ class EndToEnd(unittest.TestCase):
             return run(["--check", "--all-apps", "--format", "prometheus", "--output", prom], root).returncode
 
         self.assertEqual(check(), 1)
-        node_port, prometheus_port = free_port(), free_port()
+        node_port, prometheus_port, alertmanager_port = free_port(), free_port(), free_port()
+        self.pages = Pages()
+        with open(os.path.join(self.scratch, "alertmanager.yml"), "w") as f:
+            f.write("route:\n  receiver: hook\n  group_by: [alertname, instance]\n  group_wait: 1s\n"
+                    "  group_interval: 1s\n  repeat_interval: 1h\n"
+                    "receivers:\n  - name: hook\n    webhook_configs:\n"
+                    "      - url: http://127.0.0.1:%d/\n        send_resolved: true\n" % self.pages.port)
+        # No cluster: Alertmanager would listen for peers on every address.
+        self.start([ALERTMANAGER, "--config.file=" + os.path.join(self.scratch, "alertmanager.yml"),
+                    "--storage.path=" + os.path.join(self.scratch, "alertmanager"),
+                    "--web.listen-address=127.0.0.1:%d" % alertmanager_port, "--cluster.listen-address="],
+                   os.path.join(self.scratch, "alertmanager.log"))
         self.start([NODE_EXPORTER, "--collector.disable-defaults", "--collector.textfile",
                     "--collector.textfile.directory=" + textfiles, "--web.listen-address=127.0.0.1:%d" % node_port],
                    os.path.join(self.scratch, "node.log"))
@@ -419,6 +505,8 @@ class EndToEnd(unittest.TestCase):
         with open(os.path.join(self.scratch, "prometheus.yml"), "w") as f:
             f.write("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
                     "rule_files:\n  - rules.yml\n"
+                    "alerting:\n  alertmanagers:\n    - static_configs:\n"
+                    "        - targets: ['127.0.0.1:%d']\n" % alertmanager_port +
                     "scrape_configs:\n  - job_name: node\n    static_configs:\n"
                     "      - targets: ['127.0.0.1:%d']\n" % node_port)
         self.start(["prometheus", "--config.file=" + os.path.join(self.scratch, "prometheus.yml"),
@@ -439,8 +527,28 @@ class EndToEnd(unittest.TestCase):
             return probe
 
         self.wait_for("the count of errors", lambda: value("property_check_errors")() == "2" or None)
-        alerts = self.wait_for("the alert on errors", firing("PropertyCheckErrors"))
-        self.assertEqual(alerts[0]["metric"]["instance"], "127.0.0.1:%d" % node_port)
+        alerts = self.wait_for("the alert on errors",
+                               lambda: (lambda found: found if found and len(found) == 2 else None)(
+                                   firing("PropertyCheckErrors")()))
+        instance = "127.0.0.1:%d" % node_port
+        # One alert for each value, naming the app, the property and the
+        # rule code; the problem's severity beside the page's.
+        named = sorted((a["metric"]["instance"], a["metric"]["app"], a["metric"]["property"], a["metric"]["code"],
+                        a["metric"]["problem_severity"], a["metric"]["severity"]) for a in alerts)
+        self.assertEqual(named, [(instance, "api", "proxy-read-timeout", "ZN101", "error", "warning"),
+                                 (instance, "web", "proxy-buffering", "ZN204", "error", "warning")])
+
+        # The page arrives at the receiver through Alertmanager, the app
+        # named in its labels and its summary.
+        def paged():
+            got = [a for a in self.pages.alerts()
+                   if a["labels"].get("alertname") == "PropertyCheckErrors" and a["status"] == "firing"]
+            return got if {a["labels"].get("app") for a in got} >= {"api", "web"} else None
+        pages = self.wait_for("the pages at the receiver", paged)
+        web = [a for a in pages if a["labels"]["app"] == "web"][0]
+        self.assertEqual(web["labels"]["code"], "ZN204")
+        self.assertIn("proxy-buffering of app web on " + instance, web["annotations"]["summary"])
+        self.assertIn("property-report --check --app web", web["annotations"]["description"])
         self.assertEqual(self.query(prometheus_port, 'ALERTS{alertname="PropertyCheckStoreNotJudged"}'), [])
         rule_list = json.loads(get("http://127.0.0.1:%d/api/v1/rules" % prometheus_port))
         annotations = [rule.get("annotations", {}) for group in rule_list["data"]["groups"] for rule in group["rules"]]
@@ -457,9 +565,19 @@ class EndToEnd(unittest.TestCase):
                       lambda: True if not self.query(prometheus_port, 'ALERTS{alertstate="firing"}') else None)
         self.assertEqual(value("property_check_success")(), "1")
 
+        # The file gone, node_exporter still up: the host is named, by the
+        # alert and by a page.
+        self.assertEqual(self.query(prometheus_port, 'ALERTS{alertname="PropertyCheckMissing"}'), [])
+        os.rename(prom, os.path.join(self.scratch, "moved.prom"))
+        missing = self.wait_for("the alert on a host without the check's metrics", firing("PropertyCheckMissing"))
+        self.assertEqual([a["metric"]["instance"] for a in missing], [instance])
+        self.wait_for("the page of the silent host",
+                      lambda: [a for a in self.pages.alerts() if a["labels"].get("alertname") == "PropertyCheckMissing"
+                               and a["labels"].get("instance") == instance] or None)
+
 
 def main():
-    missing = [tool for tool in ("promtool", "prometheus", NODE_EXPORTER, "strace", "setpriv")
+    missing = [tool for tool in ("promtool", "prometheus", NODE_EXPORTER, ALERTMANAGER, "strace", "setpriv")
                if shutil.which(tool) is None]
     if missing and not os.environ.get("CI"):
         print("skipped: not installed: " + ", ".join(missing))
