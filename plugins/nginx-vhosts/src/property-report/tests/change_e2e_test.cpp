@@ -438,6 +438,17 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "docs proxy-buffering given: error: invalid value \"maybe\" in proxy_buffering: it must be \"on\" or "
          "\"off\" [ZN204]\n"
          "the change brings 1 error, 0 warnings, 0 already there, 1 removed, 22 values checked\n"},
+        // A value of the buffer group pasted with its ";": the value meant
+        // holds only with another changed, and both are offered to set.
+        {{"--app", "web", "--with", "proxy-buffers=16 16k;"},
+         1,
+         "web proxy-buffers given: error: \"16 16k;\" ends in \";\", the end of a directive, which the template "
+         "writes itself: nginx reads \"16 16k;;\" (nginx: unexpected \";\"); \"16 16k\" would be one, but with "
+         "proxy-buffer-size \"4k\" (default), proxy-buffers \"16 16k\" (fix) and proxy-busy-buffers-size \"8k\" "
+         "(app), nginx refuses the configuration: proxy_busy_buffers_size must be equal to or greater than the "
+         "larger of proxy_buffer_size and one of the proxy_buffers: it holds with proxy-busy-buffers-size \"16k\" "
+         "(set with it: --with 'proxy-buffers=16 16k' --with proxy-busy-buffers-size=16k) [ZN101]\n"
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
         // A value stored for an app that has no directory would be its
         // first: the entry stays and is shown, since the name may be a typo.
         {{"--app", "new", "--with", "hsts=true"},

@@ -203,7 +203,8 @@ TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
     EXPECT_EQ(both.out,
               "- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads: numbers with units ms, s, m, "
               "h, d or w, largest first, such as \"90s\" or \"1m30s\" (a number alone is seconds), at most "
-              "9223372036854775807 ms in all (nginx: invalid value) (inherited by 1 app: api) [ZN205]\n"
+              "2147483647 ms (about 24.8 days) in all, the longest that nginx's timers wait (nginx: invalid value) "
+              "(inherited by 1 app: api) [ZN205]\n"
               "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (inherited by 1 "
               "app: api) (fix: \"true\") [ZN601]\n"
               "2 errors, 0 warnings, 4 values checked\n");  // web's 2, and the 2 that api inherits

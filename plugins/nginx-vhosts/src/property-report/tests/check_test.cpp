@@ -476,6 +476,18 @@ TEST(Judge, WhatPeoplePaste) {
     } cases[] = {
         // The directive's ";", with blanks around it or not.
         {"proxy-read-timeout", "90;", "ZN101", "which the template writes itself: nginx reads \"90;;\"", "90"},
+        // The header's whole text in its max-age: the rest is other
+        // properties' to set, and said so.
+        {"hsts-max-age", "max-age=31536000; includeSubDomains", "ZN602",
+         "the platform writes itself from hsts true, hsts-max-age 31536000 and hsts-include-subdomains true: set "
+         "each of those",
+         "31536000"},
+        {"hsts-max-age", "Strict-Transport-Security: max-age=63072000; includeSubDomains; preload", "ZN602",
+         "hsts-max-age 63072000, hsts-include-subdomains true and hsts-preload true", "63072000"},
+        // A time too long for a number: the bound said is the one that
+        // holds (ZN206 refuses anything longer anyway).
+        {"proxy-read-timeout", "99999999999999999999s", "ZN205",
+         "at most 2147483647 ms (about 24.8 days) in all, the longest that nginx's timers wait", std::nullopt},
         {"proxy-read-timeout", "90 ;", "ZN101", "\"90 ;\" ends in \";\"", "90"},
         {"proxy-read-timeout", "90;\r", "ZN101", "ends in \";\"", "90"},
         {"client-max-body-size", "20m;", "ZN101", "ends in \";\"", "20m"},
@@ -952,7 +964,16 @@ TEST(CheckLevel, TheBufferRuleIsReportedOnTheStoredValueWithAllThree) {
                   "directive takes no g) (nginx: invalid value); \"1024m\" would be one, but with proxy-buffer-size "
                   "\"1024m\" (fix), proxy-buffers \"8 4k\" (default) and proxy-busy-buffers-size \"8k\" (default), "
                   "nginx refuses the configuration: " +
-                  rule + ": proxy-buffers or proxy-busy-buffers-size must change with it"});
+                  rule + ": it holds with proxy-busy-buffers-size \"1024m\" and proxy-buffers \"8 256m\""});
+    // A value of the group pasted with its ";": the message names the
+    // values to set with the one meant.
+    EXPECT_EQ(checkLevel({false, {{"proxy-buffers", "16 16k;"}}, {}, {}}),
+              std::vector<std::string>{
+                  "proxy-buffers app ZN101: \"16 16k;\" ends in \";\", the end of a directive, which the template "
+                  "writes itself: nginx reads \"16 16k;;\" (nginx: unexpected \";\"); \"16 16k\" would be one, but "
+                  "with proxy-buffer-size \"4k\" (default), proxy-buffers \"16 16k\" (fix) and "
+                  "proxy-busy-buffers-size \"8k\" (default), nginx refuses the configuration: " +
+                  rule + ": it holds with proxy-busy-buffers-size \"16k\""});
     EXPECT_EQ(checkLevel({false,
                           {{"proxy-buffer-size", "1g"}, {"proxy-buffers", "8 1024m"}},
                           {{"proxy-busy-buffers-size", "1024m"}},

@@ -155,10 +155,21 @@ void JudgeHSTSMaxAge(std::string_view value, Findings& findings) {
                (digits.back() == ' ' || digits.back() == '\t' || digits.back() == 's' || digits.back() == ';')) {
             digits.remove_suffix(1);
         }
+        // The whole header's text: what follows max-age is other
+        // properties' to set.
+        const std::string settings = hstsSettings(value);
+        const std::string rest =
+            settings.find("hsts-include-subdomains") != std::string::npos ||
+                    settings.find("hsts-preload") != std::string::npos
+                ? "; it is the text of the whole Strict-Transport-Security header, which the platform writes "
+                  "itself from " +
+                      settings + ": set each of those"
+                : std::string();
         Add(findings, Rule::notDeltaSeconds,
             Shown(value) +
                 " is not delta-seconds (RFC 6797): digits only, such as 31536000; browsers ignore the "
-                "header, and HSTS is off",
+                "header, and HSTS is off" +
+                rest,
             AllDigits(digits) && digits.size() < longestQuotedWord ? std::optional<std::string>(digits) : std::nullopt);
     }
     // How long the header may be depends on the other HSTS values: judged

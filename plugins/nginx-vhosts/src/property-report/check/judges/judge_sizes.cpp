@@ -164,8 +164,8 @@ void JudgeTime(const nginx_vhosts::Property& property, std::string_view value, F
         Add(findings, Rule::notATime,
             Shown(word) +
                 " is not a time nginx reads: numbers with units ms, s, m, h, d or w, largest first, such as \"90s\" "
-                "or \"1m30s\" (a number alone is seconds), at most 9223372036854775807 ms in all (nginx: invalid "
-                "value)",
+                "or \"1m30s\" (a number alone is seconds), at most 2147483647 ms (about 24.8 days) in all, the "
+                "longest that nginx's timers wait (nginx: invalid value)",
             std::move(fix));
     } else if (*time > longestTimeout) {
         Add(findings, Rule::timeBeyondTimer,

@@ -148,14 +148,30 @@ void settleFix(const LevelCheck& level, LevelCheck::PendingFix& pending, const M
             warned += Join({"; the fix draws a warning: ", relation.message, " (", Info(relation.rule).code, ")"});
             continue;
         }
-        std::string others;
-        for (const std::string_view other : relation.involved) {
-            if (other != name) {
-                others += std::string(others.empty() ? "" : " or ") + std::string(other);
-            }
+        // The buffer sizes: the others changed least with which the fix
+        // holds, named, and offered to set together with the fix, which
+        // alone is none.
+        if (relation.rule == Rule::bufferRule) {
+            problem.companions = BufferCompanions(withFix, name);
         }
-        problem.message +=
-            "; " + Shown(fix) + " would be one, but " + relation.message + ": " + others + " must change with it";
+        std::string others;
+        for (const auto& [other, value] : problem.companions) {
+            others += std::string(others.empty() ? "" : " and ") + std::string(other) + " " + Shown(value);
+        }
+        if (!problem.companions.empty()) {
+            problem.companions.insert(problem.companions.begin(), {name, fix});
+        }
+        if (!others.empty()) {
+            others = "it holds with " + others;
+        } else {
+            for (const std::string_view other : relation.involved) {
+                if (other != name) {
+                    others += std::string(others.empty() ? "" : " or ") + std::string(other);
+                }
+            }
+            others += " must change with it";
+        }
+        problem.message += "; " + Shown(fix) + " would be one, but " + relation.message + ": " + others;
         problem.fix.reset();
         return;
     }

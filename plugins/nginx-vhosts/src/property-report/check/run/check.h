@@ -36,7 +36,8 @@ struct Problem {
     std::optional<std::string> fix;
     std::optional<std::size_t> at{};  // the byte of the value where the problem lies, when one does
     // The other values of the entry's group, each changed least, with which
-    // its value holds as it is: property and value, in catalogue order.
+    // its value holds as it is: property and value. For a value whose fix
+    // holds only with others changed too, the fix comes first.
     std::vector<std::pair<std::string_view, std::string>> companions;
     // At the platform level, in a run that judges apps: the apps judged
     // that inherit what the entry is about.
