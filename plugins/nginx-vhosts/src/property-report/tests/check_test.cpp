@@ -476,6 +476,25 @@ TEST(Judge, WhatPeoplePaste) {
     } cases[] = {
         // The directive's ";", with blanks around it or not.
         {"proxy-read-timeout", "90;", "ZN101", "which the template writes itself: nginx reads \"90;;\"", "90"},
+        // A value meant that would hold only as a name that nothing
+        // defines, and that no one gives such a thing, is no fix: the
+        // message says why.
+        {"access-log-format", "60 s", "ZN409",
+         "\"60s\" would hold only as a log format named \"60s\", and a time names no format: the value meant cannot "
+         "be told",
+         std::nullopt},
+        {"access-log-format", "access_log /var/log/nginx/access.log buffer=512k flush=1m;", "ZN101",
+         "a path names no format", std::nullopt},
+        {"bind-address-ipv4", "60 s", "ZN301", "a time names no host", std::nullopt},
+        {"bind-address-ipv4", "0k.0.0.0  ", "ZN301",
+         "which is no host name (its last label is all digits, as an address's are)", std::nullopt},
+        {"access-log-path", "syslog:serverw127.8589934591.0.1", "ZN403",
+         "\"syslog:server=serverw127.8589934591.0.1\" would hold only as a host named \"serverw127.8589934591.0.1\", "
+         "which is no host name",
+         std::nullopt},
+        // Names that something may define are fixes, with their warning.
+        {"access-log-format", "main;", "ZN101", "the fix draws a warning: log format \"main\"", "main"},
+        {"bind-address-ipv4", "localhost;", "ZN101", "the fix draws a warning: \"localhost\"", "localhost"},
         // The header's whole text in its max-age: the rest is other
         // properties' to set, and said so.
         {"hsts-max-age", "max-age=31536000; includeSubDomains", "ZN602",
@@ -623,17 +642,20 @@ TEST(Judge, WhatPeoplePaste) {
         const check::Findings findings = check::Judge(property, c.value, context);
         ASSERT_FALSE(findings.empty());
         EXPECT_EQ(check::Info(findings[0].rule).code, c.code) << findings[0].message;
-        EXPECT_NE(findings[0].message.find(c.says), std::string::npos) << findings[0].message;
         // What the judge offers before the fix is held to its place: the
         // check keeps it only where it passes.
         // The value meant may draw a warning (an address this host does not
-        // hold), which the message then says.
+        // hold), which the message then says, or hold only as a name that
+        // no one gives such a thing, which it says too.
         std::string warned;
+        std::string unmeant;
         const std::optional<std::string> fix =
-            findings[0].fix
-                ? check::PassingFix(property, *findings[0].fix, context, findings[0].fixIsMeant ? &warned : nullptr)
-                : std::nullopt;
+            findings[0].fix ? check::PassingFix(property, *findings[0].fix, context,
+                                                findings[0].fixIsMeant ? &warned : nullptr, &unmeant)
+                            : std::nullopt;
         EXPECT_EQ(fix, c.fix);
+        const std::string said = findings[0].message + warned + unmeant;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
     // A value with parameters after the format is what its author meant.
     EXPECT_EQ(verdict("access-log-format", "combined buffer=32k flush=5s"), "");

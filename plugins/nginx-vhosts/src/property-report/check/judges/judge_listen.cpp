@@ -228,6 +228,7 @@ void JudgeListenIPv4(std::string_view value, const Context& context, Findings& f
             Shown(value) +
                 " is not an IPv4 address: nginx resolves it as a host name when it starts, so it "
                 "depends on this host");
+        findings.back().named = address;
         return;
     }
     // Blanks leave listen with the port alone.

@@ -146,6 +146,7 @@ bool judgeSyslogServer(const std::string& target, std::string_view server, Findi
             Shown(target) +
                 ": server= is a host name, which nginx resolves when it starts, so it depends on this "
                 "host");
+        findings.back().named = host;
     }
     return true;
 }
@@ -608,6 +609,7 @@ void JudgeAccessLogFormat(std::string_view value, const Context& context, Findin
             "log format " + Shown(words[0]) +
                 " is not nginx's own: nginx defines only \"combined\", so the host's configuration must define it "
                 "with log_format");
+        findings.back().named = words[0];
     }
 }
 

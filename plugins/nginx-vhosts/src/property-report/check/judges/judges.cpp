@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/grammar/numbers.h"
 #include "check/grammar/pasted.h"
 #include "check/judges/families.h"
 #include "nginx-vhosts/origin.h"
@@ -227,6 +228,73 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     }
 }
 
+bool isDigitText(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A time as nginx writes one, with a unit: "60s", "1m30s".
+bool isTime(std::string_view text) {
+    return ParseTime(text) && !isDigitText(text) &&
+           std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why the text is no host name that a resolver looks up; empty when it
+// can be one.
+std::string noHostName(std::string_view name) {
+    std::string_view last;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t dot = name.find('.', start);
+        const std::string_view label = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (label.empty() && dot != std::string_view::npos) {
+            return "one of its labels is empty";
+        }
+        if (label.size() > 63) {
+            return "one of its labels is longer than 63 bytes";
+        }
+        if (!label.empty()) {
+            last = label;
+        }
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        start = dot + 1;
+    }
+    if (isDigitText(last)) {
+        return "its last label is all digits, as an address's are";
+    }
+    return {};
+}
+
+// Why a name that a fix would leave to the host to define or resolve can
+// have been meant by no one: a time or a path as a log format's name, a
+// time or what is no host name as a host. Empty when it can be a name.
+std::string meantByNoOne(const Finding& warning) {
+    const std::string& name = warning.named;
+    if (name.empty()) {
+        return {};
+    }
+    switch (warning.rule) {
+        case Rule::unknownLogFormat:
+            if (isTime(name)) {
+                return "a log format named " + Shown(name) + ", and a time names no format";
+            }
+            if (name.find('/') != std::string::npos) {
+                return "a log format named " + Shown(name) + ", and a path names no format";
+            }
+            return {};
+        case Rule::listenHostName:
+        case Rule::syslogHostName: {
+            if (isTime(name)) {
+                return "a host named " + Shown(name) + ", and a time names no host";
+            }
+            const std::string why = noHostName(name);
+            return why.empty() ? std::string()
+                               : "a host named " + Shown(name) + ", which is no host name (" + why + ")";
+        }
+        default: return {};
+    }
+}
+
 }  // namespace
 
 bool PassesInPlace(const Findings& findings) {
@@ -235,7 +303,7 @@ bool PassesInPlace(const Findings& findings) {
 }
 
 std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context,
-                                      std::string* warned) {
+                                      std::string* warned, std::string* unmeant) {
     for (int step = 0; step < 4; ++step) {
         if (fix.find('\0') != std::string::npos || nginx_vhosts::RenderedValue(fix).size() != fix.size()) {
             return std::nullopt;
@@ -248,6 +316,16 @@ std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, st
             return AboutWhatItDoes(each.rule) || DependsOnHost(each.rule);
         });
         if (warningsOnly && warned != nullptr) {
+            // A value that holds only as a name that nothing defines, and
+            // that no one would give such a thing, is not what was meant.
+            for (const Finding& each : again) {
+                if (const std::string why = meantByNoOne(each); !why.empty()) {
+                    if (unmeant != nullptr) {
+                        *unmeant = Join({Shown(fix), " would hold only as ", why, ": the value meant cannot be told"});
+                    }
+                    return std::nullopt;
+                }
+            }
             for (const Finding& each : again) {
                 if (!AboutWhatItDoes(each.rule)) {
                     *warned += Join({"; the fix draws a warning: ", each.message, " (", Info(each.rule).code, ")"});

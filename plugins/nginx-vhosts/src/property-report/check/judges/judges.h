@@ -52,9 +52,12 @@ bool PassesInPlace(const Findings& findings);
 // several and followed to the next one's fix, a few times ("combined
 // buffer=64KB flush=5S" to "... buffer=64k flush=5s"); nothing else.
 // A fix whose value would draw only warnings of the host (an address this
-// host does not hold, say) is offered too, with them said in warned.
+// host does not hold, say) is offered too, with them said in warned; but
+// not one that would hold only as a name no one gives what it names (a
+// time or a path as a log format, a time or no host name as a host), which
+// unmeant then says.
 std::optional<std::string> PassingFix(const nginx_vhosts::Property& property, std::string fix, const Context& context,
-                                      std::string* warned = nullptr);
+                                      std::string* warned = nullptr, std::string* unmeant = nullptr);
 
 // What is wrong with the value in its place, as the render gives it to
 // nginx; nothing when it passes.

@@ -20,6 +20,9 @@ struct Finding {
     // The fix is the value meant, what was pasted around it taken off: it
     // is offered though it draws a warning, which the message then says.
     bool fixIsMeant = false;
+    // For a warning of the host about a name that it must define or
+    // resolve (a log format, a host to listen on or log to): that name.
+    std::string named{};
 };
 
 using Findings = std::vector<Finding>;

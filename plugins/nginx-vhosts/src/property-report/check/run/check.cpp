@@ -63,10 +63,9 @@ Problem problemOf(const LevelCheck& level, const nginx_vhosts::Property& propert
 void keepPassingFix(Finding& finding, const nginx_vhosts::Property& property, const Context& context) {
     if (finding.fix) {
         std::string warned;
-        finding.fix = PassingFix(property, *finding.fix, context, finding.fixIsMeant ? &warned : nullptr);
-        if (finding.fix) {
-            finding.message += warned;
-        }
+        std::string unmeant;
+        finding.fix = PassingFix(property, *finding.fix, context, finding.fixIsMeant ? &warned : nullptr, &unmeant);
+        finding.message += finding.fix ? warned : (unmeant.empty() ? std::string() : "; " + unmeant);
     }
 }
 
