@@ -141,6 +141,8 @@ class Metrics(unittest.TestCase):
             ("ignored", {("web", "proxy-buffering"): b"yes", ("api", "underscore-in-headers"): b"on"},
              ["--ignore", "ZN204:web,ZN708"], {"ignored": 2}),
             ("no directory for an app", {("web", "hsts"): b"false"}, ["--app", "web", "--app", "nosuch"], {}),
+            # Two entries of one app, property and code: one sample of 2.
+            ("one key twice", {("web", "x-forwarded-proto-value"): b"$foo$bar"}, [], {}),
             ("names to escape", {('q"uote', "proxy-buffering"): b"yes", ("back\\slash", "hsts"): b"1",
                                  ("line\nfeed", "proxy-read-timeout"): b"5x", (b"by\xfftes".decode("utf-8", "surrogateescape"), "hsts"): b"2"},
              [], {}),
@@ -154,6 +156,9 @@ class Metrics(unittest.TestCase):
                 for key, value in counts.items():
                     (sample,) = families["property_check_" + key].samples
                     self.assertEqual(sample.value, value)
+                if name == "one key twice":
+                    (sample,) = [s for s in families["property_check_problems"].samples if s.labels["code"] == "ZN501"]
+                    self.assertEqual(sample.value, 2)
                 if name == "clean":
                     self.assertEqual(metrics.returncode, 0)
                     self.assertEqual(families["property_check_problems"].samples, [])
@@ -189,6 +194,14 @@ class Metrics(unittest.TestCase):
                 self.assertEqual(sample.value, success)
                 self.assertIn(code, {s.labels["code"] for s in families["property_check_problems"].samples})
                 self.assertEqual(metrics.returncode, 1)
+                # Left out by --ignore, what kept the store from being
+                # judged still says so: in the metrics and in SARIF.
+                ignored = run(["--check", "--format", "prometheus", "--ignore", code] + args, root, True)
+                (sample,) = samples_of(ignored.stdout.decode("utf-8"))["property_check_success"].samples
+                self.assertEqual(sample.value, success, ignored.stdout)
+                sarif = run(["--check", "--format", "sarif", "--ignore", code] + args, root, True)
+                (invocation,) = json.loads(sarif.stdout)["runs"][0]["invocations"]
+                self.assertEqual(invocation["executionSuccessful"], success == 1, sarif.stdout)
 
     def test_a_change_is_refused(self):
         root = store(self.root("change"), {(b"web", "hsts"): b"true"})

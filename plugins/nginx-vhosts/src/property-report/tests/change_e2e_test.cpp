@@ -526,7 +526,12 @@ TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
         test_support::unprivileged(copy, {"--check", "--all-apps", "--with", "proxy-buffering=on"}, env()));
     const Outcome json = test_support::run(test_support::unprivileged(
         copy, {"--check", "--format=json", "--all-apps", "--with", "proxy-buffering=on"}, env()));
+    const Outcome gnu = test_support::run(test_support::unprivileged(
+        copy, {"--check", "--format=gnu", "--all-apps", "--with", "proxy-buffering=on"}, env()));
     tree.chmod("config/nginx", 0755);
+    // Marked in the form editors read too.
+    EXPECT_TRUE(gnu.exited(1)) << gnu.describe();
+    EXPECT_NE(gnu.out.find(": error (blocking): the apps in \""), std::string::npos) << gnu.out;
     EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
     // The entry that blocks is shown, marked, not only counted.
     EXPECT_EQ(outcome.out,

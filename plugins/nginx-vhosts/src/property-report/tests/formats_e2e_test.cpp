@@ -3,6 +3,8 @@
 // places (Vim's quickfix list, read by Vim itself).
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,9 @@ TEST_F(Formats, ColumnsInTheUnitOfEachReader) {
         {"x-forwarded-proto-value", "\"\xe6\x97\xa5\xe6\x9c\xac\nX\"", "1:6", 1, 4},
         {"x-forwarded-proto-value", "\"\tab\nX\"", "1:11", 1, 5},
         {"x-forwarded-proto-value", "\"a\nb\xc3\xa9\nX\"", "1:3", 1, 3},
+        // A line end written as nginx's escape: at the backslash.
+        {"x-forwarded-proto-value", "\"ab\\nX: 1\"", "1:4", 1, 4},
+        {"hsts-max-age", "1\\n", "1:2", 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -209,6 +214,55 @@ TEST_F(Formats, ColumnsInTheUnitOfEachReader) {
             << sarif.out;
         EXPECT_NE(sarif.out.find("\"columnKind\": \"unicodeCodePoints\""), std::string::npos);
     }
+}
+
+// What code-scanning services read of a SARIF log beyond its schema: a
+// fingerprint of its own for each result, also where the fields of two
+// differ only in where one ends and the next begins; a fix that replaces
+// the whole stored value, whatever its own length; a retired rule not
+// enabled; paths percent-encoded byte by byte; a relative library root
+// read from the working directory.
+TEST_F(Formats, SarifThatScannersRead) {
+    store("x", "hsts", "hstsy");
+    store("xhsts", "hsts", "y");
+    store("\xc3\xa9t\xc3\xa9", "hsts", "yes");
+    const Outcome sarif = report({"--check", "--format=sarif", "--all-apps", "hsts", "proxy-buffering"});
+    EXPECT_TRUE(sarif.exited(1)) << sarif.describe();
+    std::vector<std::string> prints;
+    static const std::regex print("\"propertyFinding/v1\": \"([0-9a-f]{16})\"");
+    for (std::sregex_iterator it(sarif.out.begin(), sarif.out.end(), print), end; it != end; ++it) {
+        prints.push_back((*it)[1]);
+    }
+    // web's proxy-buffering, and the hsts of x, xhsts and été.
+    ASSERT_EQ(prints.size(), 4U) << sarif.out;
+    EXPECT_EQ(std::set<std::string>(prints.begin(), prints.end()).size(), prints.size()) << sarif.out;
+    // "yes" (3 bytes) replaced whole by "on".
+    EXPECT_NE(sarif.out.find("\"deletedRegion\": {\"byteOffset\": 0, \"byteLength\": 3}, \"insertedContent\": "
+                             "{\"text\": \"on\"}"),
+              std::string::npos)
+        << sarif.out;
+    EXPECT_NE(sarif.out.find("config/nginx/%C3%A9t%C3%A9/hsts\""), std::string::npos) << sarif.out;
+    const auto ruleOf = [&](const std::string& code) {
+        const std::size_t at = sarif.out.find("{\"id\": \"" + code + "\"");
+        return at == std::string::npos ? std::string() : sarif.out.substr(at, sarif.out.find('\n', at) - at);
+    };
+    EXPECT_NE(ruleOf("ZN415").find("\"defaultConfiguration\": {\"level\": \"warning\", \"enabled\": false}"),
+              std::string::npos)
+        << ruleOf("ZN415");
+    EXPECT_EQ(ruleOf("ZN204").find("\"enabled\""), std::string::npos) << ruleOf("ZN204");
+    // A relative root: the path from the working directory, its base PWD.
+    test_support::Invocation relative = report_test::program(
+        report_test::reportPath, {"--check", "--format=sarif", "--app", "web", "proxy-buffering"},
+        {"ZUVRA_LIB_ROOT=.", "PATH=/usr/bin:/bin"});
+    relative.cwd = tree.root();
+    const Outcome fromHere = test_support::run(relative);
+    EXPECT_NE(fromHere.out.find("{\"uri\": \"config/nginx/web/proxy-buffering\", \"uriBaseId\": \"PWD\"}"),
+              std::string::npos)
+        << fromHere.out;
+    EXPECT_NE(fromHere.out.find("\"PWD\": {\"description\": {\"text\": \"the working directory of the run: " +
+                                tree.root() + "\"}}"),
+              std::string::npos)
+        << fromHere.out;
 }
 
 // A misspelt file is about that file, in every format.
