@@ -4,6 +4,7 @@
 // at and why, never take it for absent. The inspector keeps its own rules.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,26 @@ TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
          {},
          " !     Unable to look for OpenResty at /usr/bin/openresty (Permission denied): the default log paths are "
          "those without it, under /var/log/nginx\n"},
+        // The error log's default depends on it as much as the access log's.
+        {"the OpenResty probe, in the report of the error log alone",
+         "/usr/bin/openresty",
+         stats,
+         "EIO",
+         {"--app", "docs", "error-log-path"},
+         0,
+         {"/var/log/nginx/docs-error.log"},
+         {},
+         " !     Unable to look for OpenResty at /usr/bin/openresty (Input/output error): the default log paths are "
+         "those without it, under /var/log/nginx\n"},
+        {"the OpenResty probe, in the check of an app's error log alone",
+         "/usr/bin/openresty",
+         stats,
+         "EIO",
+         {"--check", "--app", "docs", "error-log-path"},
+         0,
+         {"[ZN010]\n"},
+         {},
+         ""},
         {"interrupted, the OpenResty probe is made again",
          "/usr/bin/openresty",
          stats,
@@ -265,6 +286,18 @@ TEST_F(HostFaults, EachFailedLookIsSaidNotTakenForAbsent) {
           "web bind-address-ipv4 app: warning: \"10.9.9.9\" is held by no interface"},
          {"ZN008"},
          " !     Unable to look at \"" + tree.root() + "\" (Input/output error): its values are read one by one\n"},
+        // A look at the store that failed holds back none of the levels'
+        // own entries.
+        {"the library root, and an app without a directory",
+         tree.root(),
+         stats,
+         "EIO",
+         {"--check", "--app", "wbe", "hsts"},
+         0,
+         {"\" could not be looked at (Input/output error)",
+          "wbe - -: warning: no values are stored for wbe: every value is the platform's; did you mean web? [ZN003]"},
+         {"ZN008"},
+         " !     Unable to look at \"" + tree.root() + "\" (Input/output error): its values are read one by one\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,17 +338,33 @@ TEST_F(HostFaults, TheInspectorKeepsItsRules) {
 
 // A config directory that is a file, or under one, is no store without
 // values: every value exists for all the check can tell, and none is read.
+// So is a loop of symbolic links, at the root or below it: out of reach,
+// said with the system's words, not a look that failed (ZN011).
 TEST_F(HostFaults, AFileWhereTheStoreShouldBe) {
-    for (const char* file : {"config", "config/nginx"}) {
+    for (const char* file : {"config", "config/nginx", "loop", "config/nginx-loop"}) {
         SCOPED_TRACE(file);
         test_support::TempTree root;
-        root.file(file, "");
+        std::string libraryRoot = root.root();
+        const std::string name = file;
+        if (name == "loop") {
+            std::filesystem::create_directory_symlink(root.path("loop"), root.path("loop"));
+            libraryRoot = root.path("loop");
+        } else if (name == "config/nginx-loop") {
+            root.directory("config");
+            std::filesystem::create_directory_symlink(root.path("config/nginx"), root.path("config/nginx"));
+        } else {
+            root.file(file, "");
+        }
         Invocation call = report_test::program(report_test::reportPath, {"--check"},
-                                               {"ZUVRA_LIB_ROOT=" + root.root(), "PATH=/usr/bin:/bin"});
+                                               {"ZUVRA_LIB_ROOT=" + libraryRoot, "PATH=/usr/bin:/bin"});
         const Outcome outcome = test_support::run(call);
         EXPECT_TRUE(outcome.exited(1)) << outcome.describe();
         EXPECT_NE(outcome.out.find("[ZN008]"), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.out.find("ZN007"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find("ZN011"), std::string::npos) << outcome.out;
+        if (name.find("loop") != std::string::npos) {
+            EXPECT_NE(outcome.out.find("(Too many levels of symbolic links)"), std::string::npos) << outcome.out;
+        }
     }
 }
 

@@ -413,6 +413,41 @@ TEST_F(Report, UnreadableDirectoriesAsAnUnprivilegedUser) {
     }
 }
 
+// Directories that can be searched but not listed: each is said, with the
+// values read one by one, and the run ends with status 1; for two apps
+// two warnings, and for the platform's directory in a platform run too.
+TEST_F(Report, EachDirectoryThatCannotBeListedIsSaid) {
+    const std::string program = tree.path("property-report");
+    std::filesystem::copy_file(reportPath, program);
+    tree.chmod("property-report", 0755);
+    store("web", "hsts", "false");
+    store("api", "hsts", "true");
+    store("docs", "hsts", "true");
+    store("--global", "hsts-preload", "false");
+    tree.chmod("config/nginx/web", 0311);
+    tree.chmod("config/nginx/api", 0311);
+    const auto unlisted = [&](const std::string& level) {
+        return " !     Unable to list \"" + tree.path("config/nginx/" + level) +
+               "\" (Permission denied): its values are read one by one\n";
+    };
+    const Outcome apps = test_support::run(test_support::unprivileged(program, {"--all-apps", "hsts"}, env()));
+    EXPECT_TRUE(apps.exited(1)) << apps.describe();
+    EXPECT_EQ(apps.err, unlisted("api") + unlisted("web"));
+    EXPECT_EQ(apps.out,
+              "APP   PROPERTY  SOURCE   VALUE\n"
+              "api   hsts      app      true\n"
+              "docs  hsts      app      true\n"
+              "web   hsts      app      false\n");
+    tree.chmod("config/nginx/web", 0755);
+    tree.chmod("config/nginx/api", 0755);
+    tree.chmod("config/nginx/--global", 0311);
+    const Outcome platform = test_support::run(test_support::unprivileged(program, {"hsts-preload"}, env()));
+    tree.chmod("config/nginx/--global", 0755);
+    EXPECT_TRUE(platform.exited(1)) << platform.describe();
+    EXPECT_EQ(platform.err, unlisted("--global"));
+    EXPECT_EQ(platform.out, "PROPERTY      SOURCE   VALUE\nhsts-preload  global   false\n");
+}
+
 // Output leaves app by app, and the write rules of the inspector hold: a
 // closed reader kills by SIGPIPE, a non-blocking one is waited on.
 TEST_F(Report, OutputIsStreamedAndWrittenWhole) {
