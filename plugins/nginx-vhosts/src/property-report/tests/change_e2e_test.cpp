@@ -459,6 +459,18 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          0,
          "new - -: warning: no values are stored for new: every value is the platform's [ZN003]\n"
          "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+        // An --ignore that matches only what is already there, or only
+        // what the change removes, matched something.
+        {{"--app", "docs", "--with", "client-max-body-size=2m", "--ignore", "ZN204"},
+         0,
+         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+        {{"--app", "docs", "--with", "proxy-buffering=on", "--ignore", "ZN204:docs"},
+         0,
+         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+        {{"--app", "docs", "--with", "proxy-buffering=on", "--ignore", "ZN205"},
+         0,
+         "the change brings no problems, 0 already there, 1 removed, 22 values checked; --ignore matched nothing: "
+         "\"ZN205\"\n"},
         // Ignored and shown by severity as any problem.
         {{"--app", "web", "--with", "client-max-body-size=10MB", "--ignore", "ZN201:web"},
          0,
@@ -544,6 +556,33 @@ TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
                             "\"inherited_by\": null, \"blocking\": true}"),
               std::string::npos)
         << json.out;
+}
+
+// In an --app run, a platform-wide entry counts for the apps named that
+// inherit what it is about: one that a change makes an app inherit is
+// brought, with that app named; one it makes every app named stop
+// inheriting is removed.
+TEST_F(ChangeTable, ThePlatformsEntriesFollowTheAppsThatInheritThem) {
+    store("--global", "proxy-read-timeout", "1.5s");
+    store("web", "proxy-read-timeout", "30s");
+    tree.directory("config/nginx/api");
+    const Outcome exposed =
+        report({"--check", "--app", "web", "--without", "proxy-read-timeout", "proxy-read-timeout"});
+    EXPECT_TRUE(exposed.exited(1)) << exposed.describe();
+    EXPECT_NE(exposed.out.find("- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads"),
+              std::string::npos)
+        << exposed.out;
+    EXPECT_NE(exposed.out.find("(inherited by 1 app: web) [ZN205]\nthe change brings 1 error, 0 warnings, 0 already "
+                               "there, 0 removed, 1 value checked\n"),
+              std::string::npos)
+        << exposed.out;
+    const Outcome both =
+        report({"--check", "--app", "api", "--app", "web", "--without", "proxy-read-timeout", "proxy-read-timeout"});
+    EXPECT_TRUE(both.exited(0)) << both.describe();
+    EXPECT_EQ(both.out, "the change brings no problems, 1 already there, 0 removed, 1 value checked\n");
+    const Outcome kept = report({"--check", "--app", "api", "--with", "proxy-read-timeout=5s", "proxy-read-timeout"});
+    EXPECT_TRUE(kept.exited(0)) << kept.describe();
+    EXPECT_EQ(kept.out, "the change brings no problems, 0 already there, 1 removed, 1 value checked\n");
 }
 
 TEST_F(ChangeTable, BadRequestsAreUsageErrors) {

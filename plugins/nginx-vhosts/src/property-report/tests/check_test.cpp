@@ -582,6 +582,7 @@ TEST(Judge, WhatPeoplePaste) {
          "names no format: nginx reads its first word, the parameter \"buffer=512k\", as the format's name",
          "combined buffer=512k flush=1m"},
         {"access-log-format", "gzip", "ZN414", "unknown log format \"gzip\"", "combined gzip"},
+        {"access-log-format", "gzip=5", "ZN414", "the parameter \"gzip=5\", as the format's name", "combined gzip=5"},
         {"access-log-format", "if=$host", "ZN414", "names no format", "combined if=$host"},
         {"access-log-format", "flush=5s", "ZN414", "names no format", std::nullopt},  // still no buffer
         {"access-log-format", "buffer=0", "ZN414", "names no format", std::nullopt},
@@ -829,6 +830,15 @@ TEST(BufferCompanions, TheLeastChangeWithWhichTheValueHolds) {
         {"64k", "2 4k", "8k", "proxy-buffers", {{"proxy-buffer-size", "4k"}, {"proxy-busy-buffers-size", "4k"}}},
         {"4k", "8 4k", "1k", "proxy-busy-buffers-size", {{"proxy-buffer-size", "1k"}, {"proxy-buffers", "8 1k"}}},
         {"1m", "8 4k", "8k", "proxy-buffer-size", {{"proxy-busy-buffers-size", "1m"}, {"proxy-buffers", "8 256k"}}},
+        // The largest size nginx takes has its companions too.
+        {"1024m",
+         "8 4k",
+         "8k",
+         "proxy-buffer-size",
+         {{"proxy-busy-buffers-size", "1024m"}, {"proxy-buffers", "8 256m"}}},
+        // Of two sets that change as little (busy down a doubling, or the
+        // size of one buffer up one), the first found, the same every run.
+        {"1k", "2 1k", "2k", "proxy-buffer-size", {{"proxy-busy-buffers-size", "1k"}}},
         // No change of the others holds it: the count, or a size above 1024m.
         {"4k", "1 4k", "8k", "proxy-buffers", {}},
         {"2048m", "8 4k", "8k", "proxy-buffer-size", {}},

@@ -251,16 +251,16 @@ TEST_F(Formats, SarifThatScannersRead) {
         << ruleOf("ZN415");
     EXPECT_EQ(ruleOf("ZN204").find("\"enabled\""), std::string::npos) << ruleOf("ZN204");
     // A relative root: the path from the working directory, its base PWD.
-    test_support::Invocation relative = report_test::program(
-        report_test::reportPath, {"--check", "--format=sarif", "--app", "web", "proxy-buffering"},
-        {"ZUVRA_LIB_ROOT=.", "PATH=/usr/bin:/bin"});
+    test_support::Invocation relative =
+        report_test::program(report_test::reportPath, {"--check", "--format=sarif", "--app", "web", "proxy-buffering"},
+                             {"ZUVRA_LIB_ROOT=.", "PATH=/usr/bin:/bin"});
     relative.cwd = tree.root();
     const Outcome fromHere = test_support::run(relative);
     EXPECT_NE(fromHere.out.find("{\"uri\": \"config/nginx/web/proxy-buffering\", \"uriBaseId\": \"PWD\"}"),
               std::string::npos)
         << fromHere.out;
-    EXPECT_NE(fromHere.out.find("\"PWD\": {\"description\": {\"text\": \"the working directory of the run: " +
-                                tree.root() + "\"}}"),
+    EXPECT_NE(fromHere.out.find(
+                  "\"PWD\": {\"description\": {\"text\": \"the working directory of the run: " + tree.root() + "\"}}"),
               std::string::npos)
         << fromHere.out;
 }
