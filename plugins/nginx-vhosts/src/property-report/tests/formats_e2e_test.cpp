@@ -150,6 +150,23 @@ TEST_F(Formats, GnuMessagesThatVimJumpsTo) {
     EXPECT_EQ(listed.out, web + "proxy-buffering|1|1\n" + web + "proxy-read-timeout|1|3\n" + web +
                               "underscore-in-headers|1|1\n" + web + "x-forwarded-proto-value|1|7\n")
         << listed.out;
+    // Display columns as Vim reads them with %v (its default %c counts
+    // bytes): after a tab, on the ";" and not on the byte 10 of the line.
+    store("web", "proxy-read-timeout", "\tb;\r");
+    const Outcome tabbed = report({"--check", "--format=gnu", "--app", "web", "proxy-read-timeout"});
+    tree.file("tabbed.txt", tabbed.out);
+    const std::string landed = tree.path("landed.txt");
+    const auto landing = [&](const std::string& errorformat) {
+        const Outcome jumped = test_support::run(report_test::program(
+            vimPath,
+            {"-es", "-N", "-u", "NONE", "-i", "NONE", "-c", errorformat, "-c", "cfile " + tree.path("tabbed.txt"), "-c",
+             "cfirst", "-c", "call writefile([char2nr(getline('.')[col('.') - 1])], '" + landed + "')", "-c", "qa!"},
+            {"PATH=/usr/bin:/bin", "HOME=" + tree.root()}));
+        EXPECT_TRUE(jumped.exited(0)) << jumped.describe();
+        return test_support::run(report_test::program("/bin/cat", {landed}, {"PATH=/usr/bin:/bin"})).out;
+    };
+    EXPECT_EQ(landing("set errorformat=%f:%l:%v:\\ %trror:\\ %m,%f:%l:%v:\\ %tarning:\\ %m"), "59\n");  // ';'
+    EXPECT_EQ(landing("set errorformat&"), "13\n");  // the carriage return after it
     // The report has no gnu form: it reports no problems.
     const Outcome notCheck = report({"--format=gnu"});
     EXPECT_TRUE(notCheck.exited(2)) << notCheck.describe();
