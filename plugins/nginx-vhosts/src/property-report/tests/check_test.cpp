@@ -655,7 +655,7 @@ TEST(Judge, WhatPeoplePaste) {
                                                 findings[0].fixIsMeant ? &warned : nullptr, &unmeant)
                             : std::nullopt;
         EXPECT_EQ(fix, c.fix);
-        const std::string said = findings[0].message + warned + unmeant;
+        const std::string said = check::Join({findings[0].message, warned, unmeant});
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
     // A value with parameters after the format is what its author meant.

@@ -161,7 +161,7 @@ void settleFix(const LevelCheck& level, LevelCheck::PendingFix& pending, const M
             problem.companions.insert(problem.companions.begin(), {name, fix});
         }
         if (!others.empty()) {
-            others = "it holds with " + others;
+            others.insert(0, "it holds with ");
         } else {
             for (const std::string_view other : relation.involved) {
                 if (other != name) {
