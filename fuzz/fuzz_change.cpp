@@ -128,8 +128,17 @@ Run checkAt(const std::string& root, std::vector<std::string> args) {
 
 using Key = std::tuple<std::string, std::string, std::string>;
 
+// A problem line, read.
+struct Line {
+    Key key;
+    std::string source;
+    bool error = false;
+    std::string message;
+};
+
 struct Text {
     std::multiset<Key> problems;
+    std::vector<Line> lines;
     bool error = false;
     std::string summary;
 };
@@ -156,9 +165,14 @@ Text readText(const std::string& out, bool change = false) {
             if (change && line.substr(first + 1, second - first - 1) == "-") {
                 continue;
             }
-            text.problems.insert({std::string(line.substr(0, first)),
-                                  std::string(line.substr(first + 1, second - first - 1)),
-                                  std::string(line.substr(line.size() - 6, 5))});
+            const Key key{std::string(line.substr(0, first)), std::string(line.substr(first + 1, second - first - 1)),
+                          std::string(line.substr(line.size() - 6, 5))};
+            text.problems.insert(key);
+            const std::size_t colon = line.find(": ", second);
+            const std::size_t said = line.find(": ", colon + 2);
+            const bool error = line.substr(colon + 2, 5) == "error";
+            text.lines.push_back({key, std::string(line.substr(second + 1, colon - second - 1)), error,
+                                  std::string(line.substr(said + 2, line.size() - 8 - said - 2))});
             text.error = text.error || line.find(": error: ") != std::string_view::npos;
         } else {
             fuzz_support::check(text.summary.empty());
@@ -166,6 +180,27 @@ Text readText(const std::string& out, bool change = false) {
         }
     }
     return text;
+}
+
+// The sources of the values that a rule between values names ("with
+// NAME \"VALUE\" (SOURCE), ..."), for the property given.
+std::vector<std::string> namedSources(const std::string& message, const std::string& name) {
+    std::vector<std::string> sources;
+    const std::string opening = name + " \"";
+    for (std::size_t at = message.find(opening); at != std::string::npos; at = message.find(opening, at + 1)) {
+        if (at > 0 && message[at - 1] != ' ') {
+            continue;
+        }
+        std::size_t end = at + opening.size();
+        while (end < message.size() && message[end] != '"') {
+            end += message[end] == '\\' ? 2 : 1;
+        }
+        const std::size_t close = message.find(')', end);
+        if (end < message.size() && message.compare(end + 1, 2, " (") == 0 && close != std::string::npos) {
+            sources.push_back(message.substr(end + 3, close - end - 3));
+        }
+    }
+    return sources;
 }
 
 std::size_t countBefore(const std::string& summary, std::string_view words) {
@@ -203,6 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> level = args;
     Store changed = store;
     std::set<std::string> names;
+    // The properties whose value the change sets where it applies: at an
+    // app only a value that is not empty, which gives way to the platform's.
+    std::set<std::string> setNames;
+    const bool atApps = mode >= 2;
     for (unsigned count = 1 + input.byte() % 2; count > 0; --count) {
         const unsigned roll = input.byte();
         const auto& [property, values] = pools()[roll % pools().size()];
@@ -220,6 +259,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string value = how == 1 ? input.value() : values[input.byte() % values.size()];
         value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());  // no argument holds one
         args.push_back(std::string("--with=").append(property).append("=").append(value));
+        if (!atApps || !value.empty()) {
+            setNames.insert(property);
+        }
         for (const std::string& at : changedLevels) {
             changed[{at, property}] = value;
         }
@@ -232,18 +274,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Run judged = checkAt(root + "/stored", args);
     const Text brought = readText(judged.out, true);
 
-    std::multiset<Key> expected = with.problems;
-    std::multiset<Key> removed = without.problems;
-    for (const Key& key : without.problems) {
-        if (const auto found = expected.find(key); found != expected.end()) {
-            expected.erase(found);
+    // An error about a value that the change sets is the change's, brought
+    // with it or removed by it, whatever the other side holds: one of that
+    // value itself, or of a rule between values ("with A ..., B ...") that
+    // names it as it applies there.
+    const auto aboutSet = [&](const Line& line, bool changedStore) {
+        const std::string& app = std::get<0>(line.key);
+        const std::string& property = std::get<1>(line.key);
+        if (!line.error || property == "-") {
+            return false;
         }
-    }
-    for (const Key& key : with.problems) {
-        if (const auto found = removed.find(key); found != removed.end()) {
-            removed.erase(found);
+        if (atApps && std::find(changedLevels.begin(), changedLevels.end(), app) == changedLevels.end()) {
+            return false;
         }
-    }
+        const auto givenHere = [&](const std::string& source) {
+            if (app == "-" || (atApps && !changedStore)) {
+                return true;
+            }
+            return atApps ? source == "app" : source != "app";
+        };
+        if (setNames.count(property) > 0 && givenHere(line.source)) {
+            return true;
+        }
+        if (!line.message.starts_with("with ")) {
+            return false;
+        }
+        for (const std::string& name : setNames) {
+            for (const std::string& source : namedSources(line.message, name)) {
+                if ((source == "app" || source == "global" || source == "default") && givenHere(source)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const auto split = [&](const Text& text, bool changedStore) {
+        std::pair<std::multiset<Key>, std::multiset<Key>> setAndRest;
+        for (const Line& line : text.lines) {
+            (aboutSet(line, changedStore) ? setAndRest.first : setAndRest.second).insert(line.key);
+        }
+        return setAndRest;
+    };
+    const auto minus = [](std::multiset<Key> from, const std::multiset<Key>& taken) {
+        for (const Key& key : taken) {
+            if (const auto found = from.find(key); found != from.end()) {
+                from.erase(found);
+            }
+        }
+        return from;
+    };
+    const auto [setWith, restWith] = split(with, true);
+    const auto [setWithout, restWithout] = split(without, false);
+    std::multiset<Key> expected = minus(restWith, restWithout);
+    const std::size_t alreadyThere = restWith.size() - expected.size();
+    expected.insert(setWith.begin(), setWith.end());
+    std::multiset<Key> removed = minus(restWithout, restWith);
+    removed.insert(setWithout.begin(), setWithout.end());
     // An app with no directory keeps its entry when the change would store
     // its first value: the name may be mistyped.
     const bool storesValue =
@@ -258,8 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz_support::check(brought.problems == expected);
     fuzz_support::check(countBefore(brought.summary, " removed, ") == removed.size());
-    fuzz_support::check(countBefore(brought.summary, " already there") ==
-                        with.problems.size() - expected.size() + kept);
+    fuzz_support::check(countBefore(brought.summary, " already there") == alreadyThere + kept);
     fuzz_support::check(judged.status == (brought.error ? 1 : 0));
     return 0;
 }
