@@ -76,6 +76,16 @@ for pair in "proxy-buffering=yes enabled" "proxy-read-timeout=60_sec 1_minute" \
   [[ $out != *stored* && $err == *"$property given: error:"* ]] || fail "the new value's error is not said: [$err]"
 done
 
+# A buffer size in place of another whose rule between values (ZN207)
+# stays broken: refused too.
+fresh
+printf '16k' >"$root/config/nginx/web/proxy-buffer-size"
+printf '8k' >"$root/config/nginx/web/proxy-busy-buffers-size"
+before=$(snapshot)
+run web proxy-buffer-size=32k
+expect 1 "a buffer size whose rule stays broken"
+[[ $(snapshot) == "$before" && $err == *"[ZN207]"* ]] || fail "a buffer size that keeps ZN207 was stored: [$err]"
+
 # A value removed: judged as the change it is, so that what the platform
 # gives in its place must hold too.
 fresh
