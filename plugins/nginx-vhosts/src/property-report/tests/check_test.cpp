@@ -1254,6 +1254,11 @@ TEST(Rules, TheCatalogue) {
         EXPECT_TRUE(page.starts_with(std::string(rule.code) + " (")) << page;
         EXPECT_NE(page.find(rule.title), std::string::npos);
         EXPECT_NE(page.find(check::Retired(rule) ? "Retired: " : "Example"), std::string::npos);
+        // A fix may draw what these kinds say, and a fix passes nginx: an
+        // error of either kind would let through a value nginx rejects.
+        if (rule.kind != check::RuleKind::plain) {
+            EXPECT_EQ(rule.severity, check::Severity::warning);
+        }
     }
     EXPECT_EQ(check::FindRule("ZN999"), nullptr);
     EXPECT_EQ(check::FindRule("zn201"), nullptr);

@@ -20,8 +20,8 @@ constexpr std::string_view bytes(const char (&literal)[size]) {
 #define CHECK_STORE(what) ExampleKind::store, "", what, ""
 #define CHECK_RETIRED(why) ExampleKind::retired, "", why, ""
 constexpr std::array rules{
-#define CHECK_RULE(id, code, severity, title, explanation, example) \
-    RuleInfo{Rule::id, #id, code, Severity::severity, title, explanation, example},
+#define CHECK_RULE(id, code, severity, kind, title, explanation, example) \
+    RuleInfo{Rule::id, #id, code, Severity::severity, RuleKind::kind, title, explanation, example},
 #include "check/rules/rules.def"
 };
 
@@ -32,7 +32,7 @@ struct Security {
 };
 
 constexpr std::array security{
-#define CHECK_RULE(id, code, severity, title, explanation, example)
+#define CHECK_RULE(id, code, severity, kind, title, explanation, example)
 #define CHECK_SECURITY(id, severity) Security{Rule::id, severity},
 #include "check/rules/rules.def"
 };
@@ -90,24 +90,9 @@ bool Retired(const RuleInfo& rule) { return rule.exampleKind == ExampleKind::ret
 
 std::string_view StatusName(const RuleInfo& rule) { return Retired(rule) ? "retired" : SeverityName(rule.severity); }
 
-bool AboutWhatItDoes(Rule rule) {
-    return rule == Rule::forgeableHeader || rule == Rule::splittableHeader || rule == Rule::unlimitedBody ||
-           rule == Rule::underscoreHeaders;
-}
+bool AboutWhatItDoes(Rule rule) { return Info(rule).kind == RuleKind::aboutWhatItDoes; }
 
-bool DependsOnHost(Rule rule) {
-    switch (rule) {
-        case Rule::listenHostName:
-        case Rule::addressNotHeld:
-        case Rule::syslogHostName:
-        case Rule::logPathOnHost:
-        case Rule::unknownVariable:
-        case Rule::unknownLogFormat:
-        case Rule::smallMemoryLog:
-        case Rule::largeLogBuffer: return true;
-        default: return false;
-    }
-}
+bool DependsOnHost(Rule rule) { return Info(rule).kind == RuleKind::dependsOnHost; }
 
 std::string ExplainText(const RuleInfo& rule) {
     std::string text = std::string(rule.code) + " (" + std::string(StatusName(rule)) + "): " + std::string(rule.title) +

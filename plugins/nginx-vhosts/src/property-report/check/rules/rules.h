@@ -10,8 +10,11 @@ namespace check {
 
 enum class Severity { error, warning };
 
+// What a warning is about, beside how a value is written (rules.def).
+enum class RuleKind { plain, aboutWhatItDoes, dependsOnHost };
+
 enum class Rule {
-#define CHECK_RULE(id, code, severity, title, explanation, example) id,
+#define CHECK_RULE(id, code, severity, kind, title, explanation, example) id,
 #include "check/rules/rules.def"
 };
 
@@ -29,6 +32,7 @@ struct RuleInfo {
     std::string_view id;  // the rule's name in the catalogue, such as forgeableHeader
     std::string_view code;
     Severity severity;
+    RuleKind kind;
     std::string_view title;
     std::string_view explanation;
     ExampleKind exampleKind;
