@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/interrupted.h"
 #include "common/log.h"
 
 namespace common {
@@ -36,11 +37,11 @@ namespace {
 int waitUntilWritable(int fd) {
     pollfd entry{fd, POLLOUT, 0};
     while (true) {
-        const int ready = poll(&entry, 1, -1);
+        const int ready = RetryInterrupted([&entry] { return poll(&entry, 1, -1); });
         if (ready > 0) {
             return (entry.revents & POLLNVAL) == 0 ? 0 : EBADF;
         }
-        if (ready < 0 && errno != EINTR) {
+        if (ready < 0) {
             return errno;
         }
     }
@@ -53,7 +54,7 @@ int WriteAll(int fd, std::string_view text) {
     std::size_t left = text.size();
     bool stalled = false;  // the last write took nothing without an error
     while (left > 0) {
-        const ssize_t written = write(fd, next, left);
+        const ssize_t written = RetryInterrupted([&] { return write(fd, next, left); });
         if (written > 0) {
             next += written;
             left -= static_cast<std::size_t>(written);
@@ -62,9 +63,6 @@ int WriteAll(int fd, std::string_view text) {
         }
         if (written < 0 && errno == EPIPE) {
             dieOfBrokenPipe();
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
         }
         // A descriptor in non-blocking mode that is full says "try again".
         // One that took nothing without an error is waited on once the same

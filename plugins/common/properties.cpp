@@ -39,14 +39,11 @@ bool listProperties(int directory, std::span<const std::string_view> properties,
                     const EntryVisitor& other) {
     alignas(dirent64) std::array<char, 8192> buffer;
     while (true) {
-        const ssize_t got = getdents64(directory, buffer.data(), buffer.size());
+        const ssize_t got = RetryInterrupted([&] { return getdents64(directory, buffer.data(), buffer.size()); });
         if (got == 0) {
             return true;
         }
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(got);) {

@@ -96,14 +96,11 @@ OpenFileContent readOpenFile(int fd) {
         }
         char* const target = inBuffer ? content.data() + filled : overflow.data();
         const std::size_t room = inBuffer ? content.size() - filled : overflow.size();
-        const ssize_t got = read(fd, target, room);
+        const ssize_t got = RetryInterrupted([&] { return read(fd, target, room); });
         if (got == 0) {
             break;
         }
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             // The file was opened without blocking; a file system that
             // honours that for regular files gets a blocking read instead.
             const int flags = errno == EAGAIN ? fcntl(fd, F_GETFL) : -1;
