@@ -42,14 +42,14 @@ int reportUsageError(const std::string& message) {
     return exitUsage;
 }
 
-// The apps that the run covers: none at the platform level, those named,
-// or every app that the store lists.
 // The apps to report, and whether the list of every app could be read.
 struct Apps {
     std::vector<std::string> names;
     bool listed = true;
 };
 
+// The apps that the run covers: none at the platform level, those named,
+// or every app that the store lists.
 Apps appsOf(const report::Request& request) {
     if (request.platform()) {
         return {};

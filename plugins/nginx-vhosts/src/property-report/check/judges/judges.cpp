@@ -38,8 +38,6 @@ bool BrokeOut(std::string_view value, const Arguments& arguments, Findings& find
 
 namespace {
 
-// Whether a value of several words is plainly one in quotes: printable
-// text with no quote or backslash, so that the quotes change nothing else.
 constexpr std::string_view invalidCount = " (nginx: invalid number of arguments)";
 
 // What nginx says of too many words where the template puts them:
@@ -55,6 +53,8 @@ std::string tooMany(const nginx_vhosts::Placement& placement, const std::vector<
     return words.size() > 2 ? " (nginx: invalid parameter " + Shown(words[2]) + ")" : std::string();
 }
 
+// Whether a value of several words is plainly one in quotes: printable
+// text with no quote or backslash, so that the quotes change nothing else.
 bool quotable(std::string_view value) {
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
