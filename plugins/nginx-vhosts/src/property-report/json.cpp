@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "check/run/change.h"
+#include "check/rules/finding.h"
 #include "common/quote.h"
 
 namespace report {

@@ -4,34 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "check/grammar/slips.h"
 #include "check/rules/rules.h"
 #include "nginx-vhosts/catalogue.h"
 
 namespace report {
-
-bool OneSlip(std::string_view one, std::string_view other) {
-    if (one.size() < other.size()) {
-        std::swap(one, other);
-    }
-    if (one.size() - other.size() > 1) {
-        return false;
-    }
-    std::size_t first = 0;
-    while (first < other.size() && one[first] == other[first]) {
-        ++first;
-    }
-    if (one.size() != other.size()) {
-        return one.substr(first + 1) == other.substr(first);
-    }
-    if (first == one.size()) {
-        return false;  // the same
-    }
-    if (one.substr(first + 1) == other.substr(first + 1)) {
-        return true;
-    }
-    return first + 1 < one.size() && one[first] == other[first + 1] && one[first + 1] == other[first] &&
-           one.substr(first + 2) == other.substr(first + 2);
-}
 
 namespace {
 
@@ -42,7 +19,7 @@ std::string_view oneSlipFrom(std::string_view name, const Range& known, NameOf n
     std::string_view found;
     for (const auto& each : known) {
         const std::string_view candidate = nameOf(each);
-        if (OneSlip(name, candidate)) {
+        if (check::OneSlip(name, candidate)) {
             if (!found.empty() && found != candidate) {
                 return {};
             }

@@ -8,9 +8,6 @@
 
 namespace report {
 
-// A character more, less or other, or two neighbours swapped; not the same.
-bool OneSlip(std::string_view one, std::string_view other);
-
 // The one property of the catalogue that the name plainly means: one slip
 // from it, or it written with "_" for "-" or in capitals. Empty when the
 // name is a property, or means none or more than one.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/rules/rules.h"
-#include "check/run/change.h"
+#include "given.h"
 #include "nginx-vhosts/catalogue.h"
 #include "terminal.h"
 

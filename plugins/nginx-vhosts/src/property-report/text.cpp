@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "check/run/change.h"
+#include "check/rules/finding.h"
 #include "common/quote.h"
 #include "terminal.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/run/check.h"
+#include "check/formats/problem.h"
 
 namespace check {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "check/formats/counts.h"
+#include "check/formats/problem.h"
 #include "check/formats/summary.h"
-#include "check/run/check.h"
 #include "common/output.h"
 
 namespace check {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "check/formats/entry.h"
-#include "check/run/change.h"
+#include "check/rules/finding.h"
 #include "property-report/json.h"
 
 namespace check {

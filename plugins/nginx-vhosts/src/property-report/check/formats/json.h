@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "check/formats/counts.h"
-#include "check/run/check.h"
+#include "check/formats/problem.h"
 #include "common/output.h"
 
 namespace check {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/formats/entry.h"
+#include "check/rules/finding.h"
 #include "common/quote.h"
 #include "shell.h"
 #include "terminal.h"

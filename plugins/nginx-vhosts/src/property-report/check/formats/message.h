@@ -3,7 +3,7 @@
 // companions and the code.
 #pragma once
 
-#include "check/run/check.h"
+#include "check/formats/problem.h"
 #include "common/output.h"
 
 namespace check {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "check/formats/counts.h"
-#include "check/run/check.h"
+#include "check/formats/problem.h"
 #include "common/output.h"
 
 namespace check {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "check/formats/counts.h"
+#include "check/formats/problem.h"
 #include "check/formats/summary.h"
-#include "check/run/check.h"
 #include "common/output.h"
 
 namespace check {

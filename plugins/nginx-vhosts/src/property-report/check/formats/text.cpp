@@ -4,7 +4,7 @@
 
 #include "check/formats/message.h"
 #include "check/formats/summary.h"
-#include "check/run/change.h"
+#include "check/rules/finding.h"
 #include "common/quote.h"
 #include "property-report/text.h"
 

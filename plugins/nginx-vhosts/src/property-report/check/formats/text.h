@@ -5,7 +5,7 @@
 #include <span>
 
 #include "check/formats/counts.h"
-#include "check/run/check.h"
+#include "check/formats/problem.h"
 #include "common/output.h"
 
 namespace check {

@@ -17,10 +17,10 @@
 #include "check/formats/counts.h"
 #include "check/formats/gnu.h"
 #include "check/formats/json.h"
+#include "check/formats/problem.h"
 #include "check/formats/prometheus.h"
 #include "check/formats/sarif.h"
 #include "check/formats/text.h"
-#include "check/run/check.h"
 #include "options.h"
 
 namespace check {

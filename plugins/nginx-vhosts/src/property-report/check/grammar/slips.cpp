@@ -8,6 +8,30 @@
 #include "check/grammar/tokens.h"
 
 namespace check {
+
+bool OneSlip(std::string_view one, std::string_view other) {
+    if (one.size() < other.size()) {
+        std::swap(one, other);
+    }
+    if (one.size() - other.size() > 1) {
+        return false;
+    }
+    std::size_t first = 0;
+    while (first < other.size() && one[first] == other[first]) {
+        ++first;
+    }
+    if (one.size() != other.size()) {
+        return one.substr(first + 1) == other.substr(first);
+    }
+    if (first == one.size()) {
+        return false;  // the same
+    }
+    if (one.substr(first + 1) == other.substr(first + 1)) {
+        return true;
+    }
+    return first + 1 < one.size() && one[first] == other[first + 1] && one[first + 1] == other[first] &&
+           one.substr(first + 2) == other.substr(first + 2);
+}
 namespace {
 
 // Matched in lower case.

@@ -13,6 +13,9 @@
 
 namespace check {
 
+// A character more, less or other, or two neighbours swapped; not the same.
+bool OneSlip(std::string_view one, std::string_view other);
+
 // An on/off switch of nginx: "yes", "true", "1", "enabled", ... in any case.
 std::optional<std::string> SwitchMeant(std::string_view word);
 

@@ -1,13 +1,12 @@
 #include "check/grammar/variables.h"
 
-#include "names.h"
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
 
 #include "check/grammar/numbers.h"
+#include "check/grammar/slips.h"
 #include "check/grammar/tokens.h"
 
 namespace check {
@@ -38,7 +37,7 @@ std::string_view OneSlipFrom(std::string_view name) {
     const std::string lower = LowerCase(name);
     std::string_view found;
     for (const std::string_view own : ownVariables) {
-        if (report::OneSlip(lower, own)) {
+        if (OneSlip(lower, own)) {
             if (!found.empty()) {
                 return {};
             }

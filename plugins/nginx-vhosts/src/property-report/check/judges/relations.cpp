@@ -6,7 +6,6 @@
 #include "check/grammar/numbers.h"
 #include "check/grammar/tokens.h"
 #include "check/judges/families.h"
-#include "check/run/change.h"
 
 namespace check {
 namespace {

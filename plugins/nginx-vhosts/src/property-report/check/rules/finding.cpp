@@ -38,4 +38,8 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
     return joined;
 }
 
+std::string_view SourceShown(nginx_vhosts::Source source, bool given) {
+    return given ? "given" : nginx_vhosts::SourceName(source);
+}
+
 }  // namespace check

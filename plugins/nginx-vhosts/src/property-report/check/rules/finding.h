@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/rules/rules.h"
+#include "nginx-vhosts/origin.h"
 
 namespace check {
 
@@ -35,5 +36,8 @@ std::string Shown(std::string_view text);
 
 // The pieces joined (operator+ on a literal trips a false warning of g++ 12).
 std::string Join(std::initializer_list<std::string_view> pieces);
+
+// How a value's source is named: "given" for a value given to the run.
+std::string_view SourceShown(nginx_vhosts::Source source, bool given);
 
 }  // namespace check

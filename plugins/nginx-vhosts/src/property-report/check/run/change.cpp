@@ -27,8 +27,4 @@ bool StoresValue(Changes changes) {
     return std::any_of(changes.begin(), changes.end(), [](const Change& change) { return change.value.has_value(); });
 }
 
-std::string_view SourceShown(nginx_vhosts::Source source, bool given) {
-    return given ? "given" : nginx_vhosts::SourceName(source);
-}
-
 }  // namespace check

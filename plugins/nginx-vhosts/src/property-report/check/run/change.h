@@ -1,7 +1,5 @@
-// A change to the store that the check judges before it is made: values
-// given for properties (--with) or removed (--without), at the run's level.
-// It is applied where a level's values are read, so that every rule sees the
-// store as it would be and none knows of the change.
+// A change to the store applied where a level's values are read, so that
+// every rule sees the store as it would be and none knows of the change.
 #pragma once
 
 #include <optional>
@@ -9,17 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "given.h"
 #include "nginx-vhosts/catalogue.h"
 #include "nginx-vhosts/origin.h"
 
 namespace check {
-
-struct Change {
-    const nginx_vhosts::Property* property = nullptr;
-    std::optional<std::string> value;  // nothing: removed
-};
-
-using Changes = std::span<const Change>;
 
 // The origin of the property at one level as it would be were the changes
 // stored, at that app (atApp) or at the platform level: a given value takes
@@ -31,8 +23,5 @@ nginx_vhosts::Origin ChangedOrigin(const nginx_vhosts::Origin& stored, const ngi
 // Whether one of the changes stores a value: the level's directory would
 // then be there.
 bool StoresValue(Changes changes);
-
-// How a value's source is named: "given" for a value given to the run.
-std::string_view SourceShown(nginx_vhosts::Source source, bool given);
 
 }  // namespace check
