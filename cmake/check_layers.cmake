@@ -2,13 +2,16 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a file of property-report's SOURCE directory includes a header
 # of a layer above its own. The layers, lowest first: the check's rules,
 # its grammar, its judges; the report's own pieces (the files directly in
-# SOURCE); the check's formats; its run; the command (main.cpp, tools/).
-set(layers rules grammar judges base formats run command)
+# SOURCE); the check's formats; its run; the report's formats (report/);
+# the command (main.cpp, tools/).
+set(layers rules grammar judges base formats run report command)
 
 # The layer of a file, by its path relative to SOURCE.
 function(layer_of relative result)
   if(relative MATCHES "^check/([a-z]+)/")
     set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  elseif(relative MATCHES "^report/")
+    set(${result} report PARENT_SCOPE)
   elseif(relative MATCHES "^(main\\.cpp|tools/)")
     set(${result} command PARENT_SCOPE)
   elseif(relative MATCHES "^[^/]+\\.(h|cpp)$")

@@ -12,16 +12,14 @@
 #include "common/output.h"
 #include "common/output_file.h"
 #include "common/quote.h"
-#include "json.h"
 #include "nginx-vhosts/origin.h"
 #include "nginx-vhosts/store_names.h"
 #include "options.h"
-#include "shell.h"
+#include "report/writer.h"
 #include "text.h"
 
 namespace {
 
-using common::OutputBuffer;
 using nginx_vhosts::Origin;
 
 constexpr int exitReported = 0;
@@ -68,81 +66,6 @@ bool judgesLogPaths(const report::Request& request) {
     });
 }
 
-// Writes one format: the rows of each level as they are read, one level
-// after another. The output leaves level by level (and sooner when a level
-// is large), so that memory holds one value at a time, not the report.
-struct Writer {
-    report::Format format = report::Format::text;
-    bool colored = false;
-    report::Columns columns;
-    OutputBuffer out;
-    std::string app;  // the level's display form, for the text table
-    bool firstLevel = true;
-    bool firstRow = true;
-    std::vector<std::string_view> leftOut;  // properties without a shell form
-};
-
-void begin(Writer& writer, bool platform) {
-    switch (writer.format) {
-        case report::Format::json: common::AppendOutput(writer.out, report::JsonOpening(platform)); break;
-        case report::Format::text: report::AppendTextHeader(writer.out, writer.columns, writer.colored); break;
-        case report::Format::shell:
-        case report::Format::gnu:
-        case report::Format::sarif:
-        case report::Format::prometheus: break;
-    }
-}
-
-void beginLevel(Writer& writer, const report::Level& level) {
-    if (!writer.firstLevel) {
-        common::FlushOutput(writer.out);  // the level before leaves in one write
-    }
-    writer.firstRow = true;
-    if (writer.format == report::Format::json) {
-        report::AppendJsonLevelStart(writer.out, level, writer.firstLevel);
-    }
-    if (writer.format == report::Format::text && !level.platform) {
-        writer.app = report::DisplayForm(level.app);
-    }
-    writer.firstLevel = false;
-}
-
-void row(Writer& writer, const report::Level& level, std::string_view property, const Origin& origin) {
-    switch (writer.format) {
-        case report::Format::json: report::AppendJsonRow(writer.out, level, property, origin, writer.firstRow); break;
-        case report::Format::text:
-            report::AppendTextRow(writer.out, writer.columns, writer.app, property, origin);
-            break;
-        case report::Format::shell:
-            if (!report::AppendShellRow(writer.out, property, origin)) {
-                writer.leftOut.push_back(property);
-            }
-            break;
-        case report::Format::gnu:
-        case report::Format::sarif:
-        case report::Format::prometheus: break;  // the check's alone
-    }
-    writer.firstRow = false;
-}
-
-void endLevel(Writer& writer, const report::Level& level) {
-    if (writer.format == report::Format::json) {
-        report::AppendJsonLevelEnd(writer.out, level, writer.firstRow);
-    }
-}
-
-int end(Writer& writer, bool platform) {
-    if (writer.format == report::Format::json) {
-        common::AppendOutput(writer.out, report::JsonClosing(platform));
-    }
-    common::FlushOutput(writer.out);
-    for (const std::string_view property : writer.leftOut) {
-        common::LogWarn({"Left out ", report::ShellVariable(property), ": the value of ", property,
-                         " holds a NUL byte, which no shell variable can"});
-    }
-    return writer.leftOut.empty() ? exitReported : exitLeftOut;
-}
-
 // Says so when a level's directory could not be opened or listed for a
 // reason other than its absence; true when it was.
 bool warnUnlisted(std::string_view app, const nginx_vhosts::LevelLook& look) {
@@ -167,16 +90,12 @@ int report(const report::Request& request) {
     const Apps listed = appsOf(request);
     const std::vector<std::string>& apps = listed.names;
     const nginx_vhosts::Properties properties = request.properties;
-    Writer writer;
-    writer.format = request.format;
-    writer.colored = request.format == report::Format::text && report::ColorWanted(request.color);
-    writer.columns = report::MeasureColumns(platform, apps, nginx_vhosts::PropertyNames(request.properties));
     const nginx_vhosts::Host host = nginx_vhosts::ProbeHost();
     if (!host.openRestyUnknown.empty() && judgesLogPaths(request)) {
         common::LogWarn({"Unable to look for OpenResty at ", nginx_vhosts::openRestyPath, " (", host.openRestyUnknown,
                          "): the default log paths are those without it, under ", host.logRoot});
     }
-    begin(writer, platform);
+    report::Writer writer = report::OpenWriter(request, apps);
     // A change previewed: the values as they would be were it stored, at
     // each app named or else at the platform level. An app that inherits a
     // given platform-wide value shows it as global, as a stored one.
@@ -192,24 +111,24 @@ int report(const report::Request& request) {
     bool unlooked = false;
     if (platform) {
         const report::Level level{true, {}};
-        beginLevel(writer, level);
+        report::BeginLevel(writer, level);
         const nginx_vhosts::LevelLook look =
             nginx_vhosts::VisitPlatformOrigins(properties, host, [&](std::size_t i, const Origin& origin) {
-                row(writer, level, properties[i]->name, shown(*properties[i], origin, true));
+                report::WriteRow(writer, level, properties[i]->name, shown(*properties[i], origin, true));
             });
-        endLevel(writer, level);
+        report::EndLevel(writer, level);
         unlooked = warnUnlisted(nginx_vhosts::globalApp, look);
     } else if (!apps.empty()) {
         const nginx_vhosts::PlatformValues global = nginx_vhosts::StoredGlobalValues(properties);
         unlooked = warnUnlisted(nginx_vhosts::globalApp, global.look);
         for (const std::string& app : apps) {
             const report::Level level{false, app};
-            beginLevel(writer, level);
+            report::BeginLevel(writer, level);
             const nginx_vhosts::LevelLook look = nginx_vhosts::VisitAppOrigins(
                 properties, app, host, global.values, [&](std::size_t i, const Origin& origin) {
-                    row(writer, level, properties[i]->name, shown(*properties[i], origin, false));
+                    report::WriteRow(writer, level, properties[i]->name, shown(*properties[i], origin, false));
                 });
-            endLevel(writer, level);
+            report::EndLevel(writer, level);
             unlooked = warnUnlisted(app, look) || unlooked;
             if (look.directory == nginx_vhosts::LevelDirectory::missing && stored) {
                 // A typo looks like an app that stores nothing; a missing
@@ -219,7 +138,7 @@ int report(const report::Request& request) {
             }
         }
     }
-    const int status = end(writer, platform);
+    const int status = report::CloseWriter(writer) ? exitReported : exitLeftOut;
     // A host whose apps cannot be listed is not a host without apps.
     if (!listed.listed) {
         return exitUnlisted;
