@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "nginx-vhosts/nginx_vhosts.h"
 
 namespace nginx_vhosts {

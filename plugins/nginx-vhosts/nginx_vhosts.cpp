@@ -1,7 +1,7 @@
 #include "nginx-vhosts/nginx_vhosts.h"
 
 #include "common/properties.h"
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "nginx-vhosts/store_names.h"
 
 namespace nginx_vhosts {

@@ -5,7 +5,7 @@
 #include "common/apps.h"
 #include "common/paths.h"
 #include "common/properties.h"
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "nginx-vhosts/store_names.h"
 
 namespace nginx_vhosts {

@@ -6,7 +6,7 @@
 
 #include "capture.h"
 #include "nginx-vhosts/catalogue.h"
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "nginx-vhosts/nginx_vhosts.h"
 #include "temp_tree.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capture.h"
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "temp_tree.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 
 namespace {
 

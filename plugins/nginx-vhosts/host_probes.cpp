@@ -1,4 +1,4 @@
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 
 #include <sys/auxv.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "nginx-vhosts/functions.h"
+#include "nginx-vhosts/host_probes.h"
 #include "temp_tree.h"
 
 namespace {
