@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The check's output over a corpus of stores and requests: every format,
+# The output over a corpus of stores and requests: the check in every format,
 # changes at an app and platform-wide, --all-apps, --ignore, --severity,
-# colour, and stores that are missing or cannot be read. Prints each run's
+# colour, stores that are missing or cannot be read; the report in each of
+# its formats, the help and the usage errors of formats. Prints each run's
 # stdout, stderr and status, so that two builds can be compared byte for
 # byte:
 #   tests/check_corpus.sh build/property-report >before
@@ -103,3 +104,25 @@ for color in always never auto; do
   run wide --check --color="$color" --all-apps
   run wide --check --color="$color" --all-apps --with proxy-buffer-size=16k
 done
+# The check as metrics, and the report in each of its formats.
+for root in example wide closed missing; do
+  run "$root" --check --format prometheus --all-apps
+  run "$root" --check --format prometheus --app web
+  for format in text json shell; do
+    run "$root" --format "$format"
+    run "$root" --format "$format" --app web
+    run "$root" --format "$format" --app shop --with proxy-read-timeout=90s --without hsts proxy-read-timeout hsts
+  done
+  run "$root" --all-apps
+  run "$root" --format json --all-apps
+  run "$root" --color=always --app web --app "odd app"
+done
+# The help, and the usage errors that name formats and modes.
+run example --help
+run example --format nosuch
+run example --check --format shell
+run example --format gnu
+run example --format sarif --app web
+run example --check --format prometheus --with hsts=true
+run example --format shell --all-apps
+run example --format shell --app web --app shop
