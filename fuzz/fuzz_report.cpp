@@ -10,10 +10,13 @@
 #include <string_view>
 
 #include "common/quote.h"
+#include "display.h"
 #include "fuzz_support.h"
-#include "json.h"
-#include "shell.h"
-#include "text.h"
+#include "json_bytes.h"
+#include "report/json_report.h"
+#include "report/shell_lines.h"
+#include "report/table.h"
+#include "shell_quote.h"
 
 namespace {
 

@@ -68,7 +68,8 @@ run() {
   env -i PATH=/usr/bin:/bin ZUVRA_LIB_ROOT="$root" "${as_nobody[@]}" "$report" "$@" >"$out" 2>"$err" </dev/null ||
     status=$?
   printf '=== %d: ZUVRA_LIB_ROOT=%s %s\n--- stdout\n' "$case_number" "$root" "$*"
-  cat "$out"
+  # The metrics' time of the run is the one byte that differs between runs.
+  sed -E 's/^(property_check_last_run_timestamp_seconds) [0-9]+$/\1 TIME/' "$out"
   printf '\n--- stderr\n'
   cat "$err"
   printf '\n--- status %d\n' "$status"

@@ -12,11 +12,11 @@
 #include "common/output.h"
 #include "common/output_file.h"
 #include "common/quote.h"
+#include "display.h"
 #include "nginx-vhosts/origin.h"
 #include "nginx-vhosts/store_names.h"
 #include "options.h"
 #include "report/writer.h"
-#include "text.h"
 
 namespace {
 

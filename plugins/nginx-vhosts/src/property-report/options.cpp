@@ -113,27 +113,6 @@ std::string addChange(Request& request, std::string_view option, std::string_vie
     return {};
 }
 
-struct FormatName {
-    // cppcheck-suppress unusedStructMember ; read through the iterator that find_if returns
-    Format format;
-    std::string_view name;
-};
-
-constexpr std::array<FormatName, 6> formats{{
-    {Format::text, "text"},
-    {Format::json, "json"},
-    {Format::shell, "shell"},
-    {Format::gnu, "gnu"},
-    {Format::sarif, "sarif"},
-    {Format::prometheus, "prometheus"},
-}};
-
-std::string_view formatName(Format format) {
-    return std::find_if(formats.begin(), formats.end(),
-                        [format](const FormatName& known) { return known.format == format; })
-        ->name;
-}
-
 ParseResult failure(std::string message) {
     ParseResult result;
     result.status = ParseStatus::error;
@@ -172,10 +151,10 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
         case OptionId::allApps: request.allApps = true; break;
         case OptionId::check: request.check = true; break;
         case OptionId::format: {
-            const auto* known = std::find_if(formats.begin(), formats.end(),
-                                             [value](const FormatName& format) { return format.name == value; });
-            if (known == formats.end()) {
-                return "invalid format " + common::QuoteText(value) + " (text, json, shell, gnu, sarif or prometheus)";
+            const FormatInfo* known = FindFormat(value);
+            if (known == nullptr) {
+                return "invalid format " + common::QuoteText(value) + " (" +
+                       FormatList([](const FormatInfo&) { return true; }) + ")";
             }
             request.format = known->format;
             break;
@@ -217,18 +196,19 @@ std::string checkCombination(const Request& request) {
     if (!request.apps.empty() && request.allApps) {
         return "--app and --all-apps cannot be used together";
     }
-    if (request.format == Format::shell && request.check) {
-        return "--check writes text, json, gnu, sarif or prometheus, not shell";
+    const FormatInfo& format = FormatOf(request.format);
+    const std::string shown(format.name);
+    if (request.check && !format.check) {
+        return "--check writes " + FormatList([](const FormatInfo& each) { return each.check; }) + ", not " +
+               FormatList([](const FormatInfo& each) { return !each.check; });
     }
-    const bool checkOnly =
-        request.format == Format::gnu || request.format == Format::sarif || request.format == Format::prometheus;
-    if (checkOnly && !request.check) {
-        return "--format " + std::string(formatName(request.format)) + " needs --check";
+    if (!request.check && !format.report) {
+        return "--format " + shown + " needs --check";
     }
     // The metrics are the state of the store, to be watched: a change is
     // no such state.
-    if (request.format == Format::prometheus && !request.changes.empty()) {
-        return "--format prometheus takes no --with or --without: a change is no state to watch";
+    if (request.check && !format.change && !request.changes.empty()) {
+        return "--format " + shown + " takes no --with or --without: a change is no state to watch";
     }
     if (!request.check && !request.ignored.empty()) {
         return "--ignore needs --check";
@@ -236,8 +216,8 @@ std::string checkCombination(const Request& request) {
     if (!request.check && request.errorsOnly) {
         return "--severity needs --check";
     }
-    if (request.format == Format::shell && (request.allApps || request.apps.size() > 1)) {
-        return "--format shell reports the platform or one app";
+    if (format.oneLevel && (request.allApps || request.apps.size() > 1)) {
+        return "--format " + shown + " reports the platform or one app";
     }
     return {};
 }
@@ -337,44 +317,87 @@ ParseResult parseArguments(int count, const char* const* arguments) {
     return result;
 }
 
+namespace {
+
+// The words of text in lines of at most 90 columns: the first after lead,
+// padded to the column of the descriptions, the others in that column.
+std::string described(std::string_view lead, std::string_view text) {
+    constexpr std::size_t column = 21;
+    constexpr std::size_t width = 90;
+    std::string out(lead);
+    out.resize(std::max(out.size() + 1, column), ' ');
+    std::size_t line = out.size();
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!first && line + 1 + word.size() > width) {
+            out += "\n" + std::string(column, ' ');
+            line = column;
+        } else if (!first) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+        first = false;
+    }
+    return out + "\n";
+}
+
+bool reportWrites(const FormatInfo& format) { return format.report; }
+bool checkAlone(const FormatInfo& format) { return format.check && !format.report; }
+
+// What --format says of each format: the report's, then those of the check
+// alone.
+std::string formatsDescribed() {
+    std::string text = FormatList(reportWrites, true);
+    if (std::any_of(Formats().begin(), Formats().end(), checkAlone)) {
+        text += "; with --check also " + FormatList(checkAlone, true);
+    }
+    return described("  --format FORMAT", text);
+}
+
+}  // namespace
+
 std::string helpText() {
-    return std::string(
-               "Usage: property-report [--app APP]... [--all-apps] [--format text|json|shell] [--output FILE]\n"
-               "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
-               "       property-report --check [--app APP]... [--all-apps] [--format text|json|gnu|sarif|prometheus]\n"
-               "                       [--color[=WHEN]] [--ignore CODE[:APP]]... [--severity error|warning]\n"
-               "                       [--output FILE]\n"
-               "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
-               "       property-report --explain CODE|list\n"
-               "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
-               "with --check, which stored values nginx would reject or that would change its configuration.\n"
-               "\n"
-               "  --app APP          report the app APP (repeatable; each app once, in the order given)\n"
-               "  --all-apps         report every app that has a directory in the store\n"
-               "  --check            check the values where the nginx template puts them: one line per\n"
-               "                     problem, exit status 1 when there is an error\n"
-               "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
-               "                     repeatable, or a comma list\n"
-               "  --severity error   show only errors (the summary still counts every problem)\n"
-               "  --with PROPERTY=VALUE\n"
-               "                     report or check as though VALUE were stored for PROPERTY at the run's\n"
-               "                     level (each app named, else the platform); repeatable, nothing is written\n"
-               "  --without PROPERTY the same as though nothing were stored for PROPERTY there; repeatable\n"
-               "  --explain CODE     print what the rule means and how to fix it; list: every rule\n"
-               "  --format FORMAT    text (the default, a table), json or shell (VARIABLE='value' lines);\n"
-               "                     with --check also gnu (FILE:LINE:COLUMN: lines for editors), sarif\n"
-               "                     (code scanning) or prometheus (metrics for node_exporter's textfile\n"
-               "                     collector)\n"
-               "  --output FILE      write the output to FILE, which it replaces whole once it is written\n"
-               "                     (never half a file; FILE is left as it was when anything fails,\n"
-               "                     and the status is then 3)\n"
-               "  --color[=WHEN]     colour the text on a terminal: auto (the default; not with NO_COLOR\n"
-               "                     or TERM=dumb), always (also --color alone) or never\n"
-               "  -h, --help         print this help and exit\n"
-               "  --version          print the version and exit\n"
-               "\n"
-               "With neither --app nor --all-apps, the platform-wide values are reported. With no\n"
-               "PROPERTY, all ") +
+    return "Usage: property-report [--app APP]... [--all-apps] [--format " + FormatNames(false, "|") +
+           "] [--output FILE]\n"
+           "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
+           "       property-report --check [--app APP]... [--all-apps] [--format " +
+           FormatNames(true, "|") +
+           "]\n"
+           "                       [--color[=WHEN]] [--ignore CODE[:APP]]... [--severity error|warning]\n"
+           "                       [--output FILE]\n"
+           "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
+           "       property-report --explain CODE|list\n"
+           "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
+           "with --check, which stored values nginx would reject or that would change its configuration.\n"
+           "\n"
+           "  --app APP          report the app APP (repeatable; each app once, in the order given)\n"
+           "  --all-apps         report every app that has a directory in the store\n"
+           "  --check            check the values where the nginx template puts them: one line per\n"
+           "                     problem, exit status 1 when there is an error\n"
+           "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
+           "                     repeatable, or a comma list\n"
+           "  --severity error   show only errors (the summary still counts every problem)\n"
+           "  --with PROPERTY=VALUE\n"
+           "                     report or check as though VALUE were stored for PROPERTY at the run's\n"
+           "                     level (each app named, else the platform); repeatable, nothing is written\n"
+           "  --without PROPERTY the same as though nothing were stored for PROPERTY there; repeatable\n"
+           "  --explain CODE     print what the rule means and how to fix it; list: every rule\n" +
+           formatsDescribed() +
+           "  --output FILE      write the output to FILE, which it replaces whole once it is written\n"
+           "                     (never half a file; FILE is left as it was when anything fails,\n"
+           "                     and the status is then 3)\n"
+           "  --color[=WHEN]     colour the text on a terminal: auto (the default; not with NO_COLOR\n"
+           "                     or TERM=dumb), always (also --color alone) or never\n"
+           "  -h, --help         print this help and exit\n"
+           "  --version          print the version and exit\n"
+           "\n"
+           "With neither --app nor --all-apps, the platform-wide values are reported. With no\n"
+           "PROPERTY, all " +
            std::to_string(nginx_vhosts::Catalogue().size()) +
            " properties are, in catalogue order. Values are read from\n"
            "$ZUVRA_LIB_ROOT/config/nginx/APP/PROPERTY, platform-wide ones under the app --global.\n"

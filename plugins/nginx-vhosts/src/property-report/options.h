@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "check/rules/rules.h"
+#include "formats.h"
 #include "given.h"
 #include "nginx-vhosts/catalogue.h"
 #include "terminal.h"
 
 namespace report {
-
-enum class Format { text, json, shell, gnu, sarif, prometheus };
 
 // A rule left out of the check: everywhere, at the platform level only, or
 // at one app only.

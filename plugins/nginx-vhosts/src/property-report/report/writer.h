@@ -3,39 +3,25 @@
 // level as they are read, one level after another. The output leaves level
 // by level (and sooner when a level is large), so that memory holds one
 // value at a time, not the report.
+//
+// A new format: a file in this folder with its writer and the function
+// that opens it (see row_writer.h), and its line in formats.def.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "common/output.h"
 #include "level.h"
 #include "nginx-vhosts/origin.h"
 #include "options.h"
-#include "text.h"
+#include "report/row_writer.h"
 
 namespace report {
 
-// A table, in bold on a terminal where asked.
-struct TableWriter {
-    bool colored = false;
-    Columns columns;
-    std::string app;  // the level's display form
-};
-
-struct JsonWriter {};
-
-// VARIABLE='value' lines; a value with a NUL byte has none.
-struct ShellWriter {
-    std::vector<std::string_view> leftOut;
-};
-
 struct Writer {
-    std::variant<TableWriter, JsonWriter, ShellWriter> format;
-    bool platform = false;
-    common::OutputBuffer out;
+    std::unique_ptr<RowWriter> format;
     bool firstLevel = true;
     bool firstRow = true;
 };

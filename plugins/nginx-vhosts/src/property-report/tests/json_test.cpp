@@ -1,4 +1,5 @@
-#include "json.h"
+#include "json_bytes.h"
+#include "report/json_report.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>

@@ -1,4 +1,5 @@
-#include "shell.h"
+#include "report/shell_lines.h"
+#include "shell_quote.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>

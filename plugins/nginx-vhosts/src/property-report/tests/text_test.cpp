@@ -1,4 +1,5 @@
-#include "text.h"
+#include "display.h"
+#include "report/table.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>

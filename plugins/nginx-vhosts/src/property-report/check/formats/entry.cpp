@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/quote.h"
-#include "property-report/text.h"
+#include "display.h"
 
 namespace check {
 

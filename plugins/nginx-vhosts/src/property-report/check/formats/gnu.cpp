@@ -3,9 +3,10 @@
 #include <string>
 
 #include "check/formats/entry.h"
+#include "check/formats/entry_writer.h"
 #include "check/formats/message.h"
 #include "common/quote.h"
-#include "property-report/text.h"
+#include "display.h"
 
 namespace check {
 namespace {
@@ -70,5 +71,12 @@ void Removed(GnuWriter&, const Problem&) {}
 void Reached(GnuWriter& writer, std::span<const Reach> reach) { AppendReach(writer.summary, reach); }
 
 void Close(GnuWriter& writer, const Counts& counts) { Close(writer.summary, writer.out, counts); }
+
+std::unique_ptr<EntryWriter> OpenGnu(const report::Request& request, bool change) {
+    return OpenFormat<GnuWriter>([&request, change](GnuWriter& gnu) {
+        gnu.change = change;
+        gnu.nameApp = request.allApps;
+    });
+}
 
 }  // namespace check

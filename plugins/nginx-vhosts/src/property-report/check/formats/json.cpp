@@ -4,8 +4,9 @@
 #include <string>
 
 #include "check/formats/entry.h"
+#include "check/formats/entry_writer.h"
 #include "check/rules/finding.h"
-#include "property-report/json.h"
+#include "json_bytes.h"
 
 namespace check {
 
@@ -144,6 +145,10 @@ void Close(JsonWriter& writer, const Counts& counts) {
     }
     AppendOutput(out, writer.reach.bytes);
     AppendOutput(out, "}\n");
+}
+
+std::unique_ptr<EntryWriter> OpenJson(const report::Request& /*request*/, bool /*change*/) {
+    return OpenFormat<JsonWriter>([](JsonWriter&) {});
 }
 
 }  // namespace check

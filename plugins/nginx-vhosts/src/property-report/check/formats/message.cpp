@@ -8,7 +8,7 @@
 #include "check/formats/entry.h"
 #include "check/rules/finding.h"
 #include "common/quote.h"
-#include "shell.h"
+#include "shell_quote.h"
 #include "terminal.h"
 
 namespace check {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "check/formats/entry.h"
+#include "check/formats/entry_writer.h"
 
 namespace check {
 namespace {
@@ -108,6 +109,10 @@ void Close(PrometheusWriter& writer, const Counts& counts) {
           writer.judged ? "1" : "0");
     gauge(out, "property_check_last_run_timestamp_seconds", "When the nginx property check ran, in Unix seconds.",
           std::to_string(static_cast<long long>(std::time(nullptr))));
+}
+
+std::unique_ptr<EntryWriter> OpenPrometheus(const report::Request& /*request*/, bool /*change*/) {
+    return OpenFormat<PrometheusWriter>([](PrometheusWriter&) {});
 }
 
 }  // namespace check

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "check/formats/entry.h"
+#include "check/formats/entry_writer.h"
 #include "check/formats/message.h"
 #include "check/rules/rules.h"
 #include "common/quote.h"
-#include "property-report/json.h"
+#include "json_bytes.h"
 
 namespace check {
 namespace {
@@ -261,6 +262,10 @@ void Close(SarifWriter& writer, const Counts& counts) {
     }
     AppendOutput(writer.out, "}]}]}\n");
     Close(writer.summary, writer.out, counts);
+}
+
+std::unique_ptr<EntryWriter> OpenSarif(const report::Request& request, bool /*change*/) {
+    return OpenFormat<SarifWriter>([&request](SarifWriter& sarif) { sarif.nameApp = request.allApps; });
 }
 
 }  // namespace check

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "check/formats/entry_writer.h"
 #include "check/formats/message.h"
 #include "check/formats/summary.h"
 #include "check/rules/finding.h"
 #include "common/quote.h"
-#include "property-report/text.h"
+#include "display.h"
+#include "terminal.h"
 
 namespace check {
 
@@ -38,5 +40,13 @@ void Removed(TextWriter&, const Problem&) {}
 void Reached(TextWriter& writer, std::span<const Reach> reach) { AppendReachLines(writer.out, reach); }
 
 void Close(TextWriter& writer, const Counts& counts) { AppendSummaryLine(writer.out, counts); }
+
+std::unique_ptr<EntryWriter> OpenText(const report::Request& request, bool change) {
+    return OpenFormat<TextWriter>([&request, change](TextWriter& text) {
+        text.change = change;
+        text.colored = report::ColorWanted(request.color);
+        text.nameApp = request.allApps;
+    });
+}
 
 }  // namespace check

@@ -1,68 +1,42 @@
 #include "check/formats/writer.h"
 
-#include "terminal.h"
+#include <array>
 
 namespace check {
+
+// Each format's opener, declared from its line; none stands for a format
+// that the check does not write, which the options refuse.
+#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) \
+    std::unique_ptr<EntryWriter> checkOpener(const report::Request&, bool);
+#include "formats.def"
+#undef REPORT_FORMAT
+
 namespace {
 
-// The writer is made in its place: a variant built from a temporary
-// trips GCC's maybe-uninitialized on the buffers' strings.
-void choose(Writer& writer, const report::Request& request, bool change) {
-    switch (request.format) {
-        case report::Format::json: writer.format.emplace<JsonWriter>(); return;
-        case report::Format::gnu: {
-            GnuWriter& gnu = writer.format.emplace<GnuWriter>();
-            gnu.change = change;
-            gnu.nameApp = request.allApps;
-            return;
-        }
-        case report::Format::sarif: writer.format.emplace<SarifWriter>().nameApp = request.allApps; return;
-        case report::Format::prometheus: writer.format.emplace<PrometheusWriter>(); return;
-        case report::Format::text:
-        case report::Format::shell: break;  // no check in shell: its options say so
-    }
-    TextWriter& text = writer.format.emplace<TextWriter>();
-    text.change = change;
-    text.colored = report::ColorWanted(request.color);
-    text.nameApp = request.allApps;
-}
+constexpr std::array<OpenEntryWriter, report::formatCount> openers{
+#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) &checkOpener,
+#include "formats.def"
+#undef REPORT_FORMAT
+};
 
 }  // namespace
 
+std::unique_ptr<EntryWriter> none(const report::Request&, bool) { return nullptr; }
+
 Writer OpenWriter(const report::Request& request, bool change) {
-    Writer writer;
-    choose(writer, request, change);
-    std::visit([](auto& format) { Open(format); }, writer.format);
-    return writer;
+    return {openers[static_cast<std::size_t>(request.format)](request, change)};
 }
 
-void WriteShown(Writer& writer, const Problem& problem) {
-    std::visit([&problem](auto& format) { Shown(format, problem); }, writer.format);
-}
+void WriteShown(Writer& writer, const Problem& problem) { writer.format->Shown(problem); }
 
-void WriteIgnored(Writer& writer, const Problem& problem) {
-    std::visit([&problem](auto& format) { Ignored(format, problem); }, writer.format);
-}
+void WriteIgnored(Writer& writer, const Problem& problem) { writer.format->Ignored(problem); }
 
-void WriteRemoved(Writer& writer, const Problem& problem) {
-    std::visit([&problem](auto& format) { Removed(format, problem); }, writer.format);
-}
+void WriteRemoved(Writer& writer, const Problem& problem) { writer.format->Removed(problem); }
 
-void WriteReach(Writer& writer, std::span<const Reach> reach) {
-    std::visit([reach](auto& format) { Reached(format, reach); }, writer.format);
-}
+void WriteReach(Writer& writer, std::span<const Reach> reach) { writer.format->Reached(reach); }
 
-void FlushWriter(Writer& writer) {
-    std::visit([](auto& format) { common::FlushOutput(format.out); }, writer.format);
-}
+void FlushWriter(Writer& writer) { writer.format->Flush(); }
 
-void CloseWriter(Writer& writer, const Counts& counts) {
-    std::visit(
-        [&counts](auto& format) {
-            Close(format, counts);
-            common::FlushOutput(format.out);
-        },
-        writer.format);
-}
+void CloseWriter(Writer& writer, const Counts& counts) { writer.format->Close(counts); }
 
 }  // namespace check

@@ -5,28 +5,22 @@
 // writes them. A format that needs the whole run before it writes a part
 // keeps that part itself.
 //
-// A new format: a file beside the others with its writer (a struct that
-// owns its buffer `out`, and Open, Shown, Ignored, Removed, Reached and
-// Close over it), an alternative of Writer::format, a case in writer.cpp's
-// choice, and its name in the options' table of formats.
+// A new format: a file beside the others with its writer and the function
+// that opens it (see entry_writer.h), and its line in formats.def.
 #pragma once
 
+#include <memory>
 #include <span>
-#include <variant>
 
 #include "check/formats/counts.h"
-#include "check/formats/gnu.h"
-#include "check/formats/json.h"
+#include "check/formats/entry_writer.h"
 #include "check/formats/problem.h"
-#include "check/formats/prometheus.h"
-#include "check/formats/sarif.h"
-#include "check/formats/text.h"
 #include "options.h"
 
 namespace check {
 
 struct Writer {
-    std::variant<TextWriter, JsonWriter, GnuWriter, SarifWriter, PrometheusWriter> format;
+    std::unique_ptr<EntryWriter> format;
 };
 
 // The writer of the request's format, its opening written; change says

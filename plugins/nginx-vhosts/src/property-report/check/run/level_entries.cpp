@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "check/rules/finding.h"
+#include "display.h"
 #include "names.h"
-#include "text.h"
 
 namespace check {
 namespace {

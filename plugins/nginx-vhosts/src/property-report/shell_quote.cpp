@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "shell_quote.h"
 
 namespace report {
 
@@ -26,18 +26,6 @@ void AppendShellQuoted(common::OutputBuffer& out, std::string_view bytes) {
     }
     common::AppendOutput(out, bytes.substr(run));
     common::AppendOutput(out, '\'');
-}
-
-bool AppendShellRow(common::OutputBuffer& out, std::string_view property, const nginx_vhosts::Origin& origin) {
-    if (origin.value.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    common::AppendOutput(out, ShellVariable(property));
-    common::AppendOutput(out, '=');
-    // What VAR=$(property-inspector ...) would hold.
-    AppendShellQuoted(out, nginx_vhosts::RenderedValue(origin.value));
-    common::AppendOutput(out, '\n');
-    return true;
 }
 
 }  // namespace report

@@ -1,9 +1,11 @@
-#include "text.h"
+#include "report/table.h"
 
 #include <algorithm>
 
 #include "check/rules/finding.h"
 #include "common/quote.h"
+#include "display.h"
+#include "report/row_writer.h"
 #include "terminal.h"
 
 namespace report {
@@ -12,11 +14,6 @@ namespace {
 using common::AppendOutput;
 
 constexpr std::string_view gap = "  ";
-
-bool isPlain(std::string_view text) {
-    return !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '"' &&
-           common::IsPrintableText(text);
-}
 
 // Padded by the columns that a terminal gives the text, not by its bytes
 // or code points: display forms are printable UTF-8.
@@ -30,18 +27,6 @@ void appendCell(common::OutputBuffer& out, std::string_view text, std::size_t co
 }
 
 }  // namespace
-
-std::string DisplayForm(std::string_view text) { return isPlain(text) ? std::string(text) : common::QuoteText(text); }
-
-void AppendDisplayForm(common::OutputBuffer& out, std::string_view text) {
-    if (isPlain(text)) {
-        AppendOutput(out, text);
-        return;
-    }
-    AppendOutput(out, '"');
-    common::QuoteTextInPieces(text, out.limit, [&out](std::string_view piece) { AppendOutput(out, piece); });
-    AppendOutput(out, '"');
-}
 
 Columns MeasureColumns(bool platform, const std::vector<std::string>& apps,
                        const std::vector<std::string_view>& properties) {
@@ -89,6 +74,40 @@ void AppendTextRow(common::OutputBuffer& out, const Columns& columns, std::strin
     appendCell(out, check::SourceShown(origin.source, origin.given), columns.source);
     AppendDisplayForm(out, origin.value);
     AppendOutput(out, '\n');
+}
+
+namespace {
+
+// A table, in bold on a terminal where asked.
+struct TableWriter final : RowWriter {
+    Columns columns;
+    std::string app;  // the level's display form
+
+    void Begin(const Level& level, bool /*first*/) override {
+        if (!level.platform) {
+            app = DisplayForm(level.app);
+        }
+    }
+    void Row(const Level& /*level*/, std::string_view property, const nginx_vhosts::Origin& origin,
+             bool /*first*/) override {
+        AppendTextRow(out, columns, app, property, origin);
+    }
+    void End(const Level& /*level*/, bool /*empty*/) override {}
+    bool Close() override {
+        common::FlushOutput(out);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> OpenTable(const Request& request, const std::vector<std::string>& apps) {
+    auto writer = std::make_unique<TableWriter>();
+    writer->platform = request.platform();
+    const bool colored = ColorWanted(request.color);
+    writer->columns = MeasureColumns(writer->platform, apps, nginx_vhosts::PropertyNames(request.properties));
+    AppendTextHeader(writer->out, writer->columns, colored);
+    return writer;
 }
 
 }  // namespace report

@@ -1,8 +1,7 @@
-#include "json.h"
+#include "json_bytes.h"
 
 #include <array>
 
-#include "check/rules/finding.h"
 #include "common/quote.h"
 
 namespace report {
@@ -64,14 +63,6 @@ void appendByteArray(common::OutputBuffer& out, std::string_view bytes) {
     AppendOutput(out, ']');
 }
 
-void appendOptional(common::OutputBuffer& out, const std::optional<std::string_view>& value) {
-    if (value) {
-        AppendJsonBytes(out, *value);
-    } else {
-        AppendOutput(out, "null");
-    }
-}
-
 }  // namespace
 
 void AppendJsonBytes(common::OutputBuffer& out, std::string_view bytes) {
@@ -81,45 +72,5 @@ void AppendJsonBytes(common::OutputBuffer& out, std::string_view bytes) {
         appendByteArray(out, bytes);
     }
 }
-
-std::string_view JsonOpening(bool platform) { return platform ? "{\"platform\": " : "{\"apps\": ["; }
-
-void AppendJsonLevelStart(common::OutputBuffer& out, const Level& level, bool first) {
-    if (level.platform) {
-        AppendOutput(out, "{\"properties\": [");
-        return;
-    }
-    AppendOutput(out, first ? "\n  {\"app\": " : ",\n  {\"app\": ");
-    AppendJsonBytes(out, level.app);
-    AppendOutput(out, ", \"properties\": [");
-}
-
-void AppendJsonRow(common::OutputBuffer& out, const Level& level, std::string_view property,
-                   const nginx_vhosts::Origin& origin, bool first) {
-    AppendOutput(out, first ? "" : ",");
-    AppendOutput(out, level.platform ? "\n  " : "\n    ");
-    AppendOutput(out, "{\"property\": ");
-    AppendJsonBytes(out, property);
-    AppendOutput(out, ", \"value\": ");
-    AppendJsonBytes(out, origin.value);
-    AppendOutput(out, ", \"source\": \"");
-    AppendOutput(out, check::SourceShown(origin.source, origin.given));
-    AppendOutput(out, "\"");
-    if (!level.platform) {
-        AppendOutput(out, ", \"app_value\": ");
-        appendOptional(out, origin.appValue);
-    }
-    AppendOutput(out, ", \"global_value\": ");
-    appendOptional(out, origin.globalValue);
-    AppendOutput(out, ", \"default\": ");
-    AppendJsonBytes(out, origin.defaultValue);
-    AppendOutput(out, '}');
-}
-
-void AppendJsonLevelEnd(common::OutputBuffer& out, const Level& level, bool empty) {
-    AppendOutput(out, empty ? "]}" : (level.platform ? "\n]}" : "\n  ]}"));
-}
-
-std::string_view JsonClosing(bool platform) { return platform ? "}\n" : "\n]}\n"; }
 
 }  // namespace report

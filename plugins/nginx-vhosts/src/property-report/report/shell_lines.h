@@ -2,20 +2,12 @@
 // for eval in any POSIX shell.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "common/output.h"
 #include "nginx-vhosts/origin.h"
 
 namespace report {
-
-// NGINX_ and the property name upper-cased, each "-" as "_".
-std::string ShellVariable(std::string_view property);
-
-// The bytes in POSIX single quotes, each "'" written '\'' (the only byte
-// that is special inside them).
-void AppendShellQuoted(common::OutputBuffer& out, std::string_view bytes);
 
 // Appends the row's line, with the value as $(property-inspector ...) gives
 // it to a script: without its trailing line feeds. A value that holds a

@@ -1,6 +1,5 @@
-// The report as one JSON document (RFC 8259, UTF-8), written row by row. A
-// byte string is a JSON string when it is valid UTF-8 and otherwise an
-// array of its byte values, 0 to 255, so that any bytes come through.
+// The report as one JSON document (RFC 8259, UTF-8), written row by row;
+// byte strings as json_bytes.h writes them.
 #pragma once
 
 #include <string_view>
@@ -10,9 +9,6 @@
 #include "nginx-vhosts/origin.h"
 
 namespace report {
-
-// Appends the byte string as a JSON string or an array of byte values.
-void AppendJsonBytes(common::OutputBuffer& out, std::string_view bytes);
 
 // The text before the first level: the platform level or the app list.
 std::string_view JsonOpening(bool platform);

@@ -13,15 +13,6 @@
 
 namespace report {
 
-// The text as it is when it is non-empty, printable, neither begins nor
-// ends with a blank and does not begin with '"'; otherwise its quoted form
-// (as in messages), so that no control character reaches the terminal and
-// no value can pass for another.
-std::string DisplayForm(std::string_view text);
-
-// The same, appended in bounded pieces however large the text is.
-void AppendDisplayForm(common::OutputBuffer& out, std::string_view text);
-
 // The widths of the columns before the value, in terminal columns.
 struct Columns {
     std::size_t app = 0;  // 0: no app column (the platform level)
