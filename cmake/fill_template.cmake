@@ -1,29 +1,30 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes OUTPUT: TEMPLATE with each placeholder replaced by what its
-# generator prints, and @VERSION@ by VERSION. PLACEHOLDER is filled from
-# GENERATOR with ARGS (joined into one line when JOIN is set); PLACEHOLDER2
-# and PLACEHOLDER3, when set, from GENERATOR2 and GENERATOR3 (GENERATOR when
-# not set) with ARGS2 and ARGS3, joined when JOIN2 and JOIN3 are set.
+# generator prints, and @VERSION@ by VERSION. FILL1 to FILL<FILLS> are each
+# PLACEHOLDER|GENERATOR|MODE|JOIN: the generator is run with the mode, and
+# its lines are joined into one when JOIN is ON.
 file(READ ${TEMPLATE} text)
-foreach(n "" 2 3)
-  if(NOT PLACEHOLDER${n})
-    continue()
+foreach(n RANGE 1 ${FILLS})
+  string(REPLACE "|" ";" fill "${FILL${n}}")
+  list(GET fill 0 placeholder)
+  list(GET fill 1 generator)
+  list(GET fill 2 mode)
+  list(GET fill 3 join)
+  string(FIND "${text}" "${placeholder}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${TEMPLATE} has no ${placeholder}")
   endif()
-  set(generator ${GENERATOR${n}})
-  if(NOT generator)
-    set(generator ${GENERATOR})
-  endif()
-  execute_process(COMMAND ${generator} ${ARGS${n}} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
+  execute_process(COMMAND ${generator} ${mode} OUTPUT_VARIABLE generated RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${generator} ${ARGS${n}} failed: ${status}")
+    message(FATAL_ERROR "${generator} ${mode} failed: ${status}")
   endif()
-  if(JOIN${n})
+  if(join)
     string(STRIP "${generated}" generated)
     string(REPLACE "\n" " " generated "${generated}")
   else()
     string(REGEX REPLACE "\n$" "" generated "${generated}")
   endif()
-  string(REPLACE "${PLACEHOLDER${n}}" "${generated}" text "${text}")
+  string(REPLACE "${placeholder}" "${generated}" text "${text}")
 endforeach()
 string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
 file(WRITE ${OUTPUT}.tmp "${text}")

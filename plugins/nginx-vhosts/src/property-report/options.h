@@ -27,8 +27,8 @@ struct Ignored {
 struct Request {
     std::vector<std::string> apps;  // in the order given, each once; never empty or "--global"
     bool allApps = false;
-    bool check = false;  // judge the values instead of listing them
-    Format format = Format::text;
+    bool check = false;              // judge the values instead of listing them
+    Format format = Format{};        // the first of formats.def
     Color color = Color::automatic;  // --color
     std::vector<Ignored> ignored;    // --ignore, in the order given
     bool errorsOnly = false;         // --severity error
