@@ -1,12 +1,13 @@
 #!/bin/bash
 # Drives the bash completion as bash itself would: sets COMP_WORDS and
 # COMP_CWORD, calls the function, compares COMPREPLY.
-# Usage: completion_test.sh COMPLETION-FILE CATALOGUE-DOC RULES-DEF
+# Usage: completion_test.sh COMPLETION-FILE CATALOGUE-DOC RULES-DEF FORMATS-DOC
 set -u
 export LC_ALL=C
 completion=$1
 catalogue_doc=$2
 rules_def=$3
+formats_doc=$4
 # shellcheck source=/dev/null
 source "$completion"
 
@@ -36,7 +37,7 @@ expect() { # description, expected words (sorted, one line), words of the comman
 }
 
 all_names=$("$catalogue_doc" names | sort | paste -sd ' ' -)
-[[ $(wc -w <<<"$all_names") -eq 22 ]] || { echo "FAIL: the catalogue should list 22 names"; exit 1; }
+[[ -n $all_names ]] || { echo "FAIL: the catalogue should list the names"; exit 1; }
 
 expect "every property name" "$all_names" property-inspector ""
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" property-inspector hsts-
@@ -64,14 +65,17 @@ expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts
 all_codes=$(sed -n 's/^CHECK_RULE([a-zA-Z0-9]*, "\(ZN[0-9]*\)".*/\1/p' "$rules_def" | sort | paste -sd ' ' -)
 [[ $(wc -w <<<"$all_codes") -gt 40 ]] || { echo "FAIL: the rule catalogue should list the codes"; exit 1; }
 expect "report: the rule codes to explain" "$all_codes list" property-report --explain ""
-expect "report: a rule code prefix" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --check --ignore ZN70
-expect "report: after --ignore=" "ZN001 ZN002 ZN003 ZN004 ZN005 ZN006 ZN007 ZN008 ZN009" property-report --check --ignore = ZN00
+codes_from() { tr ' ' '\n' <<<"$all_codes" | grep "^$1" | paste -sd ' ' -; }
+expect "report: a rule code prefix" "$(codes_from ZN70)" property-report --check --ignore ZN70
+expect "report: after --ignore=" "$(codes_from ZN00)" property-report --check --ignore = ZN00
 expect "report: the severities" "error warning" property-report --check --severity ""
 expect "report: an option prefix" "--all-apps --app" property-report --a
-expect "report: the formats" "gnu json prometheus sarif shell text" property-report --format ""
-expect "report: a format prefix" "sarif shell" property-report --format s
+all_formats=$("$formats_doc" names | sort | paste -sd ' ' -)
+[[ -n $all_formats ]] || { echo "FAIL: the table of formats should list the names"; exit 1; }
+expect "report: the formats" "$all_formats" property-report --format ""
+expect "report: a format prefix" "$("$formats_doc" names | sort | grep '^s' | paste -sd ' ' -)" property-report --format s
 expect "report: the colours" "always auto never" property-report --color ""
-expect "report: after --format=" "gnu json prometheus sarif shell text" property-report --format = ""
+expect "report: after --format=" "$all_formats" property-report --format = ""
 expect "report: app names" ".hidden a\\ b api linked web" property-report --app ""
 expect "report: after --app=" "api" property-report --app = ap
 expect "report: properties after options" "hsts-include-subdomains hsts-max-age hsts-preload" property-report \

@@ -1,9 +1,11 @@
 # Asks fish itself what it would complete (complete --do-complete) with the
 # completion loaded as fish loads it, by command name, and compares.
-# Usage: fish fish_completion_test.fish COMPLETION-DIRECTORY CATALOGUE-DOC
+# Usage: fish fish_completion_test.fish COMPLETION-DIRECTORY CATALOGUE-DOC RULES-DOC FORMATS-DOC
 set -gx LC_ALL C
 set -l completions $argv[1]
 set -l catalogue_doc $argv[2]
+set -l rules_doc $argv[3]
+set -l formats_doc $argv[4]
 set -g fish_complete_path $completions $fish_complete_path
 
 set -l root (mktemp -d)
@@ -30,10 +32,16 @@ function expect -a description expected commandline
 end
 
 set -l all_names ($catalogue_doc names | sort | string join ' ')
-test (count (string split ' ' -- $all_names)) -eq 22; or begin
-    echo "FAIL: the catalogue should list 22 names"
+test -n "$all_names"; or begin
+    echo "FAIL: the catalogue should list the names"
     exit 1
 end
+set -l all_formats ($formats_doc names | sort | string join ' ')
+test -n "$all_formats"; or begin
+    echo "FAIL: the table of formats should list the names"
+    exit 1
+end
+set -l codes_zn70 ($rules_doc codes | sort | string match 'ZN70*' | string join ' ')
 
 expect "every property name" "$all_names" "property-inspector "
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" "property-inspector --global hsts-"
@@ -49,8 +57,8 @@ expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-m
     "property-report --check --with hsts-"
 expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts-preload" \
     "property-report --check --without hsts-"
-expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" "property-report --ignore ZN70"
-expect "report: the formats" "gnu json prometheus sarif shell text" "property-report --format "
+expect "report: rule codes to ignore" "$codes_zn70" "property-report --ignore ZN70"
+expect "report: the formats" "$all_formats" "property-report --format "
 expect "report: apps" "a b api linked web" "property-report --app "
 expect "report: properties" "proxy-read-timeout" "property-report --all-apps proxy-r"
 set -e ZUVRA_LIB_ROOT

@@ -2,10 +2,12 @@
 # Drives the zsh completion in zsh: sets words, CURRENT and service as the
 # completion system would, records what compadd is given (filtered by the
 # word being completed, as compadd does), and compares.
-# Usage: zsh_completion_test.zsh COMPLETION-FILE CATALOGUE-DOC
+# Usage: zsh_completion_test.zsh COMPLETION-FILE CATALOGUE-DOC RULES-DOC FORMATS-DOC
 export LC_ALL=C
 completion=$1
 catalogue_doc=$2
+rules_doc=$3
+formats_doc=$4
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -55,7 +57,12 @@ expect() { # description, expected words (sorted, one line), command, words afte
 }
 
 all_names=${(j: :)${(o)${(f)"$("$catalogue_doc" names)"}}}
-[[ ${#${(z)all_names}} -eq 22 ]] || { print "FAIL: the catalogue should list 22 names"; exit 1; }
+[[ -n $all_names ]] || { print "FAIL: the catalogue should list the names"; exit 1; }
+all_formats=${(j: :)${(o)${(f)"$("$formats_doc" names)"}}}
+[[ -n $all_formats ]] || { print "FAIL: the table of formats should list the names"; exit 1; }
+formats=(${(z)all_formats})
+formats_s=${(j: :)${(M)formats:#s*}}
+codes_zn70=${(j: :)${(M)${(o)${(f)"$("$rules_doc" codes)"}}:#ZN70*}}
 
 expect "every property name" "$all_names" property-inspector ""
 expect "a property prefix" "hsts-include-subdomains hsts-max-age hsts-preload" property-inspector hsts-
@@ -71,10 +78,10 @@ expect "report: after --with=" "proxy-read-timeout=" property-report --check --w
 expect "report: no completion of a given value" "" property-report --check --with=hsts=
 expect "report: a property to remove" "hsts-include-subdomains hsts-max-age hsts-preload" \
     property-report --check --without hsts-
-expect "report: rule codes to ignore" "ZN701 ZN702 ZN703 ZN704 ZN705 ZN706 ZN707 ZN708" property-report --ignore ZN70
+expect "report: rule codes to ignore" "$codes_zn70" property-report --ignore ZN70
 expect "report: the severities" "error warning" property-report --severity ""
-expect "report: the formats" "gnu json prometheus sarif shell text" property-report --format ""
-expect "report: after --format=" "sarif shell" property-report --format=s
+expect "report: the formats" "$all_formats" property-report --format ""
+expect "report: after --format=" "$formats_s" property-report --format=s
 expect "report: the colours" "always auto never" property-report --color ""
 expect "report: apps" ".hidden a b api linked web" property-report --all-apps --app ""
 expect "report: properties" "proxy-read-timeout" property-report --format json proxy-r

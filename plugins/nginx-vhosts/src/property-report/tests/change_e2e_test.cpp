@@ -24,6 +24,8 @@
 
 namespace {
 
+using report_test::catalogueSize;
+using report_test::checked;
 using report_test::program;
 using report_test::reportPath;
 using test_support::Outcome;
@@ -397,19 +399,20 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          1,
          "web client-max-body-size given: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
          "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
-         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, " +
+             checked(catalogueSize()) + "\n"},
         // A good value beside an error that the store already has.
         {{"--app", "docs", "--with=client-max-body-size=2m"},
          0,
-         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+         "the change brings no problems, 1 already there, 0 removed, " + checked(catalogueSize()) + "\n"},
         // A change that mends the error.
         {{"--app", "docs", "--with", "proxy-buffering=on"},
          0,
-         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+         "the change brings no problems, 0 already there, 1 removed, " + checked(catalogueSize()) + "\n"},
         // The empty value at an app gives way to the platform: its ZN204 goes.
         {{"--app", "docs", "--with", "proxy-buffering="},
          0,
-         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+         "the change brings no problems, 0 already there, 1 removed, " + checked(catalogueSize()) + "\n"},
         // A platform-wide change that breaks one app's own buffer value:
         // named with --all-apps, silent at the platform level alone.
         {{"--all-apps", "--with", "proxy-buffer-size=16k"},
@@ -419,10 +422,11 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
          "proxy_buffers (set with it: --app web --with proxy-buffer-size=8k) [ZN207]\n"
          "proxy-buffer-size: taken by 3 apps: api, docs, web; kept by no app\n"
-         "the change brings 1 error, 0 warnings, 1 already there, 0 removed, 30 values checked\n"},
+         "the change brings 1 error, 0 warnings, 1 already there, 0 removed, " +
+             checked(catalogueSize() + 8) + "\n"},
         {{"--with", "proxy-buffer-size=16k"},
          0,
-         "the change brings no problems, 0 already there, 0 removed, 22 values checked\n"},
+         "the change brings no problems, 0 already there, 0 removed, " + checked(catalogueSize()) + "\n"},
         // --without exposes an app to the platform's value.
         {{"--app", "web", "--without", "proxy-busy-buffers-size", "--with", "proxy-buffer-size=32k"},
          1,
@@ -430,14 +434,16 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "(default) and proxy-busy-buffers-size \"16k\" (global), nginx refuses the configuration: "
          "proxy_busy_buffers_size must be equal to or greater than the larger of proxy_buffer_size and one of the "
          "proxy_buffers (set with it: --with proxy-busy-buffers-size=32k --with 'proxy-buffers=8 8k') [ZN207]\n"
-         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, " +
+             checked(catalogueSize()) + "\n"},
         // A bad value in place of another of the same rule is the change's
         // error all the same: storing it would store a value nginx rejects.
         {{"--app", "docs", "--with", "proxy-buffering=maybe"},
          1,
          "docs proxy-buffering given: error: invalid value \"maybe\" in proxy_buffering: it must be \"on\" or "
          "\"off\" [ZN204]\n"
-         "the change brings 1 error, 0 warnings, 0 already there, 1 removed, 22 values checked\n"},
+         "the change brings 1 error, 0 warnings, 0 already there, 1 removed, " +
+             checked(catalogueSize()) + "\n"},
         // A value of the buffer group pasted with its ";": the value meant
         // holds only with another changed, and both are offered to set.
         {{"--app", "web", "--with", "proxy-buffers=16 16k;"},
@@ -448,33 +454,37 @@ TEST_F(ChangeTable, WhatAChangeBringsAndRemoves) {
          "(app), nginx refuses the configuration: proxy_busy_buffers_size must be equal to or greater than the "
          "larger of proxy_buffer_size and one of the proxy_buffers: it holds with proxy-busy-buffers-size \"16k\" "
          "(set with it: --with 'proxy-buffers=16 16k' --with proxy-busy-buffers-size=16k) [ZN101]\n"
-         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, 22 values checked\n"},
+         "the change brings 1 error, 0 warnings, 0 already there, 0 removed, " +
+             checked(catalogueSize()) + "\n"},
         // A value stored for an app that has no directory would be its
         // first: the entry stays and is shown, since the name may be a typo.
         {{"--app", "new", "--with", "hsts=true"},
          0,
          "new - -: warning: no values are stored for new: the change would be its first value (is the name right?) "
-         "[ZN003]\nthe change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+         "[ZN003]\nthe change brings no problems, 1 already there, 0 removed, " +
+             checked(catalogueSize()) + "\n"},
         {{"--app", "new", "--without", "hsts"},
          0,
          "new - -: warning: no values are stored for new: every value is the platform's [ZN003]\n"
-         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+         "the change brings no problems, 1 already there, 0 removed, " +
+             checked(catalogueSize()) + "\n"},
         // An --ignore that matches only what is already there, or only
         // what the change removes, matched something.
         {{"--app", "docs", "--with", "client-max-body-size=2m", "--ignore", "ZN204"},
          0,
-         "the change brings no problems, 1 already there, 0 removed, 22 values checked\n"},
+         "the change brings no problems, 1 already there, 0 removed, " + checked(catalogueSize()) + "\n"},
         {{"--app", "docs", "--with", "proxy-buffering=on", "--ignore", "ZN204:docs"},
          0,
-         "the change brings no problems, 0 already there, 1 removed, 22 values checked\n"},
+         "the change brings no problems, 0 already there, 1 removed, " + checked(catalogueSize()) + "\n"},
         {{"--app", "docs", "--with", "proxy-buffering=on", "--ignore", "ZN205"},
          0,
-         "the change brings no problems, 0 already there, 1 removed, 22 values checked; --ignore matched nothing: "
-         "\"ZN205\"\n"},
+         "the change brings no problems, 0 already there, 1 removed, " + checked(catalogueSize()) +
+             "; --ignore matched nothing: "
+             "\"ZN205\"\n"},
         // Ignored and shown by severity as any problem.
         {{"--app", "web", "--with", "client-max-body-size=10MB", "--ignore", "ZN201:web"},
          0,
-         "the change brings no problems, 1 ignored, 0 already there, 0 removed, 22 values checked\n"},
+         "the change brings no problems, 1 ignored, 0 already there, 0 removed, " + checked(catalogueSize()) + "\n"},
     };
     for (const Case& each : cases) {
         std::string trace;
@@ -513,16 +523,19 @@ TEST_F(ChangeTable, JsonListsWhatIsBroughtAndWhatIsRemoved) {
     EXPECT_TRUE(read.exited(0)) << read.describe();
     EXPECT_EQ(read.out,
               "{'errors': 1, 'warnings': 0, 'ignored': 0, 'already': 0, 'removed': 1, 'blocking': 0, 'unused_ignores': "
-              "[], 'checked': 22}\n"
-              "problems docs client-max-body-size given '10MB' ZN201 10m\n"
-              "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
+              "[], 'checked': " +
+                  std::to_string(catalogueSize()) +
+                  "}\n"
+                  "problems docs client-max-body-size given '10MB' ZN201 10m\n"
+                  "removed docs proxy-buffering app 'yes\\n' ZN204 on\n");
 }
 
 TEST_F(ChangeTable, AGivenValueStandsInPlaceOfAnUnreadableFile) {
     tree.directory(propertyFile("web", "proxy-read-timeout"));
     const Outcome outcome = report({"--check", "--app", "web", "--with", "proxy-read-timeout=30s"});
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
-    EXPECT_EQ(outcome.out, "the change brings no problems, 0 already there, 1 removed, 22 values checked\n");
+    EXPECT_EQ(outcome.out,
+              "the change brings no problems, 0 already there, 1 removed, " + checked(catalogueSize()) + "\n");
 }
 
 // What keeps the change from being judged where it reaches fails the run,
@@ -550,7 +563,8 @@ TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
               "- - -: error (blocking): the apps in \"" + tree.path("config/nginx") +
                   "\" cannot be listed (Permission denied): no app is checked [ZN002]\n"
                   "the change brings no problems, 1 already there (1 error of the store that keeps the change from "
-                  "being judged in full), 0 removed, 22 values checked\n");
+                  "being judged in full), 0 removed, " +
+                  checked(catalogueSize()) + "\n");
     EXPECT_TRUE(json.exited(1)) << json.describe();
     EXPECT_NE(json.out.find("\"code\": \"ZN002\", \"fix\": null, \"file\": null, \"companions\": null, "
                             "\"inherited_by\": null, \"blocking\": true}"),
@@ -688,7 +702,8 @@ TEST_F(ChangeTable, WhatBlocksAChangeAndWhatDoesNot) {
         test_support::run(program(reportPath, {"--check", "--ignore", "ZN006", "--with", "hsts=true"},
                                   {"ZUVRA_LIB_ROOT=" + tree.path("nonexistent"), "PATH=/usr/bin:/bin"}));
     EXPECT_TRUE(ignored.exited(0)) << ignored.describe();
-    EXPECT_EQ(ignored.out, "the change brings no problems, 1 already there, 0 removed, 22 values checked\n");
+    EXPECT_EQ(ignored.out,
+              "the change brings no problems, 1 already there, 0 removed, " + checked(catalogueSize()) + "\n");
     // A level out of reach stays so with the change: blocking, already
     // there, nothing removed.
     store("web", "hsts", "true");

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "format_words.h"
 #include "report_run.h"
 #include "run.h"
 #include "temp_tree.h"
 
 namespace {
 
+using report_test::catalogueSize;
+using report_test::checked;
 using report_test::program;
 using report_test::reportPath;
 using test_support::Outcome;
@@ -61,7 +64,8 @@ TEST_F(Check, EachProblemOnceWhereItsValueIsStored) {
               "to a file named \"off\" (inherited by 3 apps: api, docs, web) [ZN402]\n"
               "- proxy-buffering global: error: invalid value \"yes\" in proxy_buffering: it must be \"on\" or "
               "\"off\" (inherited by 3 apps: api, docs, web) (fix: \"on\") [ZN204]\n"
-              "5 errors, 1 warning, 29 values checked\n");  // 22 platform-wide, each app its own and its log paths
+              "5 errors, 1 warning, " +
+                  checked(catalogueSize() + 7) + "\n");  // 22 platform-wide, each app its own and its log paths
 
     // The platform level alone: its own problems, once.
     const Outcome platform = report({"--check", "proxy-buffering", "hsts"});
@@ -114,13 +118,14 @@ TEST_F(Check, JsonIsReadByARealParserAndCleanRunsSaySo) {
     const Outcome none =
         test_support::run(program(reportPath, {"--check", "--all-apps"}, {"ZUVRA_LIB_ROOT=" + clean.root()}));
     EXPECT_TRUE(none.exited(0)) << none.describe();
-    EXPECT_EQ(none.out, "no problems, 24 values checked\n");
+    EXPECT_EQ(none.out, "no problems, " + checked(catalogueSize() + 2) + "\n");
     const Outcome noneJson =
         test_support::run(program(reportPath, {"--check", "--format", "json"}, {"ZUVRA_LIB_ROOT=" + clean.root()}));
     EXPECT_TRUE(noneJson.exited(0)) << noneJson.describe();
     EXPECT_EQ(noneJson.out,
               "{\"problems\": [\n],\n\"summary\": {\"errors\": 0, \"warnings\": 0, \"ignored\": 0, \"unused_ignores\": "
-              "[], \"checked\": 22}}\n");
+              "[], \"checked\": " +
+                  std::to_string(catalogueSize()) + "}}\n");
 }
 
 // What the check cannot read is a problem of its own; the report's warnings
@@ -195,7 +200,8 @@ TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
     // web overrides both platform-wide values: its hook passes.
     const Outcome web = report({"--check", "--app", "web"});
     EXPECT_TRUE(web.exited(0)) << web.describe();
-    EXPECT_EQ(web.out, "no problems, 22 values checked\n");  // its own 2, its log paths, the 18 it inherits
+    EXPECT_EQ(web.out,
+              "no problems, " + checked(catalogueSize()) + "\n");  // its own 2, its log paths, the 18 it inherits
     // api inherits them: they are reported once, on the platform level,
     // after the apps.
     const Outcome both = report({"--check", "--app", "web", "--app", "api", "proxy-read-timeout", "hsts"});
@@ -300,7 +306,8 @@ TEST_F(Check, ValuesAsTheScriptsReceiveThem) {
             tree.path(propertyFile("web", "x-forwarded-ssl")) +
             "\", \"companions\": null, \"inherited_by\": null, \"blocking\": false}\n],\n\"summary\": {\"errors\": 1, "
             "\"warnings\": 1, \"ignored\": 0, \"unused_ignores\": [], "
-            "\"checked\": 22}}\n");
+            "\"checked\": " +
+            std::to_string(catalogueSize()) + "}}\n");
 }
 
 TEST_F(Check, ExplainIgnoreAndSeverity) {
@@ -313,21 +320,30 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
         int status;
         std::string summary;  // the last line
     } cases[] = {
-        {{"--check", "--all-apps"}, 1, "1 error, 3 warnings, 27 values checked\n"},
-        {{"--check", "--all-apps", "--ignore", "ZN701"}, 1, "1 error, 1 warning, 2 ignored, 27 values checked\n"},
-        {{"--check", "--all-apps", "--ignore", "ZN701:web"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
-        {{"--check", "--all-apps", "--ignore", "ZN402:-"}, 1, "1 error, 2 warnings, 1 ignored, 27 values checked\n"},
+        {{"--check", "--all-apps"}, 1, "1 error, 3 warnings, " + checked(catalogueSize() + 5) + "\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN701"},
+         1,
+         "1 error, 1 warning, 2 ignored, " + checked(catalogueSize() + 5) + "\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN701:web"},
+         1,
+         "1 error, 2 warnings, 1 ignored, " + checked(catalogueSize() + 5) + "\n"},
+        {{"--check", "--all-apps", "--ignore", "ZN402:-"},
+         1,
+         "1 error, 2 warnings, 1 ignored, " + checked(catalogueSize() + 5) + "\n"},
         // An ignore that matches nothing is said, so that a typo shows.
         {{"--check", "--all-apps", "--ignore", "ZN402:web"},
          1,
-         "1 error, 3 warnings, 27 values checked; --ignore matched nothing: \"ZN402:web\"\n"},
+         "1 error, 3 warnings, " + checked(catalogueSize() + 5) + "; --ignore matched nothing: \"ZN402:web\"\n"},
         {{"--check", "--all-apps", "--ignore", "ZN701:apii,ZN701:web,ZN708"},
          1,
-         "1 error, 2 warnings, 1 ignored, 27 values checked; --ignore matched nothing: \"ZN701:apii\" \"ZN708\"\n"},
+         "1 error, 2 warnings, 1 ignored, " + checked(catalogueSize() + 5) +
+             "; --ignore matched nothing: \"ZN701:apii\" \"ZN708\"\n"},
         {{"--check", "--all-apps", "--ignore=ZN201:web,ZN701", "--ignore", "ZN402"},
          0,
-         "no problems, 4 ignored, 27 values checked\n"},
-        {{"--check", "--all-apps", "--severity", "error"}, 1, "1 error, 3 warnings, 27 values checked\n"},
+         "no problems, 4 ignored, " + checked(catalogueSize() + 5) + "\n"},
+        {{"--check", "--all-apps", "--severity", "error"},
+         1,
+         "1 error, 3 warnings, " + checked(catalogueSize() + 5) + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -339,7 +355,8 @@ TEST_F(Check, ExplainIgnoreAndSeverity) {
     EXPECT_EQ(errors.out,
               "web client-max-body-size app: error: \"10MB\" is not a size nginx can hold: digits, then k or m (or g "
               "for this directive) (nginx: invalid value) (fix: \"10m\") [ZN201]\n"
-              "1 error, 3 warnings, 27 values checked\n");
+              "1 error, 3 warnings, " +
+                  checked(catalogueSize() + 5) + "\n");
 
     const Outcome page = report({"--explain", "ZN201"});
     EXPECT_TRUE(page.exited(0)) << page.describe();
@@ -391,7 +408,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          1,
          "- - -: error: the library root \"" + missingRoot +
              "\" (ZUVRA_LIB_ROOT) does not exist: the values checked are the defaults, not a store of the "
-             "platform's [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+             "platform's [ZN006]\n1 error, 0 warnings, " +
+             checked(catalogueSize()) + "\n"},
         {"a root that is a file",
          fileRoot,
          {"--check", "--all-apps"},
@@ -399,7 +417,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          1,
          "- - -: error: the library root \"" + fileRoot +
              "\" (ZUVRA_LIB_ROOT) is not a directory: no value can be read under it, and the render uses the empty "
-             "value for each [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+             "value for each [ZN006]\n1 error, 0 warnings, " +
+             checked(catalogueSize()) + "\n"},
         {"a root that is a file, with an app",
          fileRoot,
          {"--check", "--app", "web"},
@@ -407,15 +426,16 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          1,
          "- - -: error: the library root \"" + fileRoot +
              "\" (ZUVRA_LIB_ROOT) is not a directory: no value can be read under it, and the render uses the empty "
-             "value for each [ZN006]\n1 error, 0 warnings, 22 values checked\n"},
+             "value for each [ZN006]\n1 error, 0 warnings, " +
+             checked(catalogueSize()) + "\n"},
         {"no config/nginx",
          "",
          {"--check", "--app", "web"},
          [](const TempTree&) {},
          0,
          "- - -: warning: \"" + config +
-             "\" does not exist: nothing is stored, and every value is a default [ZN007]\n0 errors, 1 warning, 22 "
-             "values checked\n"},
+             "\" does not exist: nothing is stored, and every value is a default [ZN007]\n0 errors, 1 warning, " +
+             checked(catalogueSize()) + "\n"},
         {"config/nginx out of reach",
          "",
          {"--check", "--all-apps"},
@@ -426,7 +446,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          1,
          "- - -: error: no value in \"" + config +
              "\" can be read (Permission denied): the render uses the empty value for each [ZN008]\n1 error, 0 "
-             "warnings, 22 values checked\n"},
+             "warnings, " +
+             checked(catalogueSize()) + "\n"},
         {"an app directory out of reach",
          "",
          {"--check", "--all-apps"},
@@ -441,7 +462,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          "web - -: error: the values in \"" +
              config +
              "/web\" cannot be read (Permission denied): the render uses the platform's values in their place "
-             "[ZN009]\n2 errors, 0 warnings, 47 values checked\n"},
+             "[ZN009]\n2 errors, 0 warnings, " +
+             checked(catalogueSize() + 25) + "\n"},
         {"the platform's directory out of reach",
          "",
          {"--check", "--app", "web"},
@@ -453,7 +475,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          1,
          "- - -: error: the values in \"" + config +
              "/--global\" cannot be read (Permission denied): the render uses the empty value for each "
-             "[ZN009]\n1 error, 0 warnings, 22 values checked\n"},
+             "[ZN009]\n1 error, 0 warnings, " +
+             checked(catalogueSize()) + "\n"},
         {"an app directory that can be searched, not listed",
          "",
          {"--check", "--app", "web"},
@@ -464,7 +487,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
          0,
          "web - -: warning: the directory \"" + config +
              "/web\" could not be listed (Permission denied): each value is read on its own, and no stray file "
-             "(ZN012) is looked for [ZN013]\n0 errors, 1 warning, 22 values checked\n"},
+             "(ZN012) is looked for [ZN013]\n0 errors, 1 warning, " +
+             checked(catalogueSize()) + "\n"},
         {"the platform's directory that can be searched, not listed",
          "",
          {"--check", "--app", "web"},
@@ -479,7 +503,8 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
              "/--global\" could not be listed (Permission denied): each value is read on its own, and no stray "
              "file (ZN012) is looked for [ZN013]\n"
              "- hsts global: error: \"yes\" is not a boolean of the platform: exactly true or false (inherited by 1 "
-             "app: web) (fix: \"true\") [ZN601]\n1 error, 1 warning, 22 values checked\n"},
+             "app: web) (fix: \"true\") [ZN601]\n1 error, 1 warning, " +
+             checked(catalogueSize()) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,14 +537,15 @@ TEST_F(Check, WarningsKeepStatusZeroAndTheStoreIsReadAsTheReportReadsIt) {
     EXPECT_EQ(warned.out,
               "web x-forwarded-proto-value app: warning: $my_scheme is not a variable that nginx defines: nginx "
               "accepts it only where the host's configuration defines it (map, geo or set) [ZN501]\n"
-              "0 errors, 1 warning, 22 values checked\n");
+              "0 errors, 1 warning, " +
+                  checked(catalogueSize()) + "\n");
 
     const Outcome shell = report({"--check", "--format=shell"});
     EXPECT_TRUE(shell.exited(2)) << shell.describe();
     EXPECT_EQ(shell.err,
-              "property-report: --check writes text, json, gnu, sarif or prometheus, not shell\nTry 'property-report "
-              "--help' for more "
-              "information.\n");
+              "property-report: --check writes " + report_test::formatsInWords([](const report::FormatInfo& format) {
+                  return format.check;
+              }) + ", not shell\nTry 'property-report --help' for more information.\n");
 }
 
 // Values as people paste them, end to end: the fix is the value without
@@ -547,7 +573,8 @@ TEST_F(Check, WhatPeoplePasteGetsItsFix) {
               "[ZN306]\n"
               "web proxy-read-timeout app: error: \"90;\" ends in \";\", the end of a directive, which the template "
               "writes itself: nginx reads \"90;;\" (nginx: unexpected \";\") (fix: \"90\") [ZN101]\n"
-              "4 errors, 0 warnings, 33 values checked; --ignore matched nothing: \"ZN415\"\n");
+              "4 errors, 0 warnings, " +
+                  checked(catalogueSize() + 11) + "; --ignore matched nothing: \"ZN415\"\n");
     const Outcome json = report({"--check", "--format=json", "--app", "web", "proxy-read-timeout"});
     EXPECT_TRUE(json.exited(1)) << json.describe();
     EXPECT_NE(json.out.find("\"value\": \"90;\\n\", \"severity\": \"error\""), std::string::npos) << json.out;
@@ -619,7 +646,7 @@ TEST_F(Check, FilesThatNobodyReads) {
     }
     EXPECT_EQ(outcome.out.find("README"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("hsts.orig"), std::string::npos) << outcome.out;
-    EXPECT_TRUE(outcome.out.ends_with("0 errors, 3 warnings, 22 values checked\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("0 errors, 3 warnings, " + checked(catalogueSize()) + "\n")) << outcome.out;
     // Only where the property meant is judged.
     const Outcome other = report({"--check", "--app", "web", "hsts"});
     EXPECT_EQ(other.out, "no problems, 1 value checked\n");

@@ -1279,8 +1279,10 @@ TEST(Rules, EachExampleBreaksItsRuleAndItsFixPasses) {
                 level.own[std::string(line.substr(0, line.find('=')))] = std::string(line.substr(line.find('=') + 1));
                 lines.remove_prefix(std::min(lines.size(), line.size() + 1));
             }
+        } else if (rule.exampleKind == check::ExampleKind::described) {
+            level.own[std::string(rule.property)] = std::string(rule.head) + std::string(rule.repeat, 'a');
         } else {
-            continue;  // the store's rules are run end to end
+            continue;  // the store's rules are run end to end, each by its example
         }
         const std::vector<std::string> problems = checkLevel(level);
         const auto found = std::find_if(problems.begin(), problems.end(), [&](const std::string& problem) {

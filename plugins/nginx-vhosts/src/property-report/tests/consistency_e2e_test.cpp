@@ -119,7 +119,7 @@ TEST(Consistency, ReportAgreesWithTheInspectorOnRandomStores) {
         TempTree tree;
         const std::vector<std::string> env = {"ZUVRA_LIB_ROOT=" + tree.root(), "PATH=/usr/bin:/bin"};
         const std::vector<std::string> names = catalogueNames(env);
-        ASSERT_EQ(names.size(), 22U);
+        ASSERT_EQ(names.size(), report_test::catalogueSize());
         const Store store = makeStore(tree, random, names);
         const std::vector<std::string>& apps = store.apps;
         SCOPED_TRACE("round " + std::to_string(round) + " with " + std::to_string(apps.size()) + " apps");

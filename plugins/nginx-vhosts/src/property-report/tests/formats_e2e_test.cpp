@@ -14,6 +14,8 @@
 
 namespace {
 
+using report_test::catalogueSize;
+using report_test::checked;
 using test_support::Invocation;
 using test_support::Outcome;
 
@@ -129,7 +131,7 @@ TEST_F(Formats, GnuMessagesThatVimJumpsTo) {
                   "property-report: warning: gone: no values are stored for gone: every value is the platform's "
                   "[ZN003]\n")
         << outcome.out;
-    EXPECT_EQ(outcome.err, "3 errors, 2 warnings, 28 values checked\n");  // the summary, for people
+    EXPECT_EQ(outcome.err, "3 errors, 2 warnings, " + checked(catalogueSize() + 6) + "\n");  // the summary, for people
 
     if (access(vimPath, X_OK) != 0) {
         GTEST_SKIP() << "vim is not installed: apt-get install vim";

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "check/rules/rules.h"
 #include "report_run.h"
 #include "run.h"
 #include "temp_tree.h"
@@ -369,3 +373,112 @@ TEST_F(HostFaults, AFileWhereTheStoreShouldBe) {
 }
 
 }  // namespace
+
+// Each rule of the catalogue whose example is the store or the host, not a
+// value, broken by that example end to end; a rule of that kind without a
+// run here fails the test, so that no such rule goes untried.
+TEST_F(HostFaults, EachStoreRuleIsBrokenByItsExample) {
+    const std::string copy = tree.path("property-report");
+    std::filesystem::copy_file(report_test::reportPath, copy);
+    tree.chmod("property-report", 0755);
+    const auto asAnother = [&](const std::vector<std::string>& args) {
+        return test_support::run(test_support::unprivileged(copy, args, env()));
+    };
+    const auto plain = [&](const std::vector<std::string>& args) { return report(args); };
+    const std::string config = tree.root() + "/config/nginx";
+    const struct {
+        const char* code;
+        std::function<Outcome()> run;
+    } cases[] = {
+        {"ZN001",
+         [&] {
+             store("web", "client-max-body-size", "1m");
+             tree.chmod(test_support::propertyFile("web", "client-max-body-size"), 0);
+             return asAnother({"--check", "--app", "web"});
+         }},
+        {"ZN002",
+         [&] {
+             tree.directory("config/nginx/web");
+             tree.chmod("config/nginx", 0711);
+             return asAnother({"--check", "--all-apps"});
+         }},
+        {"ZN003",
+         [&] {
+             store("web", "hsts", "true");
+             return plain({"--check", "--app", "wbe"});
+         }},
+        {"ZN006",
+         [&] {
+             Invocation call = report_test::program(report_test::reportPath, {"--check"},
+                                                    {"ZUVRA_LIB_ROOT=" + tree.root() + "/nonexistent"});
+             return test_support::run(call);
+         }},
+        {"ZN007", [&] { return plain({"--check"}); }},
+        {"ZN008",
+         [&] {
+             tree.directory("config/nginx");
+             tree.chmod("config/nginx", 0700);
+             return asAnother({"--check"});
+         }},
+        {"ZN009",
+         [&] {
+             tree.directory("config/nginx/web");
+             tree.chmod("config/nginx/web", 0700);
+             return asAnother({"--check", "--app", "web"});
+         }},
+        {"ZN010",
+         [&] {
+             return faulted(report_test::reportPath, "/usr/bin/openresty", stats, "EIO",
+                            {"--check", "--app", "web", "access-log-path"});
+         }},
+        {"ZN011",
+         [&] {
+             tree.directory("config/nginx/web");
+             return faulted(report_test::reportPath, config, stats, "EIO", {"--check", "--app", "web"});
+         }},
+        {"ZN012",
+         [&] {
+             store("web", "proxy-read-timout", "60s");
+             return plain({"--check", "--app", "web"});
+         }},
+        {"ZN013",
+         [&] {
+             tree.directory("config/nginx/web");
+             tree.chmod("config/nginx/web", 0311);
+             return asAnother({"--check", "--app", "web"});
+         }},
+        {"ZN310",
+         [&] {
+             store("web", "bind-address-ipv4", "10.9.9.9");
+             return faulted(report_test::reportPath, "", "socket", "EACCES",
+                            {"--check", "--app", "web", "bind-address-ipv4"});
+         }},
+    };
+    std::set<std::string> tried;
+    for (const auto& c : cases) {
+        tried.insert(c.code);
+    }
+    std::set<std::string> catalogued;
+    for (const check::RuleInfo& rule : check::Rules()) {
+        if (rule.exampleKind == check::ExampleKind::store) {
+            catalogued.insert(std::string(rule.code));
+        }
+    }
+    EXPECT_EQ(tried, catalogued) << "each rule whose example is the store needs its run here";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // Each on a store of its own.
+        std::error_code ignored;
+        std::filesystem::remove_all(tree.path("config"), ignored);
+        const Outcome outcome = c.run();
+        EXPECT_NE(outcome.out.find(std::string("[") + c.code + "]"), std::string::npos) << outcome.describe();
+        // Writable again, so that it can be removed.
+        std::filesystem::permissions(tree.path("config"), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        for (auto entry = std::filesystem::recursive_directory_iterator(tree.path("config"), ignored);
+             entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+            std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+}

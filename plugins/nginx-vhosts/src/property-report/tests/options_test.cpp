@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "format_words.h"
+
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <optional>
@@ -228,14 +230,14 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
          false,
          Format::text,
          {},
-         "invalid format \"yaml\" (text, json, shell, gnu, sarif or prometheus)"},
+         "invalid format \"yaml\" (" + report_test::everyFormatInWords() + ")"},
         {{"--format="},
          error,
          {},
          false,
          Format::text,
          {},
-         "invalid format \"\" (text, json, shell, gnu, sarif or prometheus)"},
+         "invalid format \"\" (" + report_test::everyFormatInWords() + ")"},
         {{"--all-apps=yes"}, error, {}, false, Format::text, {}, "option --all-apps takes no value"},
         {{"--help=me"}, error, {}, false, Format::text, {}, "option --help takes no value"},
         {{"--bogus", "--help"}, error, {}, false, Format::text, {}, "unrecognized option \"--bogus\""},
@@ -369,10 +371,16 @@ TEST(ParseArguments, ChangesToJudge) {
 
 TEST(HelpText, NamesEveryOptionAndFormat) {
     const std::string help = report::helpText();
-    for (const char* word : {"--app APP", "--all-apps", "--format", "text", "json", "shell", "-h, --help", "--version",
-                             "all 22 properties", "--check", "--ignore CODE[:APP]", "--severity error",
-                             "--explain CODE", "--with PROPERTY=VALUE", "--without PROPERTY", "given"}) {
+    const std::string all = "all " + std::to_string(nginx_vhosts::Catalogue().size()) + " properties";
+    for (const std::string& word :
+         {std::string("--app APP"), std::string("--all-apps"), std::string("--format"), std::string("-h, --help"),
+          std::string("--version"), all, std::string("--check"), std::string("--ignore CODE[:APP]"),
+          std::string("--severity error"), std::string("--explain CODE"), std::string("--with PROPERTY=VALUE"),
+          std::string("--without PROPERTY"), std::string("given")}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    for (const report::FormatInfo& format : report::Formats()) {
+        EXPECT_NE(help.find(format.name), std::string::npos) << format.name;
     }
     EXPECT_EQ(help.back(), '\n');
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format_words.h"
 #include "hex.h"
 #include "report_run.h"
 #include "run.h"
@@ -50,7 +51,7 @@ TEST_F(Report, UsageErrorsSayWhatIsWrongAndWriteNothingElse) {
         {{"--bogus"}, "unrecognized option \"--bogus\""},
         {{"-x"}, "unrecognized option \"-x\""},
         {{"--app"}, "option --app needs a value"},
-        {{"--format", "yaml"}, "invalid format \"yaml\" (text, json, shell, gnu, sarif or prometheus)"},
+        {{"--format", "yaml"}, "invalid format \"yaml\" (" + report_test::everyFormatInWords() + ")"},
         {{"--all-apps=1"}, "option --all-apps takes no value"},
         {{"--app", "web", "--all-apps"}, "--app and --all-apps cannot be used together"},
         {{"nope"}, "unknown property \"nope\""},
@@ -132,11 +133,12 @@ TEST_F(Report, JsonIsReadByARealParser) {
     EXPECT_TRUE(outcome.exited(0)) << outcome.describe();
     EXPECT_EQ(outcome.err, warningFor("--global", "proxy-buffering"));
     const std::vector<JsonRow> rows = report_test::parseJson(outcome.out, tree.root());
-    ASSERT_EQ(rows.size(), 3U * 22U);
+    const std::size_t each = report_test::catalogueSize();
+    ASSERT_EQ(rows.size(), 3U * each);
     EXPECT_EQ(rows[0].app, "a b");
-    EXPECT_EQ(rows[22].app, "web");
-    EXPECT_EQ(rows[44].app, "\xff\xfe");  // byte order, and an array of bytes
-    for (std::size_t i = 22; i < 44; ++i) {
+    EXPECT_EQ(rows[each].app, "web");
+    EXPECT_EQ(rows[2 * each].app, "\xff\xfe");  // byte order, and an array of bytes
+    for (std::size_t i = each; i < 2 * each; ++i) {
         const JsonRow& row = rows[i];
         SCOPED_TRACE(row.property);
         std::optional<std::string> stored;
@@ -210,7 +212,7 @@ TEST_F(Report, ShellLinesSetEachVariableExactly) {
               "which no shell variable can\n");
     const Outcome json = report({"--format", "json", "--app", "web"});
     const std::vector<JsonRow> rows = report_test::parseJson(json.out, tree.root());
-    ASSERT_EQ(rows.size(), 22U);
+    ASSERT_EQ(rows.size(), report_test::catalogueSize());
 
     const std::string file = tree.path("report.sh");
     tree.file("report.sh", outcome.out);
@@ -264,7 +266,7 @@ TEST_F(Report, TextTableQuotesWhatIsNotPrintable) {
         EXPECT_FALSE((byte < 0x20U && c != '\n') || byte == 0x7FU) << "control byte " << static_cast<int>(byte);
         lines += c == '\n' ? 1 : 0;
     }
-    EXPECT_EQ(lines, 1U + 3U * 22U);
+    EXPECT_EQ(lines, 1U + 3U * report_test::catalogueSize());
     EXPECT_TRUE(outcome.out.starts_with("APP               PROPERTY                 SOURCE   VALUE\n"))
         << outcome.out.substr(0, 200);
     EXPECT_NE(outcome.out.find("\n\"\\x1b]0;title\\a\"  access-log-format        default  \"\"\n"), std::string::npos)
@@ -552,9 +554,12 @@ TEST_F(Report, LargeValuesUnderAMemoryLimit) {
         const Outcome outcome = test_support::run(limited);
         EXPECT_TRUE(outcome.exited(0)) << outcome.describe().substr(0, 2000);
         EXPECT_EQ(outcome.err, warningFor("web", "error-log-path"));
-        EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), format == "text"   ? 23
-                                                                            : format == "json" ? 26
-                                                                                               : 22);
+        // A line a property; the table's header, the JSON's four of its frame.
+        const std::size_t lines = report_test::catalogueSize();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(outcome.out.begin(), outcome.out.end(), '\n')),
+                  format == "text"   ? lines + 1
+                  : format == "json" ? lines + 4
+                                     : lines);
         const struct {
             const char* property;
             const std::string& value;

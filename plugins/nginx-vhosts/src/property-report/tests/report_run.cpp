@@ -1,5 +1,7 @@
 #include "report_run.h"
 
+#include "nginx-vhosts/catalogue.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -120,5 +122,9 @@ std::string shellVariable(const std::string& property) {
     });
     return variable;
 }
+
+std::size_t catalogueSize() { return nginx_vhosts::Catalogue().size(); }
+
+std::string checked(std::size_t values) { return std::to_string(values) + " values checked"; }
 
 }  // namespace report_test

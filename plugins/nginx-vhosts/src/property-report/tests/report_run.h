@@ -54,6 +54,12 @@ struct JsonRow {
 // Parses the document with Python; fails the test on anything malformed.
 std::vector<JsonRow> parseJson(const std::string& document, const std::string& scratchDirectory);
 
+// The properties of the catalogue: what a run over one whole level checks.
+std::size_t catalogueSize();
+
+// "N values checked", as the summary says it.
+std::string checked(std::size_t values);
+
 // The shell variable of a property, written out here so that the report's
 // own rule is checked against it.
 std::string shellVariable(const std::string& property);

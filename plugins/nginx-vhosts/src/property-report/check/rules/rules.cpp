@@ -14,11 +14,11 @@ constexpr std::string_view bytes(const char (&literal)[size]) {
     return {literal, size - 1};
 }
 
-#define CHECK_VALUE(property, bad, fix) ExampleKind::value, property, bytes(bad), bytes(fix)
-#define CHECK_VALUES(lines) ExampleKind::values, "", lines, ""
-#define CHECK_DESCRIBED(property, what) ExampleKind::described, property, what, ""
-#define CHECK_STORE(what) ExampleKind::store, "", what, ""
-#define CHECK_RETIRED(why) ExampleKind::retired, "", why, ""
+#define CHECK_VALUE(property, bad, fix) ExampleKind::value, property, bytes(bad), bytes(fix), "", 0
+#define CHECK_VALUES(lines) ExampleKind::values, "", lines, "", "", 0
+#define CHECK_LONG(property, head, repeat, what) ExampleKind::described, property, what, "", head, repeat
+#define CHECK_STORE(what) ExampleKind::store, "", what, "", "", 0
+#define CHECK_RETIRED(why) ExampleKind::retired, "", why, "", "", 0
 constexpr std::array rules{
 #define CHECK_RULE(id, code, severity, kind, title, explanation, example) \
     RuleInfo{Rule::id, #id, code, Severity::severity, RuleKind::kind, title, explanation, example},
