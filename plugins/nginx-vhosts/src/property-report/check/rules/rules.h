@@ -37,7 +37,7 @@ struct RuleInfo {
     std::string_view explanation;
     ExampleKind exampleKind;
     std::string_view property;  // for value and described examples
-    std::string_view bad;  // for described examples, what the value is
+    std::string_view bad;       // for described examples, what the value is
     std::string_view fix;
     // A described example's value: head, then repeat bytes "a".
     std::string_view head;
