@@ -463,7 +463,7 @@ TEST_F(Check, AStoreNotThereOrOutOfReachIsOneEntry) {
              config +
              "/web\" cannot be read (Permission denied): the render uses the platform's values in their place "
              "[ZN009]\n2 errors, 0 warnings, " +
-             checked(catalogueSize() + 25) + "\n"},
+             checked(2 * catalogueSize() + 3) + "\n"},
         {"the platform's directory out of reach",
          "",
          {"--check", "--app", "web"},
