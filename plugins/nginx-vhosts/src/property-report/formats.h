@@ -2,6 +2,7 @@
 // which.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,11 +15,13 @@ enum class Format {
 #undef REPORT_FORMAT
 };
 
-inline constexpr std::size_t formatCount = 0
-#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) +1
+inline constexpr std::array everyFormat{
+#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) Format::id,
 #include "formats.def"
 #undef REPORT_FORMAT
-    ;
+};
+
+inline constexpr std::size_t formatCount = everyFormat.size();
 
 struct FormatInfo {
     Format format;

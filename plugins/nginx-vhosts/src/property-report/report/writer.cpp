@@ -14,7 +14,7 @@ namespace report {
 namespace {
 
 constexpr std::array<OpenRowWriter, formatCount> openers{
-#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) &reportOpener,
+#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) &(reportOpener),
 #include "formats.def"
 #undef REPORT_FORMAT
 };

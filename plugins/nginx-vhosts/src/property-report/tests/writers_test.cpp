@@ -75,7 +75,7 @@ public:
     explicit Captured(int fd) : fd_(fd), saved_(dup(fd)), file_(std::tmpfile()) { dup2(fileno(file_), fd_); }
     Captured(const Captured&) = delete;
     Captured& operator=(const Captured&) = delete;
-    ~Captured() { std::fclose(file_); }
+    ~Captured() { (void)std::fclose(file_); }
     std::string release() {
         dup2(saved_, fd_);
         close(saved_);

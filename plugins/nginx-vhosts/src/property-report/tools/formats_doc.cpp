@@ -39,9 +39,9 @@ std::string roffList(const std::vector<const FormatInfo*>& formats, std::string_
         const std::string after = formats[i] == &report::Formats().front() ? " (the default)" : "";
         const std::string punctuation = last ? std::string(ending) : beforeLast ? "" : ",";
         if (after.empty() && punctuation.empty()) {
-            out += ".B " + name + "\n";
+            out.append(".B ").append(name).append("\n");
         } else {
-            out += ".BR " + name + " \"" + after + punctuation + "\"\n";
+            out.append(".BR ").append(name).append(" \"").append(after).append(punctuation).append("\"\n");
         }
         if (beforeLast) {
             out += "or\n";

@@ -14,7 +14,7 @@ namespace check {
 namespace {
 
 constexpr std::array<OpenEntryWriter, report::formatCount> openers{
-#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) &checkOpener,
+#define REPORT_FORMAT(id, reportOpener, checkOpener, takesChange, levels, description) &(checkOpener),
 #include "formats.def"
 #undef REPORT_FORMAT
 };
