@@ -577,13 +577,13 @@ TEST_F(ChangeTable, AStoreThatCannotBeReadWholeFailsTheChange) {
 // brought, with that app named; one it makes every app named stop
 // inheriting is removed.
 TEST_F(ChangeTable, ThePlatformsEntriesFollowTheAppsThatInheritThem) {
-    store("--global", "proxy-read-timeout", "1.5s");
+    store("--global", "proxy-read-timeout", "9x");
     store("web", "proxy-read-timeout", "30s");
     tree.directory("config/nginx/api");
     const Outcome exposed =
         report({"--check", "--app", "web", "--without", "proxy-read-timeout", "proxy-read-timeout"});
     EXPECT_TRUE(exposed.exited(1)) << exposed.describe();
-    EXPECT_NE(exposed.out.find("- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads"),
+    EXPECT_NE(exposed.out.find("- proxy-read-timeout global: error: \"9x\" is not a time nginx reads"),
               std::string::npos)
         << exposed.out;
     EXPECT_NE(exposed.out.find("(inherited by 1 app: web) [ZN205]\nthe change brings 1 error, 0 warnings, 0 already "

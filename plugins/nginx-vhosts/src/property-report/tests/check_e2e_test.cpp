@@ -192,7 +192,7 @@ TEST_F(Check, NothingUnreadPasses) {
 }
 
 TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
-    store("--global", "proxy-read-timeout", "1.5s");
+    store("--global", "proxy-read-timeout", "9x");
     store("--global", "hsts", "yes");
     store("web", "proxy-read-timeout", "30s");
     store("web", "hsts", "true");
@@ -207,7 +207,7 @@ TEST_F(Check, WhatAnAppRunJudgesAtThePlatformLevel) {
     const Outcome both = report({"--check", "--app", "web", "--app", "api", "proxy-read-timeout", "hsts"});
     EXPECT_TRUE(both.exited(1)) << both.describe();
     EXPECT_EQ(both.out,
-              "- proxy-read-timeout global: error: \"1.5s\" is not a time nginx reads: numbers with units ms, s, m, "
+              "- proxy-read-timeout global: error: \"9x\" is not a time nginx reads: numbers with units ms, s, m, "
               "h, d or w, largest first, such as \"90s\" or \"1m30s\" (a number alone is seconds), at most "
               "2147483647 ms (about 24.8 days) in all, the longest that nginx's timers wait (nginx: invalid value) "
               "(inherited by 1 app: api) [ZN205]\n"

@@ -776,7 +776,7 @@ TEST(Judge, FixesWhereOneIsCertain) {
         {"client-max-body-size", "10MB", "10m"},
         {"client-max-body-size", "10mb", "10m"},
         {"client-max-body-size", "2GB", "2g"},
-        {"client-max-body-size", "1.5m", std::nullopt},
+        {"client-max-body-size", "1.5m", "1536k"},  // a whole number of the smaller unit
         {"proxy-buffer-size", "1G", "1024m"},
         {"proxy-buffer-size", "16KB", "16k"},
         {"proxy-buffers", "8 4KB", "8 4k"},

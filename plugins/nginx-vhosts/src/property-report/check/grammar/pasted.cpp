@@ -6,8 +6,19 @@
 #include <optional>
 #include <utility>
 
+#include "check/grammar/numbers.h"
+#include "check/grammar/pasted_markup.h"
+#include "check/grammar/pasted_settings.h"
+#include "check/grammar/pasted_terminal.h"
+#include "check/grammar/pasted_text.h"
+#include "check/grammar/pasted_units.h"
+
 namespace check {
 namespace {
+
+// Enough for every order of the layers of one value; a value of no such
+// kind stops long before.
+constexpr std::size_t maxReadings = 512;
 
 using nginx_vhosts::PlaceKind;
 
@@ -23,54 +34,6 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-// Lookalikes of what nginx reads, as editors, chats and word processors
-// put them: the fullwidth semicolon, curly quotes, the no-break space, and
-// characters that show as nothing (a zero-width space, a byte-order mark).
-std::string plainCharacters(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> lookalikes{{
-        {"\xEF\xBC\x9B", ";"},   // U+FF1B
-        {"\xE2\x80\x9C", "\""},  // U+201C
-        {"\xE2\x80\x9D", "\""},  // U+201D
-        {"\xE2\x80\x98", "'"},   // U+2018
-        {"\xE2\x80\x99", "'"},   // U+2019
-        {"\xC2\xA0", " "},       // U+00A0
-        {"\xE2\x80\x8B", ""},    // U+200B
-        {"\xEF\xBB\xBF", ""},    // U+FEFF
-    }};
-    std::string out;
-    while (!text.empty()) {
-        const auto* found = std::find_if(lookalikes.begin(), lookalikes.end(),
-                                         [text](const auto& pair) { return text.starts_with(pair.first); });
-        if (found != lookalikes.end()) {
-            out.append(found->second);
-            text.remove_prefix(found->first.size());
-        } else {
-            out.push_back(text.front());
-            text.remove_prefix(1);
-        }
-    }
-    return out;
-}
-
-// The value without the name of its directive or property in front:
-// "proxy_read_timeout 90s", "proxy-read-timeout=90s",
-// "proxy-read-timeout: 90s".
-std::string_view withoutName(std::string_view value, std::string_view directive, std::string_view property) {
-    for (const std::string_view name : {directive, property}) {
-        if (name.empty() || !value.starts_with(name)) {
-            continue;
-        }
-        std::string_view rest = value.substr(name.size());
-        if (rest.starts_with(':') || rest.starts_with('=')) {
-            return trimmed(rest.substr(1));
-        }
-        if (!rest.empty() && isBlank(rest.front())) {
-            return trimmed(rest);
-        }
-    }
-    return value;
 }
 
 // The ";" at the end, as often as it is there, and a comment after it.
@@ -231,37 +194,89 @@ void add(std::vector<std::string>& meant, std::string_view value, std::string_vi
 
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value) {
-    std::vector<std::string> meant;
-    const std::string plain = plainCharacters(value);
-    // What is around the value, taken off in the order it was put on: the
-    // name in front, then the end of the directive, then the quotes.
-    std::string_view bare = trimmed(plain);
-    bare = withoutEnd(bare);
-    bare = withoutName(bare, directive, property.name);
-    bare = withoutEnd(bare);
-    // Quotes around what still ends the directive: "90s;".
-    const std::string_view unquoted = withoutEnd(withoutQuotes(bare));
-    // A header's value keeps its quotes: they are the header's to nginx.
-    const bool header =
-        property.placement.kind == PlaceKind::header || property.placement.kind == PlaceKind::optionalHeader;
-    add(meant, value, header ? bare : unquoted);
-    if (property.placement.kind == PlaceKind::hstsMaxAge) {
-        if (const std::optional<std::string> delta = seconds(unquoted)) {
-            add(meant, value, *delta);
-        }
-    }
-    if (const std::optional<std::string> joined = joinedUnit(unquoted)) {
-        add(meant, value, *joined);
-    }
     const PlaceKind kind = property.placement.kind;
-    if (kind == PlaceKind::errorLog || kind == PlaceKind::accessLogPath) {
-        if (const std::optional<std::string> target = syslogTarget(unquoted)) {
-            add(meant, value, *target);
+    // A header's value keeps its quotes: they are the header's to nginx.
+    const bool header = kind == PlaceKind::header || kind == PlaceKind::optionalHeader;
+    const std::vector<std::string> keys = KeySpellings(property.name, directive);
+    // Each wrapping is taken off in turn, in every order, until no layer
+    // finds one: the readings of the value, the fewest peeled first.
+    std::vector<std::string> readings{std::string(value)};
+    const auto peeled = [&readings](std::string reading) {
+        if (readings.size() < maxReadings && std::find(readings.begin(), readings.end(), reading) == readings.end()) {
+            readings.push_back(std::move(reading));
+        }
+    };
+    const auto peeledIf = [&peeled](const std::optional<std::string>& reading) {
+        if (reading) {
+            peeled(*reading);
+        }
+    };
+    for (std::size_t next = 0; next < readings.size(); ++next) {
+        const std::string text = readings[next];
+        peeledIf(WithoutTerminal(text));
+        peeledIf(FromWindows1252(text));
+        peeledIf(PlainCharacters(text));
+        peeled(std::string(trimmed(text)));
+        peeled(std::string(withoutEnd(trimmed(text))));
+        peeledIf(WithoutSentenceEnd(text));
+        peeledIf(WithoutKey(text, keys));
+        peeledIf(WithoutCode(text));
+        peeledIf(WithoutCharacterReferences(text));
+        peeledIf(WithoutPercentEncoding(text));
+        // A listing's number or a prompt comes before a line that names the
+        // setting, never before a value alone ("60 s").
+        if (const std::optional<std::string> listed = WithoutListingMark(text)) {
+            if (WithoutKey(*listed, keys) || std::any_of(keys.begin(), keys.end(), [&listed](const std::string& key) {
+                    return listed->starts_with("export ") || listed->starts_with(key);
+                })) {
+                peeled(*listed);
+            }
+        }
+        if (!header) {
+            peeled(std::string(withoutQuotes(text)));
+            for (std::string& reading : Unquoted(text)) {
+                peeled(std::move(reading));
+            }
         }
     }
-    if (kind == PlaceKind::listenIPv4 || kind == PlaceKind::listenIPv6) {
-        if (const std::optional<std::string> address = listenAddress(unquoted, kind == PlaceKind::listenIPv6)) {
-            add(meant, value, *address);
+    std::vector<std::string> meant;
+    for (const std::string& reading : readings) {
+        add(meant, value, reading);
+    }
+    // What each reading says in the words of its kind of value; a reading
+    // with a blank at an end is read again without it.
+    for (const std::string& reading : readings) {
+        if (trimmed(reading) != reading) {
+            continue;
+        }
+        // Only what nginx does not read already: its own forms stay as written.
+        if (kind == PlaceKind::time && !ParseTime(reading)) {
+            if (const std::optional<std::string> time = TimeWritten(reading)) {
+                add(meant, value, *time);
+            }
+        }
+        if ((kind == PlaceKind::size || kind == PlaceKind::offset) && !ParseSize(reading, kind == PlaceKind::offset)) {
+            if (const std::optional<std::string> size = SizeWritten(reading, kind == PlaceKind::offset)) {
+                add(meant, value, *size);
+            }
+        }
+        if (kind == PlaceKind::hstsMaxAge) {
+            if (const std::optional<std::string> delta = seconds(reading)) {
+                add(meant, value, *delta);
+            }
+        }
+        if (const std::optional<std::string> joined = joinedUnit(reading)) {
+            add(meant, value, *joined);
+        }
+        if (kind == PlaceKind::errorLog || kind == PlaceKind::accessLogPath) {
+            if (const std::optional<std::string> target = syslogTarget(reading)) {
+                add(meant, value, *target);
+            }
+        }
+        if (kind == PlaceKind::listenIPv4 || kind == PlaceKind::listenIPv6) {
+            if (const std::optional<std::string> address = listenAddress(reading, kind == PlaceKind::listenIPv6)) {
+                add(meant, value, *address);
+            }
         }
     }
     return meant;

@@ -5,6 +5,7 @@
 #include "check/grammar/numbers.h"
 #include "check/grammar/pasted.h"
 #include "check/judges/families.h"
+#include "common/quote.h"
 #include "nginx-vhosts/origin.h"
 
 namespace check {
@@ -206,25 +207,55 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     if (unfixed == findings.end() || value.size() > longestPasted) {
         return;
     }
+    // Warnings of the host that a value meant draws are said where the fix
+    // is held to its place; one about how it is written makes it no fix.
+    const auto noError = [](const Findings& each) {
+        return std::all_of(each.begin(), each.end(), [](const Finding& finding) {
+            return AboutWhatItDoes(finding.rule) || DependsOnHost(finding.rule);
+        });
+    };
+    // Every reading that passes, or whose own one fix does. Readings that
+    // nginx reads as the same words are one value, written plainest: no
+    // blank at either end, no quotes that nginx takes off. A fix only where
+    // they are one value: two that pass and differ leave what was meant
+    // untold, and the message names them.
+    struct Passing {
+        std::vector<std::string> words;
+        std::string fix;
+    };
+    std::vector<Passing> passing;
+    const auto plain = [](const std::string& text) {
+        const Arguments read = ReadArguments(text);
+        const bool quoted = std::any_of(read.quoted.begin(), read.quoted.end(), [](bool each) { return each; });
+        return !quoted && !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '\t' &&
+               text.back() != '\t';
+    };
     for (const std::string& meant : PastedMeant(property, DirectiveOf(property.placement), value)) {
-        // Warnings of the host that it draws are said where the fix is held
-        // to its place; one about how it is written makes it no fix.
-        const auto noError = [](const Findings& findings) {
-            return std::all_of(findings.begin(), findings.end(), [](const Finding& each) {
-                return AboutWhatItDoes(each.rule) || DependsOnHost(each.rule);
-            });
-        };
+        std::optional<std::string> fix;
         const Findings again = judgeFamily(property, meant, context);
         if (noError(again)) {
-            unfixed->fix = meant;
-            unfixed->fixIsMeant = true;
-            return;
+            fix = meant;
+        } else if (again.size() == 1 && again[0].fix && noError(judgeFamily(property, *again[0].fix, context))) {
+            fix = again[0].fix;
         }
-        if (again.size() == 1 && again[0].fix && noError(judgeFamily(property, *again[0].fix, context))) {
-            unfixed->fix = again[0].fix;
-            unfixed->fixIsMeant = true;
-            return;
+        if (!fix) {
+            continue;
         }
+        std::vector<std::string> words = ReadArguments(*fix).words;
+        const auto same =
+            std::find_if(passing.begin(), passing.end(), [&words](const Passing& each) { return each.words == words; });
+        if (same == passing.end()) {
+            passing.push_back({std::move(words), *fix});
+        } else if (!plain(same->fix) && plain(*fix)) {
+            same->fix = *fix;
+        }
+    }
+    if (passing.size() == 1) {
+        unfixed->fix = passing.front().fix;
+        unfixed->fixIsMeant = true;
+    } else if (passing.size() > 1) {
+        unfixed->message += "; it may mean " + common::QuoteText(passing[0].fix) + " or " +
+                            common::QuoteText(passing[1].fix) + ", which differ: no fix is certain";
     }
 }
 

@@ -1,0 +1,195 @@
+#include "check/grammar/pasted_markup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace check {
+namespace {
+
+using Entity = std::pair<std::string_view, std::string_view>;
+
+constexpr auto entities = std::to_array<Entity>({
+#include "check/grammar/html_entities.inc"
+});
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int hexValue(char c) {
+    if (isDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80U) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800U) {
+        out.push_back(static_cast<char>(0xC0U | (code >> 6U)));
+        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+    } else if (code < 0x10000U) {
+        out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
+        out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
+        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+    } else {
+        out.push_back(static_cast<char>(0xF0U | (code >> 18U)));
+        out.push_back(static_cast<char>(0x80U | ((code >> 12U) & 0x3FU)));
+        out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
+        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+    }
+}
+
+// A numeric reference after "&#": its code point and length, or nothing.
+std::optional<std::pair<std::uint32_t, std::size_t>> numeric(std::string_view text) {
+    const bool hex = !text.empty() && (text[0] == 'x' || text[0] == 'X');
+    std::size_t i = hex ? 1 : 0;
+    std::uint32_t code = 0;
+    const std::size_t start = i;
+    for (; i < text.size() && i < start + 8; ++i) {
+        const int digit = hex ? hexValue(text[i]) : isDigit(text[i]) ? text[i] - '0' : -1;
+        if (digit < 0) {
+            break;
+        }
+        code = code * (hex ? 16U : 10U) + static_cast<std::uint32_t>(digit);
+    }
+    if (i == start || code == 0 || code > 0x10FFFFU || (code >= 0xD800U && code <= 0xDFFFU)) {
+        return std::nullopt;
+    }
+    if (i < text.size() && text[i] == ';') {
+        ++i;
+    }
+    return std::pair{code, i};
+}
+
+// The longest name of the table at the start of text.
+const Entity* named(std::string_view text) {
+    const Entity* best = nullptr;
+    for (std::size_t length = 1; length <= std::min<std::size_t>(text.size(), 32); ++length) {
+        const std::string_view name = text.substr(0, length);
+        const auto* found = std::lower_bound(entities.begin(), entities.end(), name,
+                                             [](const Entity& each, std::string_view n) { return each.first < n; });
+        if (found == entities.end() || !found->first.starts_with(name)) {
+            break;
+        }
+        if (found->first == name) {
+            best = found;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<std::string> WithoutCharacterReferences(std::string_view text) {
+    std::string out;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '&') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        const std::string_view rest = text.substr(i + 1);
+        if (rest.starts_with('#')) {
+            if (const auto found = numeric(rest.substr(1))) {
+                appendUtf8(out, found->first);
+                i += 2 + found->second;
+                changed = true;
+                continue;
+            }
+        } else if (const Entity* found = named(rest)) {
+            out.append(found->second);
+            i += 1 + found->first.size();
+            changed = true;
+            continue;
+        }
+        out.push_back(text[i++]);
+    }
+    return changed ? std::optional<std::string>(std::move(out)) : std::nullopt;
+}
+
+std::optional<std::string> WithoutPercentEncoding(std::string_view text) {
+    if (text.find('%') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::string> WithoutCode(std::string_view text) {
+    if (text.starts_with("```")) {
+        // A fence: its first line names the language; the last closes it.
+        const std::size_t firstEnd = text.find('\n');
+        const std::size_t close = text.rfind("```");
+        if (firstEnd == std::string_view::npos || close <= firstEnd) {
+            return std::nullopt;
+        }
+        std::string_view inside = text.substr(firstEnd + 1, close - firstEnd - 1);
+        while (inside.ends_with('\n') || inside.ends_with('\r')) {
+            inside.remove_suffix(1);
+        }
+        return std::string(inside);
+    }
+    for (const std::string_view tick : {std::string_view("``"), std::string_view("`")}) {
+        if (text.size() > 2 * tick.size() && text.starts_with(tick) && text.ends_with(tick)) {
+            std::string_view inside = text.substr(tick.size(), text.size() - 2 * tick.size());
+            if (inside.find('`') != std::string_view::npos && tick.size() == 1) {
+                continue;
+            }
+            return std::string(inside);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
+    if (text.size() < 2 || std::string_view(".,!?:").find(text.back()) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(text.substr(0, text.size() - 1));
+}
+
+std::optional<std::string> WithoutListingMark(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    if (i > 0 && i <= 5 && i < text.size()) {
+        std::size_t j = i;
+        if (text[j] == ':' || text[j] == '.' || text[j] == ')' || text[j] == '|') {
+            ++j;
+        }
+        if (j < text.size() && isBlank(text[j])) {
+            while (j < text.size() && isBlank(text[j])) {
+                ++j;
+            }
+            return std::string(text.substr(j));
+        }
+        return std::nullopt;
+    }
+    if (text.size() > 2 && std::string_view("$#>").find(text[0]) != std::string_view::npos && text[1] == ' ') {
+        return std::string(text.substr(2));
+    }
+    return std::nullopt;
+}
+
+}  // namespace check

@@ -1,0 +1,32 @@
+// What a web page, a wiki or a chat puts around a value: HTML's character
+// references, percent-encoding, code spans and fences, the end of the
+// sentence the value stood in, and a listing's line number or a shell's
+// prompt before a directive.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+// HTML's character references decoded: every name of the standard's
+// table, and numeric ones; nothing when the text holds none.
+std::optional<std::string> WithoutCharacterReferences(std::string_view text);
+
+// Percent-encoding decoded, when every "%" starts one; nothing otherwise.
+std::optional<std::string> WithoutPercentEncoding(std::string_view text);
+
+// The text inside a code span (`v`, ``v``) or a fence (```lang, lines,
+// ```); nothing when it is in neither.
+std::optional<std::string> WithoutCode(std::string_view text);
+
+// The text without the mark that ended its sentence (".", ",", "!", "?",
+// ":"); nothing when it ends in none.
+std::optional<std::string> WithoutSentenceEnd(std::string_view text);
+
+// The text without a listing's line number ("12 ", "12: ", "12. ") or a
+// shell's prompt ("$ ", "# ", "> ") before it; nothing when it has none.
+std::optional<std::string> WithoutListingMark(std::string_view text);
+
+}  // namespace check

@@ -1,0 +1,32 @@
+// A value as another tool's settings hold it: a line KEY SEP VALUE in the
+// forms of YAML, JSON, TOML, INI, env files, shell assignments, a
+// Dockerfile's ENV and nginx itself, where KEY names the property or its
+// directive in any spelling that tools use; and the value's quoting, read
+// by the syntax it was written in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace check {
+
+// The spellings of the property's and the directive's names: as written
+// (kebab or snake), in snake and kebab case, camelCase and UPPER_SNAKE.
+std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive);
+
+// The value of a line that sets one of the keys, as written after its
+// separator (quotes and all); the key may follow a prefix that ends in
+// "_", "." or "/", be quoted, and the line may begin with "export ",
+// "ENV ", "set " or "- " or stand inside "{...}". Nothing when the line
+// sets none of them.
+std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys);
+
+// A value quoted whole, read by each syntax that writes such quotes: JSON
+// and YAML's double quotes with their escapes, YAML's single quotes (''
+// for '), the shell's quotes; each reading once, none when it is not
+// quoted whole.
+std::vector<std::string> Unquoted(std::string_view text);
+
+}  // namespace check

@@ -1,0 +1,16 @@
+// What a terminal puts around and inside text copied from it: ANSI escape
+// sequences (colour, the markers of a bracketed paste, a window's title),
+// and the carriage returns and line ends of a line that wrapped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+// The text without its escape sequences, carriage returns and the line
+// ends of CR LF; nothing when it holds none.
+std::optional<std::string> WithoutTerminal(std::string_view text);
+
+}  // namespace check

@@ -1,0 +1,24 @@
+// The characters of a pasted value as Unicode's data reads them: what a
+// word processor, a chat or a web page puts in place of what nginx reads
+// (quotation marks of every language, dashes and minus signs, spaces of
+// every width, characters that show as nothing, fullwidth and other
+// compatibility forms), and bytes that are no UTF-8, read as the Windows
+// code page that wrote them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+// The text with each such character replaced by what nginx reads in its
+// place (a quotation mark by the ASCII mark of its kind, a format
+// character by nothing); nothing when the text holds none or is no UTF-8.
+std::optional<std::string> PlainCharacters(std::string_view text);
+
+// Text that is no UTF-8, read as Windows-1252 and written as UTF-8; nothing
+// when it is UTF-8 already or holds a byte that the code page leaves out.
+std::optional<std::string> FromWindows1252(std::string_view text);
+
+}  // namespace check
