@@ -1305,8 +1305,8 @@ TEST(Rules, EachExampleBreaksItsRuleAndItsFixPasses) {
 // that a slip of the table's own makes (disable for on, msec for minutes,
 // panic for alert) shows.
 TEST(Slips, EachEntryMeansWhatItsWordSays) {
-    const std::set<std::string_view> onWords = {"on", "yes", "true", "1", "enable", "enabled"};
-    const std::set<std::string_view> offWords = {"off", "no", "false", "0", "disable", "disabled"};
+    const std::set<std::string_view> onWords = {"on", "yes", "y", "true", "1", "enable", "enabled"};
+    const std::set<std::string_view> offWords = {"off", "no", "n", "false", "0", "disable", "disabled"};
     for (const check::Slip& slip : check::SwitchSlips()) {
         SCOPED_TRACE(slip.first);
         ASSERT_TRUE(onWords.count(slip.first) + offWords.count(slip.first) == 1) << "a word of no known meaning";

@@ -36,6 +36,17 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// "&name;" or "&#N;" at the end of the text.
+bool endsReference(std::string_view text) {
+    const std::size_t amp = text.rfind('&');
+    if (amp == std::string_view::npos || amp + 2 >= text.size()) {
+        return false;
+    }
+    const std::string_view name = text.substr(amp + 1, text.size() - amp - 2);
+    return std::all_of(name.begin(), name.end(), [](char c) { return isLetter(c) || isDigit(c) || c == '#'; }) &&
+           WithoutCharacterReferences(text.substr(amp)).has_value();
+}
+
 // The ";" at the end, as often as it is there, and a comment after it.
 std::string_view withoutEnd(std::string_view value) {
     // A comment: "#" after a blank, to the end.
@@ -45,7 +56,8 @@ std::string_view withoutEnd(std::string_view value) {
             break;
         }
     }
-    while (value.ends_with(';')) {
+    // Not the ";" that ends a character reference: it is the reference's.
+    while (value.ends_with(';') && !endsReference(value)) {
         value = trimmed(value.substr(0, value.size() - 1));
     }
     return value;
@@ -184,8 +196,10 @@ std::optional<std::string> listenAddress(std::string_view value, bool ipv6) {
     return std::string(address);
 }
 
+// A value meant keeps nothing of a dressing at its ends.
 void add(std::vector<std::string>& meant, std::string_view value, std::string_view candidate) {
-    if (candidate != value && !candidate.empty() && std::find(meant.begin(), meant.end(), candidate) == meant.end()) {
+    if (candidate != value && !candidate.empty() && !EndsInBlank(candidate) &&
+        std::find(meant.begin(), meant.end(), candidate) == meant.end()) {
         meant.emplace_back(candidate);
     }
 }

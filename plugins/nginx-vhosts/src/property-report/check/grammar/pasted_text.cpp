@@ -74,6 +74,26 @@ std::optional<std::string> PlainCharacters(std::string_view text) {
     return changed ? std::optional<std::string>(std::move(out)) : std::nullopt;
 }
 
+bool EndsInBlank(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const auto blank = [](std::string_view character) {
+        if (character.size() == 1) {
+            return character[0] == ' ' || character[0] == '\t' || character[0] == '\r' || character[0] == '\n';
+        }
+        const char32_t code = decode(character).first;
+        const auto* found = std::lower_bound(characters.begin(), characters.end(), code,
+                                             [](const PastedCharacter& each, char32_t c) { return each.code < c; });
+        return found != characters.end() && found->code == code && (found->text.empty() || found->text == " ");
+    };
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0U) == 0x80U) {
+        --last;
+    }
+    return blank(text.substr(0, decode(text).second)) || blank(text.substr(last));
+}
+
 std::optional<std::string> FromWindows1252(std::string_view text) {
     if (common::IsValidUtf8(text)) {
         return std::nullopt;

@@ -17,6 +17,10 @@ namespace check {
 // character by nothing); nothing when the text holds none or is no UTF-8.
 std::optional<std::string> PlainCharacters(std::string_view text);
 
+// Whether the text begins or ends with a blank of any width or a
+// character that shows as nothing: what no value meant keeps at its ends.
+bool EndsInBlank(std::string_view text);
+
 // Text that is no UTF-8, read as Windows-1252 and written as UTF-8; nothing
 // when it is UTF-8 already or holds a byte that the code page leaves out.
 std::optional<std::string> FromWindows1252(std::string_view text);

@@ -310,12 +310,7 @@ std::optional<std::string> TimeWritten(std::string_view text) {
     if (!read || read->total == 0) {
         return std::nullopt;
     }
-    return written(*read, {{week, "w"},
-                           {day, "d"},
-                           {hour, "h"},
-                           {minute, "m"},
-                           {second, "s"},
-                           {1, "ms"}});
+    return written(*read, {{week, "w"}, {day, "d"}, {hour, "h"}, {minute, "m"}, {second, "s"}, {1, "ms"}});
 }
 
 std::optional<std::string> SizeWritten(std::string_view text, bool allowGiga) {

@@ -35,14 +35,16 @@ bool OneSlip(std::string_view one, std::string_view other) {
 namespace {
 
 // Matched in lower case.
-constexpr std::array<Slip, 12> switches{{
+constexpr std::array<Slip, 14> switches{{
     {"on", "on"},
+    {"y", "on"},
     {"yes", "on"},
     {"true", "on"},
     {"1", "on"},
     {"enable", "on"},
     {"enabled", "on"},
     {"off", "off"},
+    {"n", "off"},
     {"no", "off"},
     {"false", "off"},
     {"0", "off"},
@@ -50,14 +52,16 @@ constexpr std::array<Slip, 12> switches{{
     {"disabled", "off"},
 }};
 
-constexpr std::array<Slip, 12> booleans{{
+constexpr std::array<Slip, 14> booleans{{
     {"true", "true"},
+    {"y", "true"},
     {"yes", "true"},
     {"on", "true"},
     {"1", "true"},
     {"enable", "true"},
     {"enabled", "true"},
     {"false", "false"},
+    {"n", "false"},
     {"no", "false"},
     {"off", "false"},
     {"0", "false"},

@@ -201,9 +201,23 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     // Nobody pastes a value of pages: a large one is judged once, in the
     // memory of its own size.
     constexpr std::size_t longestPasted = 4096;
-    const auto unfixed = std::find_if(findings.begin(), findings.end(), [](const Finding& finding) {
-        return !finding.fix && Info(finding.rule).severity == Severity::error;
-    });
+    const auto isError = [](const Finding& finding) { return Info(finding.rule).severity == Severity::error; };
+    // The first error without a fix; else the first error, whose fix gives
+    // way to the one value that the readings agree on (a fix that keeps a
+    // dressing, such as a blank or half an entity, is no value meant);
+    // else a warning, unless it is about what a well-written value does.
+    auto unfixed = std::find_if(findings.begin(), findings.end(),
+                                [&isError](const Finding& finding) { return !finding.fix && isError(finding); });
+    bool replacing = false;
+    if (unfixed == findings.end()) {
+        unfixed = std::find_if(findings.begin(), findings.end(), isError);
+        replacing = unfixed != findings.end();
+    }
+    if (unfixed == findings.end()) {
+        unfixed = std::find_if(findings.begin(), findings.end(), [](const Finding& finding) {
+            return !finding.fix && Info(finding.rule).kind != RuleKind::aboutWhatItDoes;
+        });
+    }
     if (unfixed == findings.end() || value.size() > longestPasted) {
         return;
     }
@@ -250,7 +264,12 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
             same->fix = *fix;
         }
     }
-    if (passing.size() == 1) {
+    if (replacing) {
+        if (passing.size() == 1 && passing.front().fix != *unfixed->fix) {
+            unfixed->fix = passing.front().fix;
+            unfixed->fixIsMeant = true;
+        }
+    } else if (passing.size() == 1) {
         unfixed->fix = passing.front().fix;
         unfixed->fixIsMeant = true;
     } else if (passing.size() > 1) {
