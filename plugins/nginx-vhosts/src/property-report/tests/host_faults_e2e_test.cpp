@@ -385,6 +385,9 @@ TEST_F(HostFaults, EachStoreRuleIsBrokenByItsExample) {
         return test_support::run(test_support::unprivileged(copy, args, env()));
     };
     const auto plain = [&](const std::vector<std::string>& args) { return report(args); };
+    // As nobody, the modes of the examples; as the tests' own user, who
+    // owns the store, modes that keep the owner out the same way.
+    const bool root = geteuid() == 0;
     const std::string config = tree.root() + "/config/nginx";
     const struct {
         const char* code;
@@ -399,7 +402,7 @@ TEST_F(HostFaults, EachStoreRuleIsBrokenByItsExample) {
         {"ZN002",
          [&] {
              tree.directory("config/nginx/web");
-             tree.chmod("config/nginx", 0711);
+             tree.chmod("config/nginx", root ? 0711 : 0311);
              return asAnother({"--check", "--all-apps"});
          }},
         {"ZN003",
@@ -417,13 +420,13 @@ TEST_F(HostFaults, EachStoreRuleIsBrokenByItsExample) {
         {"ZN008",
          [&] {
              tree.directory("config/nginx");
-             tree.chmod("config/nginx", 0700);
+             tree.chmod("config/nginx", root ? 0700 : 0);
              return asAnother({"--check"});
          }},
         {"ZN009",
          [&] {
              tree.directory("config/nginx/web");
-             tree.chmod("config/nginx/web", 0700);
+             tree.chmod("config/nginx/web", root ? 0700 : 0);
              return asAnother({"--check", "--app", "web"});
          }},
         {"ZN010",
