@@ -579,6 +579,10 @@ TEST_F(Check, WhatPeoplePasteGetsItsFix) {
     EXPECT_TRUE(json.exited(1)) << json.describe();
     EXPECT_NE(json.out.find("\"value\": \"90;\\n\", \"severity\": \"error\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"code\": \"ZN101\", \"fix\": \"90\""), std::string::npos) << json.out;
+    // A path in a word processor's quotes: both marks go, none is kept.
+    store("web", "access-log-path", "\u201e" + tree.root() + "/web.log\u201c");
+    const Outcome quoted = report({"--check", "--app", "web", "access-log-path"});
+    EXPECT_NE(quoted.out.find("(fix: \"" + tree.root() + "/web.log\") [ZN408]"), std::string::npos) << quoted.out;
 }
 
 // A value far larger than any that nginx takes is judged in memory about

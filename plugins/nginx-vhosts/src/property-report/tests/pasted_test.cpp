@@ -1,0 +1,259 @@
+// Each layer of a pasted value's reading on the wrappings of its kind, then
+// the judge on values pasted from the places people copy them from: the
+// fix is the value that was meant, or none where the readings differ.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/grammar/pasted_markup.h"
+#include "check/grammar/pasted_settings.h"
+#include "check/grammar/pasted_terminal.h"
+#include "check/grammar/pasted_text.h"
+#include "check/grammar/pasted_units.h"
+#include "check/judges/judges.h"
+#include "nginx-vhosts/catalogue.h"
+
+namespace {
+
+using Layer = std::function<std::optional<std::string>(std::string_view)>;
+
+struct Case {
+    const char* layer;
+    Layer read;
+    std::string pasted;
+    std::optional<std::string> meant;  // nothing: the layer finds none of its wrapping
+};
+
+std::optional<std::string> keyOfReadTimeout(std::string_view text) {
+    return check::WithoutKey(text, check::KeySpellings("proxy-read-timeout", "proxy_read_timeout"));
+}
+
+TEST(PastedLayers, EachReadsItsKindOfWrapping) {
+    const Layer text = check::PlainCharacters;
+    const Layer codePage = check::FromWindows1252;
+    const Layer terminal = check::WithoutTerminal;
+    const Layer references = check::WithoutCharacterReferences;
+    const Layer percent = check::WithoutPercentEncoding;
+    const Layer code = check::WithoutCode;
+    const Layer sentence = check::WithoutSentenceEnd;
+    const Layer listing = check::WithoutListingMark;
+    const Layer key = keyOfReadTimeout;
+    const Layer time = check::TimeWritten;
+    const Layer size = [](std::string_view value) { return check::SizeWritten(value, false); };
+    const Layer offset = [](std::string_view value) { return check::SizeWritten(value, true); };
+    const Case cases[] = {
+        // Unicode's quotation marks of every language, as ASCII's; spaces of
+        // every width, dashes and the minus sign; format characters gone;
+        // compatibility forms folded.
+        {"text", text, "\u201e60s\u201c", "\"60s\""},
+        {"text", text, "\u00ab60s\u00bb", "\"60s\""},
+        {"text", text, "\u203960s\u203a", "'60s'"},
+        {"text", text, "\uff0260s\uff02", "\"60s\""},
+        {"text", text, "\u201a60s\u2018", "'60s'"},
+        {"text", text, "60\u2009s", "60 s"},
+        {"text", text, "60\u202fs", "60 s"},
+        {"text", text, "6\u00ad0s", "60s"},
+        {"text", text, "60s\u2060", "60s"},
+        {"text", text, "\uff16\uff10s", "60s"},
+        {"text", text, "\u22121", "-1"},
+        {"text", text, "x\u2013y", "x-y"},
+        {"text", text, "60s", std::nullopt},
+        {"text", text, "60\xff", std::nullopt},
+        // Bytes of Windows-1252, read as such only when they are no UTF-8.
+        {"code page", codePage,
+         "\x93"
+         "60s\x94",
+         "\u201c60s\u201d"},
+        {"code page", codePage, "\u201c60s\u201d", std::nullopt},
+        {"code page", codePage,
+         "\x81"
+         "60s",
+         std::nullopt},
+        // A terminal's colour, a bracketed paste, a title, a wrapped line.
+        {"terminal", terminal, "\x1b[32m60s\x1b[0m", "60s"},
+        {"terminal", terminal, "\x1b[1;31m60s\x1b[m", "60s"},
+        {"terminal", terminal, "\x1b[200~60s\x1b[201~", "60s"},
+        {"terminal", terminal, "\x1b]0;title\a60s", "60s"},
+        {"terminal", terminal, "60\r\ns", "60s"},
+        {"terminal", terminal, "60s\r", "60s"},
+        {"terminal", terminal, "\x1b[32", std::nullopt},
+        {"terminal", terminal, "60s", std::nullopt},
+        // HTML: every named reference of the standard, the longest that
+        // matches, those read without ";", and numeric ones.
+        {"references", references, "&quot;15M&quot;", "\"15M\""},
+        {"references", references, "&#34;15M&#x22;", "\"15M\""},
+        {"references", references, "$remote_addr&nbsp;", "$remote_addr\u00a0"},
+        {"references", references, "a&nbspb", "a\u00a0b"},
+        {"references", references, "&notin;", "\u2209"},
+        {"references", references, "&lsquo;60s&rsquo;", "\u201860s\u2019"},
+        {"references", references, "a&b", std::nullopt},
+        {"references", references, "&#0;", std::nullopt},
+        {"references", references, "&#xD800;", std::nullopt},
+        {"percent", percent, "8%20m", "8 m"},
+        {"percent", percent, "%2F", "/"},
+        {"percent", percent, "100%", std::nullopt},
+        {"percent", percent, "60s", std::nullopt},
+        // Markdown's code: spans of one or two ticks, and fences.
+        {"code", code, "`10m`", "10m"},
+        {"code", code, "``10m``", "10m"},
+        {"code", code, "```nginx\nclient_max_body_size 10m;\n```", "client_max_body_size 10m;"},
+        {"code", code, "```\n10m\n```", "10m"},
+        {"code", code, "`10m", std::nullopt},
+        {"code", code, "10m", std::nullopt},
+        {"sentence", sentence, "60s.", "60s"},
+        {"sentence", sentence, "60s,", "60s"},
+        {"sentence", sentence, "60s", std::nullopt},
+        {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
+        {"listing", listing, "3: proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
+        {"listing", listing, "$ export NGINX_PROXY_READ_TIMEOUT=60s", "export NGINX_PROXY_READ_TIMEOUT=60s"},
+        {"listing", listing, "60s", std::nullopt},
+        // A setting's key in every spelling tools use, after a prefix, in
+        // the syntax of each kind of file.
+        {"key", key, "proxy-read-timeout = 60s", "60s"},
+        {"key", key, "proxy_read_timeout = \"60s\"", "\"60s\""},
+        {"key", key, "NGINX_PROXY_READ_TIMEOUT=60s", "60s"},
+        {"key", key, "export NGINX_PROXY_READ_TIMEOUT='60s'", "'60s'"},
+        {"key", key, "ENV NGINX_PROXY_READ_TIMEOUT 60s", "60s"},
+        {"key", key, "{\"proxy-read-timeout\": \"60s\"}", "\"60s\""},
+        {"key", key, "\"proxy-read-timeout\": \"60s\",", "\"60s\""},
+        {"key", key, "nginx.ingress.kubernetes.io/proxy-read-timeout: \"60\"", "\"60\""},
+        {"key", key, "proxyReadTimeout: 60s", "60s"},
+        {"key", key, "- proxy_read_timeout: 60s", "60s"},
+        {"key", key, "proxy_read_timeout 60s;", "60s;"},
+        {"key", key, "proxy-read-timeouts=60s", std::nullopt},
+        {"key", key, "xproxy-read-timeout=60s", std::nullopt},
+        {"key", key, "proxy-read-timeout=", std::nullopt},
+        // Times: ISO 8601, Go, words, decimals that are whole in a smaller
+        // unit; nginx's month is no minute.
+        {"time", time, "PT60S", "60s"},
+        {"time", time, "PT1H30M", "90m"},
+        {"time", time, "PT0.5S", "500ms"},
+        {"time", time, "P1D", "1d"},
+        {"time", time, "P1M", std::nullopt},
+        {"time", time, "1h30m0s", "90m"},
+        {"time", time, "1.5m", "90s"},
+        {"time", time, "1.5h", "90m"},
+        {"time", time, "0.5s", "500ms"},
+        {"time", time, "60 sec.", "60s"},
+        {"time", time, "60 Seconds", "60s"},
+        {"time", time, "1 hour 30 minutes", "90m"},
+        {"time", time, "1 hr, 30 mins", "90m"},
+        {"time", time, "2 days", "2d"},
+        {"time", time, "5M", std::nullopt},
+        {"time", time, "1.25ms", std::nullopt},
+        {"time", time, "60", std::nullopt},
+        {"time", time, "60 parsecs", std::nullopt},
+        // Sizes: binary quantities, words, decimals whole in a smaller unit.
+        {"size", size, "10Mi", "10m"},
+        {"size", size, "10Ki", "10k"},
+        {"size", size, "10 megs", "10m"},
+        {"size", size, "1.5m", "1536k"},
+        {"size", size, "512 bytes", "512"},
+        {"size", size, "1Gi", "1024m"},
+        {"size", size, "1.1k", std::nullopt},
+        {"size", size, "10 parsecs", std::nullopt},
+        {"offset", offset, "1Gi", "1g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layer) + " [" + c.pasted + "]");
+        EXPECT_EQ(c.read(c.pasted), c.meant);
+    }
+}
+
+// A quoted value read by each syntax that writes such quotes; readings
+// that differ are each given.
+TEST(PastedLayers, QuotesReadByTheirSyntax) {
+    const struct {
+        std::string quoted;
+        std::vector<std::string> readings;
+    } cases[] = {
+        {"\"60s\"", {"60s"}},
+        {"'60s'", {"60s"}},
+        {"\"a\\\"b\"", {"a\"b"}},
+        {"'it''s'", {"it's"}},
+        {"\"\\u0041\"", {"A", "\\u0041"}},
+        {"\"a\\$b\"", {"a$b"}},
+        {"\"60s", {}},
+        {"60s", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        EXPECT_EQ(check::Unquoted(c.quoted), c.readings);
+    }
+}
+
+TEST(PastedLayers, KeysInEverySpelling) {
+    const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
+                                               "CLIENT_MAX_BODY_SIZE"};
+    EXPECT_EQ(check::KeySpellings("client-max-body-size", "client_max_body_size"), expected);
+}
+
+// Values as they come from the places people copy settings from; the fix
+// is the value meant, and it passes.
+TEST(Pasted, FixesFromUnderstanding) {
+    const struct {
+        const char* property;
+        std::string value;
+        std::optional<std::string> fix;
+    } cases[] = {
+        {"proxy-read-timeout", "proxy-read-timeout = 60s", "60s"},
+        {"proxy-read-timeout", "NGINX_PROXY_READ_TIMEOUT=60s", "60s"},
+        {"proxy-read-timeout", "export NGINX_PROXY_READ_TIMEOUT=\"60s\"", "60s"},
+        {"proxy-read-timeout", "ENV NGINX_PROXY_READ_TIMEOUT 60s", "60s"},
+        {"client-max-body-size", "{\"client-max-body-size\": \"8m\"}", "8m"},
+        {"proxy-read-timeout", "\"60s\",", "60s"},
+        {"client-max-body-size", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"", "8m"},
+        {"proxy-read-timeout", "proxyReadTimeout: 60s", "60s"},
+        {"proxy-read-timeout", "- proxy_read_timeout: 60s", "60s"},
+        {"client-max-body-size", "`10m`", "10m"},
+        {"client-max-body-size", "```nginx\nclient_max_body_size 10m;\n```", "10m"},
+        {"client-max-body-size", "&quot;15m&quot;", "15m"},
+        {"proxy-read-timeout", "60s.", "60s"},
+        {"proxy-read-timeout", "12  proxy_read_timeout 60s;", "60s"},
+        {"proxy-read-timeout", "\u201e60s\u201c", "60s"},
+        {"proxy-read-timeout", "\u00ab60s\u00bb", "60s"},
+        {"proxy-read-timeout", "\u203960s\u203a", "60s"},
+        {"proxy-read-timeout", "\uff0260s\uff02", "60s"},
+        {"proxy-read-timeout", "60\u2009s", "60s"},
+        {"proxy-read-timeout", "6\u00ad0s", "60s"},
+        {"proxy-read-timeout", "\uff16\uff10s", "60s"},
+        {"proxy-read-timeout", "\x1b[32m60s\x1b[0m", "60s"},
+        {"proxy-read-timeout",
+         "\x93"
+         "60s\x94",
+         "60s"},
+        {"client-max-body-size", "10Mi", "10m"},
+        {"proxy-read-timeout", "PT60S", "60s"},
+        {"proxy-read-timeout", "1.5m", "90s"},
+        {"proxy-read-timeout", "60 sec.", "60s"},
+        {"proxy-read-timeout", "1 hour 30 minutes", "90m"},
+        {"client-max-body-size", "10 megs", "10m"},
+        {"hsts", "y", "true"},
+        {"proxy-buffering", "n", "off"},
+        {"error-log-path", "/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log warn"},
+        // No part of a dressing kept: the whole entity, both marks, no
+        // blank at an end.
+        {"x-forwarded-for-value", "$remote_addr&nbsp;", "$remote_addr"},
+        {"proxy-read-timeout", "\t60s;", "60s"},
+        {"proxy-read-timeout", "60s\u201d", std::nullopt},
+    };
+    const check::Context context;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " [" + c.value + "]");
+        const nginx_vhosts::Property& property = *nginx_vhosts::FindProperty(c.property);
+        const check::Findings findings = check::Judge(property, c.value, context);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(findings[0].fix, c.fix);
+        if (c.fix) {
+            const check::Findings again = check::Judge(property, *c.fix, context);
+            EXPECT_TRUE(std::none_of(again.begin(), again.end(), [](const check::Finding& finding) {
+                return check::Info(finding.rule).severity == check::Severity::error;
+            }));
+        }
+    }
+}
+
+}  // namespace
