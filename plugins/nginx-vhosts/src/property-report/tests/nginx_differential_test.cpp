@@ -645,6 +645,44 @@ std::vector<Trial> tableTrials() {
     add(t, "pasted forms", "error-log-path",
         {"syslog:127.0.0.1", "syslog: server=127.0.0.1", "syslog:server=127.0.0.1, facility=local7",
          "syslog:server=127.0.0.1, facility=local7 warn"});
+    // Pasted from other places: settings files, env files, web pages,
+    // terminals and word processors of other languages.
+    add(t, "pasted from elsewhere", "proxy-read-timeout",
+        {"proxy-read-timeout = 60s",
+         "NGINX_PROXY_READ_TIMEOUT=60s",
+         "export NGINX_PROXY_READ_TIMEOUT=\"60s\"",
+         "ENV NGINX_PROXY_READ_TIMEOUT 60s",
+         "\"60s\",",
+         "proxyReadTimeout: 60s",
+         "- proxy_read_timeout: 60s",
+         "`60s`",
+         "60s.",
+         "12  proxy_read_timeout 60s;",
+         "\u201e60s\u201c",
+         "\u00ab60s\u00bb",
+         "\uff0260s\uff02",
+         "60\u2009s",
+         "6\u00ad0s",
+         "\uff16\uff10s",
+         "\x1b[32m60s\x1b[0m",
+         "\x93"
+         "60s\x94",
+         "PT60S",
+         "PT1H30M",
+         "1.5m",
+         "60 sec.",
+         "1 hour 30 minutes",
+         "1h30m0s",
+         "\t60s;",
+         "60s\u201d"});
+    add(t, "pasted from elsewhere", "client-max-body-size",
+        {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
+         "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});
+    add(t, "pasted from elsewhere", "x-forwarded-for-value", {"$remote_addr&nbsp;", "&#36;remote_addr"});
+    add(t, "pasted from elsewhere", "hsts", {"y", "n", "\u201ctrue\u201d"});
+    add(t, "pasted from elsewhere", "proxy-buffering", {"y", "n", "PROXY_BUFFERING=on"});
+    add(t, "pasted from elsewhere", "error-log-path",
+        {"/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log CRITICAL"});
     add(t, "syslog paths", "error-log-path",
         {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",
          "syslog:server=http://127.0.0.1", "syslog:server=unix:/dev/log"});
