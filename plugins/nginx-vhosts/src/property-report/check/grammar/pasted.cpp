@@ -196,15 +196,20 @@ std::optional<std::string> listenAddress(std::string_view value, bool ipv6) {
     return std::string(address);
 }
 
-// A value meant keeps nothing of a dressing at its ends.
+// A value meant keeps nothing of a dressing.
 void add(std::vector<std::string>& meant, std::string_view value, std::string_view candidate) {
-    if (candidate != value && !candidate.empty() && !EndsInBlank(candidate) &&
+    if (candidate != value && !candidate.empty() && !StillDressed(candidate) &&
         std::find(meant.begin(), meant.end(), candidate) == meant.end()) {
         meant.emplace_back(candidate);
     }
 }
 
 }  // namespace
+
+bool StillDressed(std::string_view text) {
+    return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
+           text.starts_with('`') || text.ends_with('`');
+}
 
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value) {
@@ -214,10 +219,19 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
     // Each wrapping is taken off in turn, in every order, until no layer
     // finds one: the readings of the value, the fewest peeled first.
+    // A reading that some layer still peels is no value meant: only those
+    // that no layer changes are left at the end.
     std::vector<std::string> readings{std::string(value)};
-    const auto peeled = [&readings](std::string reading) {
+    std::vector<bool> peels{false};
+    std::size_t current = 0;
+    const auto peeled = [&readings, &peels, &current](std::string reading) {
+        if (reading == readings[current]) {
+            return;
+        }
+        peels[current] = true;
         if (readings.size() < maxReadings && std::find(readings.begin(), readings.end(), reading) == readings.end()) {
             readings.push_back(std::move(reading));
+            peels.push_back(false);
         }
     };
     const auto peeledIf = [&peeled](const std::optional<std::string>& reading) {
@@ -225,15 +239,32 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             peeled(*reading);
         }
     };
-    for (std::size_t next = 0; next < readings.size(); ++next) {
-        const std::string text = readings[next];
+    for (current = 0; current < readings.size(); ++current) {
+        const std::string text = readings[current];
         peeledIf(WithoutTerminal(text));
         peeledIf(FromWindows1252(text));
         peeledIf(PlainCharacters(text));
         peeled(std::string(trimmed(text)));
         peeled(std::string(withoutEnd(trimmed(text))));
+        // The directive's ";" alone, before any comment is taken off.
+        std::string_view ended = trimmed(text);
+        while (ended.ends_with(';') && !endsReference(ended)) {
+            ended = trimmed(ended.substr(0, ended.size() - 1));
+        }
+        peeled(std::string(ended));
+        // Any " #" may start the comment: a "#" inside what was pasted too.
+        for (std::size_t at = text.rfind(" #"); at != std::string::npos && at > 0; at = text.rfind(" #", at - 1)) {
+            peeled(std::string(trimmed(std::string_view(text).substr(0, at))));
+        }
         peeledIf(WithoutSentenceEnd(text));
-        peeledIf(WithoutKey(text, keys));
+        if (const std::optional<std::string> keyed = WithoutKey(text, keys)) {
+            peeled(*keyed);
+            // Quotes after a setting's key are its file's syntax, also
+            // around a header's value.
+            for (std::string& reading : Unquoted(*keyed)) {
+                peeled(std::move(reading));
+            }
+        }
         peeledIf(WithoutCode(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
@@ -253,13 +284,19 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             }
         }
     }
+    std::vector<std::string> leaves;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        if (!peels[i]) {
+            leaves.push_back(readings[i]);
+        }
+    }
     std::vector<std::string> meant;
-    for (const std::string& reading : readings) {
+    for (const std::string& reading : leaves) {
         add(meant, value, reading);
     }
     // What each reading says in the words of its kind of value; a reading
     // with a blank at an end is read again without it.
-    for (const std::string& reading : readings) {
+    for (const std::string& reading : leaves) {
         if (trimmed(reading) != reading) {
             continue;
         }

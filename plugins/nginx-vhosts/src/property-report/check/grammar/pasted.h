@@ -20,4 +20,10 @@ namespace check {
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value);
 
+// Whether a layer would still peel something off the text: characters of
+// a word processor or a terminal, bytes of a code page, a blank of any
+// width at an end, a code span's tick at an end. Such a text is no value
+// meant, whichever rule offers it as a fix.
+bool StillDressed(std::string_view text);
+
 }  // namespace check

@@ -169,8 +169,11 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
                 continue;
             }
             const std::string_view before = text.substr(0, at);
-            if (std::any_of(before.begin(), before.end(),
-                            [](char c) { return isBlank(c) || c == '=' || c == ':' || c == '"' || c == '\''; })) {
+            // A prefix is a name: a domain, a path, a word and "_".
+            if (!std::all_of(before.begin(), before.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '/' || c == '-';
+                })) {
                 break;
             }
             std::string_view rest = text.substr(at + key.size());

@@ -208,10 +208,8 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     // else a warning, unless it is about what a well-written value does.
     auto unfixed = std::find_if(findings.begin(), findings.end(),
                                 [&isError](const Finding& finding) { return !finding.fix && isError(finding); });
-    bool replacing = false;
     if (unfixed == findings.end()) {
         unfixed = std::find_if(findings.begin(), findings.end(), isError);
-        replacing = unfixed != findings.end();
     }
     if (unfixed == findings.end()) {
         unfixed = std::find_if(findings.begin(), findings.end(), [](const Finding& finding) {
@@ -264,15 +262,28 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
             same->fix = *fix;
         }
     }
-    if (replacing) {
-        if (passing.size() == 1 && passing.front().fix != *unfixed->fix) {
-            unfixed->fix = passing.front().fix;
-            unfixed->fixIsMeant = true;
+    // What the readings agree on is the value meant for every error whose
+    // fix says otherwise; where they differ, no fix is certain.
+    for (Finding& finding : findings) {
+        if (finding.fix && StillDressed(*finding.fix)) {
+            finding.fix.reset();
         }
-    } else if (passing.size() == 1) {
+        if (&finding == &*unfixed || !finding.fix || !isError(finding) || passing.empty()) {
+            continue;
+        }
+        if (passing.size() > 1) {
+            finding.fix.reset();
+        } else if (*finding.fix != passing.front().fix) {
+            finding.fix = passing.front().fix;
+            finding.fixIsMeant = true;
+        }
+    }
+    if (passing.size() == 1) {
         unfixed->fix = passing.front().fix;
         unfixed->fixIsMeant = true;
     } else if (passing.size() > 1) {
+        unfixed->fix.reset();
+        unfixed->fixIsMeant = false;
         unfixed->message += "; it may mean " + common::QuoteText(passing[0].fix) + " or " +
                             common::QuoteText(passing[1].fix) + ", which differ: no fix is certain";
     }

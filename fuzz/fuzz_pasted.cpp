@@ -1,0 +1,150 @@
+// Good values wrapped in random stacks of what people paste around them
+// (a setting's key in some tool's spelling, JSON, an env file's export, a
+// code span, another language's quotation marks, HTML's references, a
+// terminal's colour, a sentence's end, the directive and its ";", spaces
+// and format characters, fullwidth digits, ISO 8601 and spelt-out units):
+// the judge's fix of the wrapped value, where it gives one, is the value
+// wrapped, as nginx reads it.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/grammar/numbers.h"
+#include "check/grammar/pasted_settings.h"
+#include "check/grammar/tokens.h"
+#include "check/judges/judges.h"
+#include "check/rules/rules.h"
+#include "fuzz_support.h"
+#include "nginx-vhosts/catalogue.h"
+
+namespace {
+
+using nginx_vhosts::PlaceKind;
+
+struct Good {
+    std::string_view property;
+    std::string_view directive;
+    std::vector<std::string_view> values;
+};
+
+const std::array<Good, 8> goods{{
+    {"proxy-read-timeout", "proxy_read_timeout", {"60s", "90s", "5m", "500ms", "1h"}},
+    {"client-max-body-size", "client_max_body_size", {"10m", "1m", "512k"}},
+    {"proxy-buffer-size", "proxy_buffer_size", {"8k", "4k"}},
+    {"proxy-buffering", "proxy_buffering", {"on", "off"}},
+    {"hsts", "", {"true", "false"}},
+    {"hsts-max-age", "", {"31536000", "15552000"}},
+    {"x-forwarded-for-value", "", {"$remote_addr", "$proxy_add_x_forwarded_for"}},
+    {"error-log-path", "error_log", {"/var/log/nginx/error.log"}},
+}};
+
+// A stream of choices from the input.
+struct Choices {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+    std::size_t next(std::size_t count) { return at < size ? data[at++] % count : 0; }
+};
+
+std::string jsonEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// One wrapping, put around text; nothing where it does not fit.
+std::string wrapped(std::string_view text, std::size_t how, const Good& good, Choices& choices, bool header) {
+    const std::vector<std::string> keys = check::KeySpellings(good.property, good.directive);
+    const std::string& key = keys[choices.next(keys.size())];
+    const std::string value(text);
+    switch (how) {
+        case 0: {
+            constexpr std::array<std::string_view, 4> separators{"=", ": ", " = ", " "};
+            return key + std::string(separators[choices.next(separators.size())]) + value;
+        }
+        case 1: return "NGINX_" + keys.back() + "=" + value;
+        case 2: return "{\"" + key + "\": \"" + jsonEscaped(value) + "\"}";
+        case 3: return value.find('\'') == std::string::npos ? "export " + key + "='" + value + "'" : value;
+        case 4: return value.find('`') == std::string::npos ? "`" + value + "`" : value;
+        case 5: {
+            constexpr std::array<std::pair<std::string_view, std::string_view>, 6> marks{{
+                {"\u201e", "\u201c"},
+                {"\u00ab", "\u00bb"},
+                {"\u201c", "\u201d"},
+                {"\u201a", "\u2018"},
+                {"\uff02", "\uff02"},
+                {"\u2039", "\u203a"},
+            }};
+            const auto& [open, close] = marks[choices.next(marks.size())];
+            return header ? value : std::string(open) + value + std::string(close);
+        }
+        case 6: return header ? value : "&quot;" + value + "&quot;";
+        case 7: return "\x1b[32m" + value + "\x1b[0m";
+        case 8: return value + ".";
+        case 9: return value + ";";
+        case 10: return value + " # from the wiki";
+        case 11: return good.directive.empty() ? value : std::string(good.directive) + " " + value + ";";
+        case 12: return "\u00a0" + value;
+        case 13: {
+            // After the first character, not inside it.
+            std::size_t first = 1;
+            while (first < value.size() && (static_cast<unsigned char>(value[first]) & 0xC0U) == 0x80U) {
+                ++first;
+            }
+            return first < value.size() ? value.substr(0, first) + "\u00ad" + value.substr(first) : value;
+        }
+        default: return value;
+    }
+}
+
+// The same value to nginx: the same words, or the same time or size.
+bool sameValue(std::string_view fix, std::string_view good, PlaceKind kind) {
+    if (check::ReadArguments(fix).words == check::ReadArguments(good).words) {
+        return true;
+    }
+    if (kind == PlaceKind::time) {
+        return check::ParseTime(fix) && check::ParseTime(fix) == check::ParseTime(good);
+    }
+    if (kind == PlaceKind::size || kind == PlaceKind::offset) {
+        return check::ParseSize(fix, true) && check::ParseSize(fix, true) == check::ParseSize(good, true);
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Choices choices{data, size};
+    const Good& good = goods[choices.next(goods.size())];
+    const std::string_view value = good.values[choices.next(good.values.size())];
+    const nginx_vhosts::Property& property = *nginx_vhosts::FindProperty(good.property);
+    const PlaceKind kind = property.placement.kind;
+    const bool header = kind == PlaceKind::header || kind == PlaceKind::optionalHeader;
+    std::string text(value);
+    const std::size_t layers = 1 + choices.next(3);
+    for (std::size_t i = 0; i < layers; ++i) {
+        text = wrapped(text, choices.next(14), good, choices, header);
+    }
+    const check::Context context;
+    const check::Findings findings = check::Judge(property, text, context);
+    for (const check::Finding& finding : findings) {
+        if (finding.fix && !sameValue(*finding.fix, value, kind)) {
+            // What was wrapped and what the judge made of it, for the report.
+            (void)std::fprintf(stderr, "%s: %s wrapped as [%s], fixed as [%s]\n", good.property.data(), value.data(),
+                               text.c_str(), finding.fix->c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}
