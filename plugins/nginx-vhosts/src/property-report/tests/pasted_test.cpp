@@ -103,6 +103,14 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"code", code, "```\n10m\n```", "10m"},
         {"code", code, "`10m", std::nullopt},
         {"code", code, "10m", std::nullopt},
+        {"element", check::WithoutElement, "<proxy-read-timeout>60s</proxy-read-timeout>", "60s"},
+        {"element", check::WithoutElement, "<code class=\"x\">60s</code>", "60s"},
+        {"element", check::WithoutElement, "[code]60s[/code]", "60s"},
+        {"element", check::WithoutElement, "\\texttt{60s}", "60s"},
+        {"element", check::WithoutElement, "<a>60s</b>", std::nullopt},
+        {"quote marks", check::WithoutQuoteMarks, "> 60s", "60s"},
+        {"quote marks", check::WithoutQuoteMarks, ">> 60s", "60s"},
+        {"quote marks", check::WithoutQuoteMarks, "60s", std::nullopt},
         {"sentence", sentence, "60s.", "60s"},
         {"sentence", sentence, "60s,", "60s"},
         {"sentence", sentence, "60s", std::nullopt},
@@ -123,6 +131,14 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "proxyReadTimeout: 60s", "60s"},
         {"key", key, "- proxy_read_timeout: 60s", "60s"},
         {"key", key, "proxy_read_timeout 60s;", "60s;"},
+        {"key", key, "nginx.proxy.read.timeout=60s", "60s"},
+        {"key", key, "Environment=NGINX_PROXY_READ_TIMEOUT=60s", "60s"},
+        {"key", key, "--set controller.config.proxy-read-timeout=60s", "60s"},
+        {"key", key, "?proxy_read_timeout=60s", "60s"},
+        {"key", key, "$env:NGINX_PROXY_READ_TIMEOUT = \"60s\"", "\"60s\""},
+        {"key", key, "| proxy-read-timeout | 60s |", "60s"},
+        {"key", key, "proxy-read-timeout,60s", "60s"},
+        {"key", key, "/srv/proxy_read_timeout 60s", std::nullopt},
         {"key", key, "proxy-read-timeouts=60s", std::nullopt},
         {"key", key, "xproxy-read-timeout=60s", std::nullopt},
         {"key", key, "proxy-read-timeout=", std::nullopt},
@@ -187,7 +203,7 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
 
 TEST(PastedLayers, KeysInEverySpelling) {
     const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
-                                               "CLIENT_MAX_BODY_SIZE"};
+                                               "CLIENT_MAX_BODY_SIZE", "client.max.body.size"};
     EXPECT_EQ(check::KeySpellings("client-max-body-size", "client_max_body_size"), expected);
 }
 

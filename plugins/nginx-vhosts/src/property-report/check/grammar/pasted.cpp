@@ -266,6 +266,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             }
         }
         peeledIf(WithoutCode(text));
+        peeledIf(WithoutElement(text));
+        peeledIf(WithoutQuoteMarks(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
         // A listing's number or a prompt comes before a line that names the

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "check/grammar/utf8.h"
+
 namespace check {
 namespace {
 
@@ -28,24 +30,6 @@ int hexValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80U) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800U) {
-        out.push_back(static_cast<char>(0xC0U | (code >> 6U)));
-        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-    } else if (code < 0x10000U) {
-        out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
-        out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-    } else {
-        out.push_back(static_cast<char>(0xF0U | (code >> 18U)));
-        out.push_back(static_cast<char>(0x80U | ((code >> 12U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-    }
 }
 
 // A numeric reference after "&#": its code point and length, or nothing.
@@ -100,7 +84,7 @@ std::optional<std::string> WithoutCharacterReferences(std::string_view text) {
         const std::string_view rest = text.substr(i + 1);
         if (rest.starts_with('#')) {
             if (const auto found = numeric(rest.substr(1))) {
-                appendUtf8(out, found->first);
+                AppendUtf8(out, found->first);
                 i += 2 + found->second;
                 changed = true;
                 continue;
@@ -159,6 +143,52 @@ std::optional<std::string> WithoutCode(std::string_view text) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> WithoutElement(std::string_view text) {
+    const auto isTagName = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == ':' || c == '.';
+    };
+    for (const auto& [open, close] : {std::pair{'<', '>'}, std::pair{'[', ']'}}) {
+        if (text.size() < 7 || text.front() != open || text.back() != close) {
+            continue;
+        }
+        std::size_t name = 1;
+        while (name < text.size() && isTagName(text[name])) {
+            ++name;
+        }
+        const std::string_view tag = text.substr(1, name - 1);
+        const std::size_t openEnd = text.find(close);
+        const std::string end = std::string(1, open) + "/" + std::string(tag) + std::string(1, close);
+        if (tag.empty() || openEnd == std::string_view::npos || !text.ends_with(end) ||
+            openEnd + 1 > text.size() - end.size()) {
+            continue;
+        }
+        return std::string(text.substr(openEnd + 1, text.size() - end.size() - openEnd - 1));
+    }
+    if (text.size() > 3 && text.front() == '\\' && text.back() == '}') {
+        std::size_t name = 1;
+        while (name < text.size() &&
+               ((text[name] >= 'a' && text[name] <= 'z') || (text[name] >= 'A' && text[name] <= 'Z'))) {
+            ++name;
+        }
+        if (name > 1 && name < text.size() && text[name] == '{') {
+            return std::string(text.substr(name + 1, text.size() - name - 2));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WithoutQuoteMarks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == '>' || text[i] == ' ')) {
+        ++i;
+    }
+    if (i == 0 || text[0] != '>' || i == text.size()) {
+        return std::nullopt;
+    }
+    return std::string(text.substr(i));
 }
 
 std::optional<std::string> WithoutSentenceEnd(std::string_view text) {

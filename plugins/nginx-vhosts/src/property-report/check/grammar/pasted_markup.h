@@ -21,6 +21,14 @@ std::optional<std::string> WithoutPercentEncoding(std::string_view text);
 // ```); nothing when it is in neither.
 std::optional<std::string> WithoutCode(std::string_view text);
 
+// The text inside one element of markup: XML's or HTML's <tag ...>v</tag>,
+// BBCode's [tag]v[/tag], TeX's \command{v}; nothing when it is in none.
+std::optional<std::string> WithoutElement(std::string_view text);
+
+// The text without a mail's or a chat's quote marks before it ("> ",
+// ">> "); nothing when it has none.
+std::optional<std::string> WithoutQuoteMarks(std::string_view text);
+
 // The text without the mark that ended its sentence (".", ",", "!", "?",
 // ":"); nothing when it ends in none.
 std::optional<std::string> WithoutSentenceEnd(std::string_view text);

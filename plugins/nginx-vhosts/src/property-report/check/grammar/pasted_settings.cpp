@@ -1,6 +1,9 @@
 #include "check/grammar/pasted_settings.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "check/grammar/utf8.h"
 
 namespace check {
 namespace {
@@ -65,16 +68,7 @@ std::optional<std::string> jsonString(std::string_view inner) {
                 if (code >= 0xD800U && code <= 0xDFFFU) {
                     return std::nullopt;
                 }
-                if (code < 0x80U) {
-                    out.push_back(static_cast<char>(code));
-                } else if (code < 0x800U) {
-                    out.push_back(static_cast<char>(0xC0U | (code >> 6U)));
-                    out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-                } else {
-                    out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
-                    out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
-                    out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-                }
+                AppendUtf8(out, code);
                 i += 4;
                 break;
             }
@@ -137,7 +131,11 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
             upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
             raise = false;
         }
-        for (std::string* spelling : {&kebab, &snake, &camel, &upper}) {
+        // Dotted, as Java's properties write a setting's name: the
+        // property's alone, since "access.log" is a file's name too.
+        std::string dotted = name == property ? kebab : std::string();
+        std::replace(dotted.begin(), dotted.end(), '-', '.');
+        for (std::string* spelling : {&kebab, &snake, &camel, &upper, &dotted}) {
             addOnce(all, std::move(*spelling));
         }
     }
@@ -146,49 +144,56 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
 
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys) {
     text = trimmed(text);
-    // One member of an object, "{"key": value}", as JSON or YAML's flow.
-    if (text.size() > 2 && text.front() == '{' && text.back() == '}') {
-        text = trimmed(text.substr(1, text.size() - 2));
-    }
-    for (const std::string_view lead : {"export ", "ENV ", "env ", "set ", "- ", "readonly ", "declare "}) {
-        if (text.starts_with(lead)) {
-            text = trimmed(text.substr(lead.size()));
-            break;
+    // One member of an object, "{"key": value}", as JSON or YAML's flow;
+    // one row of a table, "| key | value |".
+    for (const auto& [open, close] : {std::pair{'{', '}'}, std::pair{'|', '|'}}) {
+        if (text.size() > 2 && text.front() == open && text.back() == close) {
+            text = trimmed(text.substr(1, text.size() - 2));
         }
     }
-    // The key, quoted or not, up to the separator.
-    char quote = 0;
-    if (!text.empty() && (text.front() == '"' || text.front() == '\'')) {
-        quote = text.front();
-        text.remove_prefix(1);
-    }
+    const auto isName = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '/' || c == '-';
+    };
     for (const std::string& key : keys) {
         for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
-            // Only a prefix that ends in "_", "." or "/" may come before.
+            // Before the key, a prefix that ends in "_", "." or "/" (a
+            // variable's, a domain's, a path's), itself after the start or
+            // anything that is no name: a command, "export ", "$env:", "?".
+            std::size_t start = at;
             if (at > 0 && std::string_view("_./").find(text[at - 1]) == std::string_view::npos) {
-                continue;
-            }
-            const std::string_view before = text.substr(0, at);
-            // A prefix is a name: a domain, a path, a word and "_".
-            if (!std::all_of(before.begin(), before.end(), [](char c) {
-                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '.' || c == '/' || c == '-';
-                })) {
-                break;
-            }
-            std::string_view rest = text.substr(at + key.size());
-            if (quote != 0) {
-                if (!rest.starts_with(quote)) {
+                if (isName(text[at - 1])) {
                     continue;
                 }
+            } else {
+                while (start > 0 && isName(text[start - 1])) {
+                    --start;
+                }
+            }
+            if (start > 0 && isName(text[start - 1])) {
+                continue;
+            }
+            char quote = 0;
+            if (start > 0 && (text[start - 1] == '"' || text[start - 1] == '\'')) {
+                quote = text[start - 1];
+            }
+            std::string_view rest = text.substr(at + key.size());
+            if (quote != 0 && rest.starts_with(quote)) {
                 rest.remove_prefix(1);
             }
             const std::string_view gap = rest.substr(0, rest.find_first_not_of(" \t"));
             rest = rest.substr(gap.size());
-            if (rest.starts_with('=') || rest.starts_with(':')) {
+            if (!rest.empty() && std::string_view("=:,|").find(rest.front()) != std::string_view::npos) {
                 rest = trimmed(rest.substr(1));
             } else if (gap.empty()) {
                 continue;  // the key runs on: another name
+            } else {
+                // A blank parts a key and its value only as a directive or
+                // ENV writes them: a word of its own, no path or domain.
+                const std::string_view prefix = text.substr(start, at - start);
+                if ((start > 0 && text[start - 1] != ' ') || prefix.find_first_of("./") != std::string_view::npos) {
+                    continue;
+                }
             }
             // A member's "," after it, as JSON and YAML's flow write them.
             if (rest.ends_with(',')) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "check/grammar/utf8.h"
 #include "common/quote.h"
 
 namespace check {
@@ -17,33 +18,6 @@ struct PastedCharacter {
 constexpr auto characters = std::to_array<PastedCharacter>({
 #include "check/grammar/pasted_characters.inc"
 });
-
-// One code point of valid UTF-8 at the start of text, and its length.
-std::pair<char32_t, std::size_t> decode(std::string_view text) {
-    const auto byte = static_cast<unsigned char>(text[0]);
-    if (byte < 0x80U) {
-        return {byte, 1};
-    }
-    const std::size_t length = byte >= 0xF0U ? 4 : byte >= 0xE0U ? 3 : 2;
-    char32_t code = byte & (0x7FU >> length);
-    for (std::size_t i = 1; i < length && i < text.size(); ++i) {
-        code = (code << 6U) | (static_cast<unsigned char>(text[i]) & 0x3FU);
-    }
-    return {code, std::min(length, text.size())};
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80U) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800U) {
-        out.push_back(static_cast<char>(0xC0U | (code >> 6U)));
-        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-    } else {
-        out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
-        out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
-    }
-}
 
 // Windows-1252's 0x80 to 0x9F; 0 where it has no character.
 constexpr std::array<char32_t, 32> windows1252{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -60,7 +34,7 @@ std::optional<std::string> PlainCharacters(std::string_view text) {
     std::string out;
     bool changed = false;
     while (!text.empty()) {
-        const auto [code, length] = decode(text);
+        const auto [code, length] = FirstCodePoint(text);
         const auto* found = std::lower_bound(characters.begin(), characters.end(), code,
                                              [](const PastedCharacter& each, char32_t c) { return each.code < c; });
         if (code >= 0x80U && found != characters.end() && found->code == code) {
@@ -82,7 +56,7 @@ bool EndsInBlank(std::string_view text) {
         if (character.size() == 1) {
             return character[0] == ' ' || character[0] == '\t' || character[0] == '\r' || character[0] == '\n';
         }
-        const char32_t code = decode(character).first;
+        const char32_t code = FirstCodePoint(character).first;
         const auto* found = std::lower_bound(characters.begin(), characters.end(), code,
                                              [](const PastedCharacter& each, char32_t c) { return each.code < c; });
         return found != characters.end() && found->code == code && (found->text.empty() || found->text == " ");
@@ -91,7 +65,7 @@ bool EndsInBlank(std::string_view text) {
     while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0U) == 0x80U) {
         --last;
     }
-    return blank(text.substr(0, decode(text).second)) || blank(text.substr(last));
+    return blank(text.substr(0, FirstCodePoint(text).second)) || blank(text.substr(last));
 }
 
 std::optional<std::string> FromWindows1252(std::string_view text) {
@@ -108,7 +82,7 @@ std::optional<std::string> FromWindows1252(std::string_view text) {
                 return std::nullopt;
             }
         }
-        appendUtf8(out, code);
+        AppendUtf8(out, code);
     }
     return out;
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""How the check answers values pasted from sources that its readings were
+not built for: a Java properties file's dotted key, systemd's Environment=,
+XML, a Markdown table, CSV, a mail's or a chat's quote, BBCode, LaTeX,
+Helm's --set, a URL's query, PowerShell's $env:, a Python call's keyword,
+a YAML line with a comment, a TOML string in single quotes. Each form is a
+good value so wrapped, stored as one app's value and judged in one run.
+Prints, per source, the forms tried, the errors, the errors whose fix is
+the value meant (as nginx reads it), those with another fix and those with
+none.
+
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED]
+"""
+import collections
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+GOOD = {
+    "proxy-read-timeout": ("proxy_read_timeout", ["90s", "60s", "5m", "500ms", "1h"]),
+    "client-max-body-size": ("client_max_body_size", ["10m", "1m", "512k", "100m"]),
+    "proxy-buffer-size": ("proxy_buffer_size", ["8k", "4k"]),
+    "proxy-buffering": ("proxy_buffering", ["on", "off"]),
+    "hsts": ("", ["true", "false"]),
+    "hsts-max-age": ("", ["31536000", "15552000"]),
+}
+
+
+def snake(name):
+    return name.replace("-", "_")
+
+
+def upper(name):
+    return snake(name).upper()
+
+
+def dotted(name):
+    return name.replace("-", ".")
+
+
+SOURCES = {
+    "java properties": lambda p, d, v: "nginx.%s=%s" % (dotted(p), v),
+    "systemd Environment=": lambda p, d, v: "Environment=NGINX_%s=%s" % (upper(p), v),
+    "XML element": lambda p, d, v: "<%s>%s</%s>" % (p, v, p),
+    "Markdown table row": lambda p, d, v: "| %s | %s |" % (p, v),
+    "CSV": lambda p, d, v: "%s,%s" % (p, v),
+    "mail quote": lambda p, d, v: "> %s" % v,
+    "BBCode": lambda p, d, v: "[code]%s[/code]" % v,
+    "LaTeX": lambda p, d, v: "\\texttt{%s}" % v,
+    "Helm --set": lambda p, d, v: "--set controller.config.%s=%s" % (p, v),
+    "URL query": lambda p, d, v: "?%s=%s" % (snake(p), v),
+    "PowerShell": lambda p, d, v: "$env:NGINX_%s = \"%s\"" % (upper(p), v),
+    "Python keyword": lambda p, d, v: "%s=\"%s\"," % (snake(p), v),
+    "YAML with comment": lambda p, d, v: "%s: %s  # default" % (p, v),
+    "TOML literal string": lambda p, d, v: "%s = '%s'" % (snake(p), v),
+}
+
+
+def forms(count, seed):
+    rng = random.Random(seed)
+    made = []
+    for _ in range(count):
+        prop = rng.choice(sorted(GOOD))
+        directive, values = GOOD[prop]
+        value = rng.choice(values)
+        source = rng.choice(sorted(SOURCES))
+        made.append((prop, value, source, SOURCES[source](prop, directive, value)))
+    return made
+
+
+def same(fix, meant):
+    return fix is not None and fix.strip('"') == meant
+
+
+def main():
+    report = os.path.abspath(sys.argv[1])
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261218
+    made = forms(count, seed)
+    root = tempfile.mkdtemp()
+    base = os.path.join(root, "config", "nginx")
+    for i, (prop, _, _, value) in enumerate(made):
+        app = os.path.join(base, "app%05d" % i)
+        os.makedirs(app)
+        with open(os.path.join(app, prop), "wb") as f:
+            f.write(value.encode())
+    done = subprocess.run([report, "--check", "--format", "json", "--all-apps"], capture_output=True,
+                          env={"PATH": "/usr/bin:/bin", "ZUVRA_LIB_ROOT": root})
+    document = json.loads(done.stdout)
+    found = collections.defaultdict(list)
+    for problem in document["problems"]:
+        if problem["app"] and problem["severity"] == "error":
+            found[problem["app"]].append(problem)
+    tally = collections.defaultdict(lambda: [0, 0, 0, 0, 0])
+    wrong = collections.Counter()
+    for i, (prop, meant, source, value) in enumerate(made):
+        row = tally[source]
+        row[0] += 1
+        errors = [p for p in found.get("app%05d" % i, []) if p["property"] == prop]
+        if not errors:
+            continue
+        row[1] += 1
+        fixes = [p["fix"] for p in errors if p["fix"] is not None]
+        if any(same(fix, meant) for fix in fixes):
+            row[2] += 1
+        elif fixes:
+            row[3] += 1
+            wrong[(source, value, fixes[0])] += 1
+        else:
+            row[4] += 1
+    print("| source | tried | errors | fix is the value meant | another fix | no fix |")
+    print("|---|---|---|---|---|---|")
+    total = [0] * 5
+    for name in sorted(tally):
+        row = tally[name]
+        total = [a + b for a, b in zip(total, row)]
+        print("| %s | %d | %d | %d | %d | %d |" % (name, *row))
+    print("| all | %d | %d | %d | %d | %d |" % tuple(total))
+    print()
+    print("Another fix than the value meant:")
+    for (source, value, fix), n in wrong.most_common(15):
+        print("  %4d  %s  %r -> %r" % (n, source, value, fix))
+    subprocess.run(["rm", "-rf", root], check=False)
+
+
+if __name__ == "__main__":
+    main()
