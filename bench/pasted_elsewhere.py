@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out]
 """
 import collections
 import json
@@ -59,15 +59,41 @@ SOURCES = {
 }
 
 
-def forms(count, seed):
+# Sources held out: written after the readings, never built for, and
+# measured as they are (--held-out).
+HELD_OUT = {
+    "INI section inline": lambda p, d, v: "[nginx] %s=%s" % (p, v),
+    "Nix attribute": lambda p, d, v: "%s = \"%s\";" % (camel(p), v),
+    "Terraform map": lambda p, d, v: "\"%s\" = \"%s\"" % (p, v),
+    "PHP array": lambda p, d, v: "'%s' => '%s'," % (snake(p), v),
+    "Ruby symbol": lambda p, d, v: ":%s => \"%s\"" % (snake(p), v),
+    "Lua table": lambda p, d, v: "%s = \"%s\"," % (snake(p), v),
+    "cmd set": lambda p, d, v: "set NGINX_%s=%s" % (upper(p), v),
+    "fish set -x": lambda p, d, v: "set -x NGINX_%s %s" % (upper(p), v),
+    "docker run -e": lambda p, d, v: "-e NGINX_%s=%s" % (upper(p), v),
+    "HTML code element": lambda p, d, v: "<code>%s</code>" % v,
+    "reST literal": lambda p, d, v: "``%s``" % v,
+    "Markdown emphasis": lambda p, d, v: "*%s*" % v,
+    "right-to-left marks": lambda p, d, v: "\u200f%s\u200f" % v,
+    "CJK corner brackets": lambda p, d, v: "\u300c%s\u300d" % v,
+    "Windows path quotes": lambda p, d, v: "\"%s\"\r\n" % v,
+}
+
+
+def camel(name):
+    head, *rest = name.split("-")
+    return head + "".join(word.capitalize() for word in rest)
+
+
+def forms(count, seed, sources):
     rng = random.Random(seed)
     made = []
     for _ in range(count):
         prop = rng.choice(sorted(GOOD))
         directive, values = GOOD[prop]
         value = rng.choice(values)
-        source = rng.choice(sorted(SOURCES))
-        made.append((prop, value, source, SOURCES[source](prop, directive, value)))
+        source = rng.choice(sorted(sources))
+        made.append((prop, value, source, sources[source](prop, directive, value)))
     return made
 
 
@@ -76,10 +102,12 @@ def same(fix, meant):
 
 
 def main():
-    report = os.path.abspath(sys.argv[1])
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261218
-    made = forms(count, seed)
+    held_out = "--held-out" in sys.argv
+    args = [a for a in sys.argv[1:] if a != "--held-out"]
+    report = os.path.abspath(args[0])
+    count = int(args[1]) if len(args) > 1 else 3000
+    seed = int(args[2]) if len(args) > 2 else 20261218
+    made = forms(count, seed, HELD_OUT if held_out else SOURCES)
     root = tempfile.mkdtemp()
     base = os.path.join(root, "config", "nginx")
     for i, (prop, _, _, value) in enumerate(made):
