@@ -33,16 +33,20 @@ struct Good {
     std::vector<std::string_view> values;
 };
 
-const std::array<Good, 8> goods{{
-    {"proxy-read-timeout", "proxy_read_timeout", {"60s", "90s", "5m", "500ms", "1h"}},
-    {"client-max-body-size", "client_max_body_size", {"10m", "1m", "512k"}},
-    {"proxy-buffer-size", "proxy_buffer_size", {"8k", "4k"}},
-    {"proxy-buffering", "proxy_buffering", {"on", "off"}},
-    {"hsts", "", {"true", "false"}},
-    {"hsts-max-age", "", {"31536000", "15552000"}},
-    {"x-forwarded-for-value", "", {"$remote_addr", "$proxy_add_x_forwarded_for"}},
-    {"error-log-path", "error_log", {"/var/log/nginx/error.log"}},
-}};
+// In a function, so that nothing is built before main.
+const std::array<Good, 8>& goods() {
+    static const std::array<Good, 8> all{{
+        {"proxy-read-timeout", "proxy_read_timeout", {"60s", "90s", "5m", "500ms", "1h"}},
+        {"client-max-body-size", "client_max_body_size", {"10m", "1m", "512k"}},
+        {"proxy-buffer-size", "proxy_buffer_size", {"8k", "4k"}},
+        {"proxy-buffering", "proxy_buffering", {"on", "off"}},
+        {"hsts", "", {"true", "false"}},
+        {"hsts-max-age", "", {"31536000", "15552000"}},
+        {"x-forwarded-for-value", "", {"$remote_addr", "$proxy_add_x_forwarded_for"}},
+        {"error-log-path", "error_log", {"/var/log/nginx/error.log"}},
+    }};
+    return all;
+}
 
 // A stream of choices from the input.
 struct Choices {
@@ -67,7 +71,7 @@ std::string jsonEscaped(std::string_view text) {
 std::string wrapped(std::string_view text, std::size_t how, const Good& good, Choices& choices, bool header) {
     const std::vector<std::string> keys = check::KeySpellings(good.property, good.directive);
     const std::string& key = keys[choices.next(keys.size())];
-    const std::string value(text);
+    std::string value(text);
     switch (how) {
         case 0: {
             constexpr std::array<std::string_view, 4> separators{"=", ": ", " = ", " "};
@@ -126,7 +130,7 @@ bool sameValue(std::string_view fix, std::string_view good, PlaceKind kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Choices choices{data, size};
-    const Good& good = goods[choices.next(goods.size())];
+    const Good& good = goods()[choices.next(goods().size())];
     const std::string_view value = good.values[choices.next(good.values.size())];
     const nginx_vhosts::Property& property = *nginx_vhosts::FindProperty(good.property);
     const PlaceKind kind = property.placement.kind;

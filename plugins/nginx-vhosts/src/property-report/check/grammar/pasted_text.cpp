@@ -11,8 +11,8 @@ namespace {
 
 struct PastedCharacter {
     char32_t code;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that lower_bound returns
     std::string_view text;
-    bool quotation;
 };
 
 constexpr auto characters = std::to_array<PastedCharacter>({

@@ -1,7 +1,9 @@
 #include "check/grammar/pasted_units.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 namespace check {
@@ -25,7 +27,7 @@ constexpr std::uint64_t day = 24 * hour;
 constexpr std::uint64_t week = 7 * day;
 constexpr std::uint64_t kilo = 1024;
 
-constexpr std::array<Unit, 48> units{{
+constexpr std::array<Unit, 54> units{{
     {"ns", Measure::time, 0},
     {"us", Measure::time, 0},
     {"\xC2\xB5s", Measure::time, 0},
@@ -74,9 +76,6 @@ constexpr std::array<Unit, 48> units{{
     {"megabytes", Measure::size, kilo* kilo},
     {"g", Measure::size, kilo* kilo* kilo},
     {"gb", Measure::size, kilo* kilo* kilo},
-}};
-
-constexpr std::array<Unit, 6> moreSizes{{
     {"gi", Measure::size, kilo* kilo* kilo},
     {"gib", Measure::size, kilo* kilo* kilo},
     {"gig", Measure::size, kilo* kilo* kilo},
@@ -108,15 +107,11 @@ std::optional<std::uint64_t> unitAmount(std::string_view word, Measure measure) 
     if (measure == Measure::time && word == "M") {
         return std::nullopt;  // nginx's month
     }
-    for (const Unit& unit : units) {
-        if (unit.measure == measure && sameWord(word, unit.word)) {
-            return unit.amount;
-        }
-    }
-    for (const Unit& unit : moreSizes) {
-        if (unit.measure == measure && sameWord(word, unit.word)) {
-            return unit.amount;
-        }
+    const auto* found = std::find_if(units.begin(), units.end(), [measure, word](const Unit& unit) {
+        return unit.measure == measure && sameWord(word, unit.word);
+    });
+    if (found != units.end()) {
+        return found->amount;
     }
     return std::nullopt;
 }
@@ -128,9 +123,8 @@ std::optional<std::uint64_t> times(std::string_view whole, std::string_view frac
     }
     std::uint64_t scale = 1;
     std::uint64_t number = 0;
-    for (const char c : whole) {
-        number = number * 10 + static_cast<std::uint64_t>(c - '0');
-    }
+    number = std::accumulate(whole.begin(), whole.end(), number,
+                             [](std::uint64_t sum, char c) { return sum * 10 + static_cast<std::uint64_t>(c - '0'); });
     for (const char c : fraction) {
         number = number * 10 + static_cast<std::uint64_t>(c - '0');
         scale *= 10;
