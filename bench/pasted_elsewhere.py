@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2]
 """
 import collections
 import json
@@ -60,7 +60,9 @@ SOURCES = {
 
 
 # Sources held out: written after the readings, never built for, and
-# measured as they are (--held-out).
+# measured as they are (--held-out). The brackets and the emphasis of the
+# first set were built for after it was measured; the second set
+# (--held-out-2) was written after that.
 HELD_OUT = {
     "INI section inline": lambda p, d, v: "[nginx] %s=%s" % (p, v),
     "Nix attribute": lambda p, d, v: "%s = \"%s\";" % (camel(p), v),
@@ -77,6 +79,24 @@ HELD_OUT = {
     "right-to-left marks": lambda p, d, v: "\u200f%s\u200f" % v,
     "CJK corner brackets": lambda p, d, v: "\u300c%s\u300d" % v,
     "Windows path quotes": lambda p, d, v: "\"%s\"\r\n" % v,
+}
+
+
+HELD_OUT_2 = {
+    "Go struct tag": lambda p, d, v: "`json:\"%s\"` %s" % (snake(p), v),
+    "Kotlin const": lambda p, d, v: "const val %s = \"%s\"" % (upper(p), v),
+    "SQL setting": lambda p, d, v: "UPDATE settings SET value = '%s' WHERE name = '%s';" % (v, p),
+    "XML attribute": lambda p, d, v: "<setting name=\"%s\" value=\"%s\"/>" % (p, v),
+    "Elixir keyword": lambda p, d, v: "%s: \"%s\"," % (snake(p), v),
+    "Jinja default": lambda p, d, v: "{{ %s | default('%s') }}" % (snake(p), v),
+    "chat code with backslash": lambda p, d, v: "\\`%s\\`" % v,
+    "HTML entity quotes, numeric": lambda p, d, v: "&#8220;%s&#8221;" % v,
+    "double angle brackets": lambda p, d, v: "\u300a%s\u300b" % v,
+    "guillemets spaced (French)": lambda p, d, v: "\u00ab\u00a0%s\u00a0\u00bb" % v,
+    "Swiss quotes single": lambda p, d, v: "\u2039%s\u203a" % v,
+    "trailing ellipsis": lambda p, d, v: "%s\u2026" % v,
+    "apostrophe-quoted YAML key": lambda p, d, v: "'%s': '%s'" % (p, v),
+    "Makefile variable": lambda p, d, v: "NGINX_%s ?= %s" % (upper(p), v),
 }
 
 
@@ -103,11 +123,12 @@ def same(fix, meant):
 
 def main():
     held_out = "--held-out" in sys.argv
-    args = [a for a in sys.argv[1:] if a != "--held-out"]
+    held_out_2 = "--held-out-2" in sys.argv
+    args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
     count = int(args[1]) if len(args) > 1 else 3000
     seed = int(args[2]) if len(args) > 2 else 20261218
-    made = forms(count, seed, HELD_OUT if held_out else SOURCES)
+    made = forms(count, seed, HELD_OUT_2 if held_out_2 else HELD_OUT if held_out else SOURCES)
     root = tempfile.mkdtemp()
     base = os.path.join(root, "config", "nginx")
     for i, (prop, _, _, value) in enumerate(made):

@@ -267,6 +267,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
         }
         peeledIf(WithoutCode(text));
         peeledIf(WithoutElement(text));
+        peeledIf(WithoutEmphasis(text));
+        peeledIf(WithoutBrackets(text));
         peeledIf(WithoutQuoteMarks(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));

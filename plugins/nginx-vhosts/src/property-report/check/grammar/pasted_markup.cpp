@@ -191,6 +191,18 @@ std::optional<std::string> WithoutQuoteMarks(std::string_view text) {
     return std::string(text.substr(i));
 }
 
+std::optional<std::string> WithoutEmphasis(std::string_view text) {
+    for (const std::string_view mark : {"**", "__", "~~", "*", "_"}) {
+        if (text.size() > 2 * mark.size() && text.starts_with(mark) && text.ends_with(mark)) {
+            const std::string_view inside = text.substr(mark.size(), text.size() - 2 * mark.size());
+            if (inside.front() != ' ' && inside.back() != ' ') {
+                return std::string(inside);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
     if (text.size() < 2 || std::string_view(".,!?:").find(text.back()) == std::string_view::npos) {
         return std::nullopt;

@@ -29,6 +29,10 @@ std::optional<std::string> WithoutElement(std::string_view text);
 // ">> "); nothing when it has none.
 std::optional<std::string> WithoutQuoteMarks(std::string_view text);
 
+// The text inside Markdown's emphasis: *v*, **v**, _v_, __v__, ~~v~~;
+// nothing when it is in none.
+std::optional<std::string> WithoutEmphasis(std::string_view text);
+
 // The text without the mark that ended its sentence (".", ",", "!", "?",
 // ":"); nothing when it ends in none.
 std::optional<std::string> WithoutSentenceEnd(std::string_view text);

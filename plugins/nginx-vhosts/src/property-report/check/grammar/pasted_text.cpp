@@ -19,6 +19,16 @@ constexpr auto characters = std::to_array<PastedCharacter>({
 #include "check/grammar/pasted_characters.inc"
 });
 
+struct BracketPair {
+    char32_t opening;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that lower_bound returns
+    char32_t closing;
+};
+
+constexpr auto brackets = std::to_array<BracketPair>({
+#include "check/grammar/bracket_pairs.inc"
+});
+
 // Windows-1252's 0x80 to 0x9F; 0 where it has no character.
 constexpr std::array<char32_t, 32> windows1252{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -46,6 +56,24 @@ std::optional<std::string> PlainCharacters(std::string_view text) {
         text.remove_prefix(length);
     }
     return changed ? std::optional<std::string>(std::move(out)) : std::nullopt;
+}
+
+std::optional<std::string> WithoutBrackets(std::string_view text) {
+    if (text.size() < 3 || !common::IsValidUtf8(text)) {
+        return std::nullopt;
+    }
+    const auto [opening, openLength] = FirstCodePoint(text);
+    const auto* pair = std::lower_bound(brackets.begin(), brackets.end(), opening,
+                                        [](const BracketPair& each, char32_t c) { return each.opening < c; });
+    if (pair == brackets.end() || pair->opening != opening) {
+        return std::nullopt;
+    }
+    std::string closing;
+    AppendUtf8(closing, pair->closing);
+    if (text.size() < openLength + closing.size() || !text.ends_with(closing)) {
+        return std::nullopt;
+    }
+    return std::string(text.substr(openLength, text.size() - openLength - closing.size()));
 }
 
 bool EndsInBlank(std::string_view text) {

@@ -17,6 +17,11 @@ namespace check {
 // character by nothing); nothing when the text holds none or is no UTF-8.
 std::optional<std::string> PlainCharacters(std::string_view text);
 
+// The text inside a pair of brackets that stand for quotes: an opening
+// bracket of Unicode's at its start, its closing one at its end; nothing
+// when there is no such pair.
+std::optional<std::string> WithoutBrackets(std::string_view text);
+
 // Whether the text begins or ends with a blank of any width or a
 // character that shows as nothing: what no value meant keeps at its ends.
 bool EndsInBlank(std::string_view text);
