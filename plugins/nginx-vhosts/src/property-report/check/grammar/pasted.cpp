@@ -207,8 +207,12 @@ void add(std::vector<std::string>& meant, std::string_view value, std::string_vi
 }  // namespace
 
 bool StillDressed(std::string_view text) {
+    // One quote of a pair, at one end alone.
+    const auto oneQuote = [text](char quote) {
+        return text.size() > 1 && (text.front() == quote) != (text.back() == quote);
+    };
     return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
-           text.starts_with('`') || text.ends_with('`');
+           text.starts_with('`') || text.ends_with('`') || oneQuote('"') || oneQuote('\'');
 }
 
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
@@ -258,10 +262,13 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
         }
         peeledIf(WithoutSentenceEnd(text));
         if (const std::optional<std::string> keyed = WithoutKey(text, keys)) {
-            peeled(*keyed);
             // Quotes after a setting's key are its file's syntax, also
-            // around a header's value.
-            for (std::string& reading : Unquoted(*keyed)) {
+            // around a header's value: the value is what they hold.
+            std::vector<std::string> unquoted = Unquoted(*keyed);
+            if (unquoted.empty()) {
+                peeled(*keyed);
+            }
+            for (std::string& reading : unquoted) {
                 peeled(std::move(reading));
             }
         }

@@ -22,7 +22,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
 
 // Whether a layer would still peel something off the text: characters of
 // a word processor or a terminal, bytes of a code page, a blank of any
-// width at an end, a code span's tick at an end. Such a text is no value
+// width at an end, a code span's tick at an end, one quote of a pair at
+// one end. Such a text is no value
 // meant, whichever rule offers it as a fix.
 bool StillDressed(std::string_view text);
 

@@ -178,7 +178,12 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
                 quote = text[start - 1];
             }
             std::string_view rest = text.substr(at + key.size());
-            if (quote != 0 && rest.starts_with(quote)) {
+            // A quote before the key closes after it, or the key was quoted
+            // text of another setting's value.
+            if (quote != 0) {
+                if (!rest.starts_with(quote)) {
+                    continue;
+                }
                 rest.remove_prefix(1);
             }
             const std::string_view gap = rest.substr(0, rest.find_first_not_of(" \t"));
