@@ -12,12 +12,11 @@ none.
     bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2]
 """
 import collections
-import json
 import os
 import random
-import subprocess
 import sys
-import tempfile
+
+import pasted_store
 
 GOOD = {
     "proxy-read-timeout": ("proxy_read_timeout", ["90s", "60s", "5m", "500ms", "1h"]),
@@ -129,30 +128,16 @@ def main():
     count = int(args[1]) if len(args) > 1 else 3000
     seed = int(args[2]) if len(args) > 2 else 20261218
     made = forms(count, seed, HELD_OUT_2 if held_out_2 else HELD_OUT if held_out else SOURCES)
-    root = tempfile.mkdtemp()
-    base = os.path.join(root, "config", "nginx")
-    for i, (prop, _, _, value) in enumerate(made):
-        app = os.path.join(base, "app%05d" % i)
-        os.makedirs(app)
-        with open(os.path.join(app, prop), "wb") as f:
-            f.write(value.encode())
-    done = subprocess.run([report, "--check", "--format", "json", "--all-apps"], capture_output=True,
-                          env={"PATH": "/usr/bin:/bin", "ZUVRA_LIB_ROOT": root})
-    document = json.loads(done.stdout)
-    found = collections.defaultdict(list)
-    for problem in document["problems"]:
-        if problem["app"] and problem["severity"] == "error":
-            found[problem["app"]].append(problem)
+    errors = pasted_store.errors_by_form(report, made)
     tally = collections.defaultdict(lambda: [0, 0, 0, 0, 0])
     wrong = collections.Counter()
     for i, (prop, meant, source, value) in enumerate(made):
         row = tally[source]
         row[0] += 1
-        errors = [p for p in found.get("app%05d" % i, []) if p["property"] == prop]
-        if not errors:
+        if not errors[i]:
             continue
         row[1] += 1
-        fixes = [p["fix"] for p in errors if p["fix"] is not None]
+        fixes = [p["fix"] for p in errors[i] if p["fix"] is not None]
         if any(same(fix, meant) for fix in fixes):
             row[2] += 1
         elif fixes:
@@ -172,7 +157,6 @@ def main():
     print("Another fix than the value meant:")
     for (source, value, fix), n in wrong.most_common(15):
         print("  %4d  %s  %r -> %r" % (n, source, value, fix))
-    subprocess.run(["rm", "-rf", root], check=False)
 
 
 if __name__ == "__main__":

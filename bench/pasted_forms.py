@@ -9,12 +9,11 @@ whose fix is the value meant, those with another fix and those with none.
     bench/pasted_forms.py PROPERTY-REPORT [COUNT] [SEED]
 """
 import collections
-import json
 import os
 import random
-import subprocess
 import sys
-import tempfile
+
+import pasted_store
 
 # Good values, each as the platform stores it, with the directive that the
 # template writes it into.
@@ -107,31 +106,17 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261217
     made = forms(count, seed)
-    root = tempfile.mkdtemp()
-    base = os.path.join(root, "config", "nginx")
-    for i, (prop, _, _, value) in enumerate(made):
-        app = os.path.join(base, "app%05d" % i)
-        os.makedirs(app)
-        with open(os.path.join(app, prop), "wb") as f:
-            f.write(value.encode())
-    done = subprocess.run([report, "--check", "--format", "json", "--all-apps"], capture_output=True,
-                          env={"PATH": "/usr/bin:/bin", "ZUVRA_LIB_ROOT": root})
-    document = json.loads(done.stdout)
-    found = collections.defaultdict(list)
-    for problem in document["problems"]:
-        if problem["app"] and problem["severity"] == "error":
-            found[problem["app"]].append(problem)
+    errors = pasted_store.errors_by_form(report, made)
     tally = collections.defaultdict(lambda: [0, 0, 0, 0, 0])  # tried, errors, meant, other fix, no fix
     unfixed = collections.Counter()
     others = collections.Counter()
     for i, (prop, meant, dressing, value) in enumerate(made):
         row = tally[dressing.split("+")[0] if "+" not in dressing else "two dressings"]
         row[0] += 1
-        errors = [p for p in found.get("app%05d" % i, []) if p["property"] == prop]
-        if not errors:
+        if not errors[i]:
             continue
         row[1] += 1
-        fixes = [p["fix"] for p in errors if p["fix"] is not None]
+        fixes = [p["fix"] for p in errors[i] if p["fix"] is not None]
         if meant in fixes:
             row[2] += 1
         elif fixes:
@@ -156,7 +141,6 @@ def main():
     print("Another fix than the value meant:")
     for (prop, dressing, value, fix, meant), n in others.most_common(15):
         print("  %4d  %s  %s  %r -> %r (meant %r)" % (n, prop, dressing, value, fix, meant))
-    subprocess.run(["rm", "-rf", root], check=False)
 
 
 if __name__ == "__main__":
