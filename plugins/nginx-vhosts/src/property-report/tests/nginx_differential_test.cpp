@@ -665,8 +665,7 @@ std::vector<Trial> tableTrials() {
          "6\u00ad0s",
          "\uff16\uff10s",
          "\x1b[32m60s\x1b[0m",
-         "\x93"
-         "60s\x94",
+         "\22360s\224",
          "PT60S",
          "PT1H30M",
          "1.5m",

@@ -63,15 +63,9 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"text", text, "60s", std::nullopt},
         {"text", text, "60\xff", std::nullopt},
         // Bytes of Windows-1252, read as such only when they are no UTF-8.
-        {"code page", codePage,
-         "\x93"
-         "60s\x94",
-         "\u201c60s\u201d"},
+        {"code page", codePage, "\22360s\224", "\u201c60s\u201d"},
         {"code page", codePage, "\u201c60s\u201d", std::nullopt},
-        {"code page", codePage,
-         "\x81"
-         "60s",
-         std::nullopt},
+        {"code page", codePage, "\20160s", std::nullopt},
         // A terminal's colour, a bracketed paste, a title, a wrapped line.
         {"terminal", terminal, "\x1b[32m60s\x1b[0m", "60s"},
         {"terminal", terminal, "\x1b[1;31m60s\x1b[m", "60s"},
@@ -247,10 +241,7 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "6\u00ad0s", "60s"},
         {"proxy-read-timeout", "\uff16\uff10s", "60s"},
         {"proxy-read-timeout", "\x1b[32m60s\x1b[0m", "60s"},
-        {"proxy-read-timeout",
-         "\x93"
-         "60s\x94",
-         "60s"},
+        {"proxy-read-timeout", "\22360s\224", "60s"},
         {"client-max-body-size", "10Mi", "10m"},
         {"proxy-read-timeout", "PT60S", "60s"},
         {"proxy-read-timeout", "1.5m", "90s"},
