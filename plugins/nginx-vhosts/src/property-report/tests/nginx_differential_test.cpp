@@ -680,8 +680,7 @@ std::vector<Trial> tableTrials() {
     add(t, "pasted from elsewhere", "x-forwarded-for-value", {"$remote_addr&nbsp;", "&#36;remote_addr"});
     add(t, "pasted from elsewhere", "hsts", {"y", "n", "\u201ctrue\u201d"});
     add(t, "pasted from elsewhere", "proxy-buffering", {"y", "n", "PROXY_BUFFERING=on"});
-    add(t, "pasted from elsewhere", "error-log-path",
-        {"/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log CRITICAL"});
+    add(t, "pasted from elsewhere", "error-log-path", {"@/e.log WARNING", "@/e.log CRITICAL"});
     add(t, "syslog paths", "error-log-path",
         {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",
          "syslog:server=http://127.0.0.1", "syslog:server=unix:/dev/log"});
