@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3]
 """
 import collections
 import os
@@ -99,6 +99,31 @@ HELD_OUT_2 = {
 }
 
 
+# Written before the readings built for the second set's misses, measured
+# once after them (--held-out-3).
+HELD_OUT_3 = {
+    "Apache-style directive": lambda p, d, v: "%s \"%s\"" % (pascal(p), v),
+    "Perl hash": lambda p, d, v: "%s => '%s'," % (snake(p), v),
+    "C #define": lambda p, d, v: "#define %s \"%s\"" % (upper(p), v),
+    "JavaScript object": lambda p, d, v: "{ %s: '%s' }" % (camel(p), v),
+    "Rust const": lambda p, d, v: "const %s: &str = \"%s\";" % (upper(p), v),
+    "HTML table cell": lambda p, d, v: "<td>%s</td>" % v,
+    "Confluence monospace": lambda p, d, v: "{{%s}}" % v,
+    "Org-mode verbatim": lambda p, d, v: "=%s=" % v,
+    "chat quote with code": lambda p, d, v: "> `%s`" % v,
+    "JSONC with comment": lambda p, d, v: "\"%s\": \"%s\" // default" % (p, v),
+    "Python dict entry": lambda p, d, v: "'%s': '%s'," % (snake(p), v),
+    "Gradle property": lambda p, d, v: "%s = '%s'" % (camel(p), v),
+    "bold code": lambda p, d, v: "**`%s`**" % v,
+    "value in parentheses": lambda p, d, v: "(%s)" % v,
+    "Ansible extra vars": lambda p, d, v: "--extra-vars \"%s=%s\"" % (snake(p), v),
+}
+
+
+def pascal(name):
+    return "".join(word.capitalize() for word in name.split("-"))
+
+
 def camel(name):
     head, *rest = name.split("-")
     return head + "".join(word.capitalize() for word in rest)
@@ -121,13 +146,13 @@ def same(fix, meant):
 
 
 def main():
-    held_out = "--held-out" in sys.argv
-    held_out_2 = "--held-out-2" in sys.argv
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3}
+    chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
     count = int(args[1]) if len(args) > 1 else 3000
     seed = int(args[2]) if len(args) > 2 else 20261218
-    made = forms(count, seed, HELD_OUT_2 if held_out_2 else HELD_OUT if held_out else SOURCES)
+    made = forms(count, seed, chosen[0] if chosen else SOURCES)
     errors = pasted_store.errors_by_form(report, made)
     tally = collections.defaultdict(lambda: [0, 0, 0, 0, 0])
     wrong = collections.Counter()
