@@ -108,6 +108,16 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
             }
             return first < value.size() ? value.substr(0, first) + "\u00ad" + value.substr(first) : value;
         }
+        case 14:
+            return value.find('\'') == std::string::npos
+                       ? "UPDATE settings SET value = '" + value + "' WHERE name = '" + key + "';"
+                       : value;
+        case 15:
+            return value.find_first_of("\"&<") == std::string::npos
+                       ? "<setting name=\"" + key + "\" value=\"" + value + "\"/>"
+                       : value;
+        case 16: return "NGINX_" + keys.back() + " ?= " + value;
+        case 17: return value.find('`') == std::string::npos ? "\\`" + value + "\\`" : value;
         default: return value;
     }
 }
@@ -138,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(14), good, choices, header);
+        text = wrapped(text, choices.next(18), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

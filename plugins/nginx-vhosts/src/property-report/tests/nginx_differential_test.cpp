@@ -673,7 +673,13 @@ std::vector<Trial> tableTrials() {
          "1 hour 30 minutes",
          "1h30m0s",
          "\t60s;",
-         "60s\u201d"});
+         "60s\u201d",
+         "UPDATE settings SET value = '60s' WHERE name = 'proxy-read-timeout';",
+         "<setting name=\"proxy-read-timeout\" value=\"60s\"/>",
+         "{{ proxy_read_timeout | default('60s') }}",
+         "`json:\"proxy_read_timeout\"` 60s",
+         "NGINX_PROXY_READ_TIMEOUT ?= 60s",
+         "\\`60s\\`"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
          "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});

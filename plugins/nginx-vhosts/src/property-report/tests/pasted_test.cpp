@@ -97,6 +97,10 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"code", code, "```\n10m\n```", "10m"},
         {"code", code, "`10m", std::nullopt},
         {"code", code, "10m", std::nullopt},
+        // Markdown's escapes, as a chat's source keeps them.
+        {"escapes", check::WithoutMarkdownEscapes, "\\`60s\\`", "`60s`"},
+        {"escapes", check::WithoutMarkdownEscapes, "\\*60s\\*", "*60s*"},
+        {"escapes", check::WithoutMarkdownEscapes, "C:\\logs\\x.log", std::nullopt},
         {"element", check::WithoutElement, "<proxy-read-timeout>60s</proxy-read-timeout>", "60s"},
         {"element", check::WithoutElement, "<code class=\"x\">60s</code>", "60s"},
         {"element", check::WithoutElement, "[code]60s[/code]", "60s"},
@@ -146,6 +150,11 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "proxy-read-timeouts=60s", std::nullopt},
         {"key", key, "xproxy-read-timeout=60s", std::nullopt},
         {"key", key, "proxy-read-timeout=", std::nullopt},
+        // Assignments of make, Pascal and Go, PHP's and Perl's arrows.
+        {"key", key, "NGINX_PROXY_READ_TIMEOUT ?= 60s", "60s"},
+        {"key", key, "proxy_read_timeout := 60s", "60s"},
+        {"key", key, "'proxy_read_timeout' => '60s',", "'60s'"},
+        {"key", key, "proxy_read_timeout += 60s", "60s"},
         // Times: ISO 8601, Go, words, decimals that are whole in a smaller
         // unit; nginx's month is no minute.
         {"time", time, "PT60S", "60s"},
@@ -205,6 +214,40 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
     }
 }
 
+// A statement that names the key and holds the value beside it: each
+// literal that names no key is a reading, else the one word after the key.
+TEST(PastedLayers, LiteralsBesideTheKey) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
+    const struct {
+        std::string statement;
+        std::vector<std::string> readings;
+    } cases[] = {
+        {"UPDATE settings SET value = '60s' WHERE name = 'proxy-read-timeout';", {"60s"}},
+        {"<setting name=\"proxy-read-timeout\" value=\"60s\"/>", {"60s"}},
+        {"{{ proxy_read_timeout | default('60s') }}", {"60s"}},
+        {"`json:\"proxy_read_timeout\"` 60s", {"60s"}},
+        {"NGINX_PROXY_READ_TIMEOUT ?= 60s", {"60s"}},
+        {"\"proxy-read-timeout\": \"60s\" // was \"30s\"", {"60s"}},
+        {"proxy_read_timeout 60s; # was '30s'", {"60s"}},
+        // Two literals: both are readings, for the judge to tell apart.
+        {"<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", {"60s", "30s"}},
+        // SQL's doubled quote, JSON's escape.
+        {"SET proxy_read_timeout = 'it''s'", {"it's"}},
+        {"SET proxy_read_timeout = \"a\\\"b\"", {"a\"b"}},
+        // Two words after the key: none is the one.
+        {"proxy_read_timeout 60s 30s", {}},
+        // An apostrophe in a word opens no literal.
+        {"don't set proxy_read_timeout 60s", {"60s"}},
+        // No key named, or only as part of another name.
+        {"UPDATE settings SET value = '60s'", {}},
+        {"SET value = '60s' WHERE name = 'proxy-read-timeouts'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(check::LiteralsBesideKey(c.statement, keys), c.readings);
+    }
+}
+
 TEST(PastedLayers, KeysInEverySpelling) {
     const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
                                                "CLIENT_MAX_BODY_SIZE", "client.max.body.size"};
@@ -251,6 +294,14 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "\u300c60s\u300d", "60s"},
         {"proxy-read-timeout", "**60s**", "60s"},
         {"hsts", "y", "true"},
+        // Inside larger statements.
+        {"proxy-read-timeout", "UPDATE settings SET value = '60s' WHERE name = 'proxy-read-timeout';", "60s"},
+        {"proxy-read-timeout", "<setting name=\"proxy-read-timeout\" value=\"60s\"/>", "60s"},
+        {"proxy-read-timeout", "{{ proxy_read_timeout | default('60s') }}", "60s"},
+        {"proxy-read-timeout", "`json:\"proxy_read_timeout\"` 60s", "60s"},
+        {"proxy-read-timeout", "NGINX_PROXY_READ_TIMEOUT ?= 60s", "60s"},
+        {"proxy-read-timeout", "\\`60s\\`", "60s"},
+        {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", std::nullopt},
         {"proxy-buffering", "n", "off"},
         {"error-log-path", "/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log warn"},
         // No part of a dressing kept: the whole entity, both marks, no

@@ -272,7 +272,11 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
                 peeled(std::move(reading));
             }
         }
+        for (std::string& reading : LiteralsBesideKey(text, keys)) {
+            peeled(std::move(reading));
+        }
         peeledIf(WithoutCode(text));
+        peeledIf(WithoutMarkdownEscapes(text));
         peeledIf(WithoutElement(text));
         peeledIf(WithoutEmphasis(text));
         peeledIf(WithoutBrackets(text));

@@ -145,6 +145,23 @@ std::optional<std::string> WithoutCode(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<std::string> WithoutMarkdownEscapes(std::string_view text) {
+    std::string out;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() &&
+            std::string_view("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").find(text[i + 1]) != std::string_view::npos) {
+            escaped = true;
+            ++i;
+        }
+        out.push_back(text[i]);
+    }
+    if (!escaped) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<std::string> WithoutElement(std::string_view text) {
     const auto isTagName = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||

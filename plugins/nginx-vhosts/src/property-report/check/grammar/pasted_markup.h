@@ -21,6 +21,11 @@ std::optional<std::string> WithoutPercentEncoding(std::string_view text);
 // ```); nothing when it is in neither.
 std::optional<std::string> WithoutCode(std::string_view text);
 
+// The text as Markdown's source writes it with its escapes read: a
+// backslash before a mark of ASCII punctuation ("\`", "\*", "\_") gone;
+// nothing when the text has no such escape.
+std::optional<std::string> WithoutMarkdownEscapes(std::string_view text);
+
 // The text inside one element of markup: XML's or HTML's <tag ...>v</tag>,
 // BBCode's [tag]v[/tag], TeX's \command{v}; nothing when it is in none.
 std::optional<std::string> WithoutElement(std::string_view text);

@@ -142,6 +142,122 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
     return all;
 }
 
+namespace {
+
+bool isName(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '/' || c == '-';
+}
+
+// Where the name that holds the key at "at" starts: the key itself, or a
+// prefix ending in "_", "." or "/" before it (a variable's, a domain's, a
+// path's), itself after the start or anything that is no name (a command,
+// "export ", "$env:", "?"). Nothing when the key is part of another name.
+std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
+    std::size_t start = at;
+    if (at > 0 && std::string_view("_./").find(text[at - 1]) == std::string_view::npos) {
+        if (isName(text[at - 1])) {
+            return std::nullopt;
+        }
+    } else {
+        while (start > 0 && isName(text[start - 1])) {
+            --start;
+        }
+    }
+    if (start > 0 && isName(text[start - 1])) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+// Where the first key that the text names as a name of its own ends.
+std::optional<std::size_t> keyEnd(std::string_view text, const std::vector<std::string>& keys) {
+    std::optional<std::size_t> first;
+    for (const std::string& key : keys) {
+        for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+            const std::size_t end = at + key.size();
+            if (keyStart(text, at) && (end == text.size() || !isName(text[end]))) {
+                if (!first || end < *first) {
+                    first = end;
+                }
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+// How lines assign, the longest first: make's, Pascal's and Go's, PHP's
+// and Perl's arrows, then the single marks of the rest.
+constexpr std::string_view assignments[] = {"::=", ":=", "?=", "+=", "=>", "->", "=", ":", ",", "|"};
+
+// One literal of a statement: its text with its quotes, where it lies.
+struct Literal {
+    std::string_view quoted;
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Where the literal that opens at "begin" closes, past its quote: "..."
+// with backslash escapes, '...' with '' or \' inside, `...`. Nothing when
+// it does not close before a mark that is no name (an apostrophe in a
+// word is no quote).
+std::optional<std::size_t> literalEnd(std::string_view text, std::size_t begin) {
+    const char quote = text[begin];
+    for (std::size_t i = begin + 1; i < text.size(); ++i) {
+        if (text[i] == '\\' && quote != '`') {
+            ++i;
+        } else if (text[i] == quote) {
+            if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+                ++i;
+                continue;
+            }
+            if (i + 1 < text.size() && isName(text[i + 1]) && text[i + 1] != '/' && text[i + 1] != '.') {
+                return std::nullopt;
+            }
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// A statement's literals, and its text with each literal's place blank.
+// untilComment: a comment's mark after a blank ("#", "//", "-- ") ends it.
+struct Statement {
+    std::vector<Literal> literals;
+    std::string plain;
+    bool whole = true;  // every quote is a literal's, or an apostrophe
+};
+
+Statement statementOf(std::string_view text, bool untilComment) {
+    Statement statement;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (untilComment && i > 0 && isBlank(text[i - 1]) &&
+            (c == '#' || text.substr(i).starts_with("//") || text.substr(i).starts_with("-- "))) {
+            break;
+        }
+        if ((c == '"' || c == '\'' || c == '`') && (i == 0 || !isName(text[i - 1]))) {
+            if (const std::optional<std::size_t> end = literalEnd(text, i)) {
+                statement.literals.push_back({text.substr(i, *end - i), i, *end});
+                statement.plain.append(*end - i, ' ');
+                i = *end - 1;
+                continue;
+            }
+        }
+        // A quote of no literal, but for an apostrophe inside a word.
+        const auto letter = [](char l) { return (l >= 'a' && l <= 'z') || (l >= 'A' && l <= 'Z'); };
+        if ((c == '"' || c == '`' || c == '\'') &&
+            !(c == '\'' && i > 0 && i + 1 < text.size() && letter(text[i - 1]) && letter(text[i + 1]))) {
+            statement.whole = false;
+        }
+        statement.plain.push_back(c);
+    }
+    return statement;
+}
+
+}  // namespace
+
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys) {
     text = trimmed(text);
     // One member of an object, "{"key": value}", as JSON or YAML's flow;
@@ -151,31 +267,28 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
             text = trimmed(text.substr(1, text.size() - 2));
         }
     }
-    const auto isName = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-               c == '/' || c == '-';
-    };
+    const std::vector<Literal> literals = statementOf(text, false).literals;
     for (const std::string& key : keys) {
         for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
-            // Before the key, a prefix that ends in "_", "." or "/" (a
-            // variable's, a domain's, a path's), itself after the start or
-            // anything that is no name: a command, "export ", "$env:", "?".
-            std::size_t start = at;
-            if (at > 0 && std::string_view("_./").find(text[at - 1]) == std::string_view::npos) {
-                if (isName(text[at - 1])) {
-                    continue;
-                }
-            } else {
-                while (start > 0 && isName(text[start - 1])) {
-                    --start;
-                }
-            }
-            if (start > 0 && isName(text[start - 1])) {
+            const std::optional<std::size_t> start = keyStart(text, at);
+            if (!start) {
                 continue;
             }
+            // Inside a literal that holds more than the key: the line is
+            // the literal's text ("--extra-vars \"key=v\""), and the
+            // value ends with it.
+            const auto inside = std::find_if(literals.begin(), literals.end(), [at, &key](const Literal& literal) {
+                return literal.begin < at && at + key.size() < literal.end &&
+                       !(literal.begin + 1 == at && at + key.size() + 1 == literal.end);
+            });
+            if (inside != literals.end()) {
+                if (inside->begin + 1 != *start || text[at + key.size()] != inside->quoted.front()) {
+                    return WithoutKey(inside->quoted.substr(1, inside->quoted.size() - 2), keys);
+                }
+            }
             char quote = 0;
-            if (start > 0 && (text[start - 1] == '"' || text[start - 1] == '\'')) {
-                quote = text[start - 1];
+            if (*start > 0 && (text[*start - 1] == '"' || text[*start - 1] == '\'')) {
+                quote = text[*start - 1];
             }
             std::string_view rest = text.substr(at + key.size());
             // A quote before the key closes after it, or the key was quoted
@@ -188,15 +301,18 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
             }
             const std::string_view gap = rest.substr(0, rest.find_first_not_of(" \t"));
             rest = rest.substr(gap.size());
-            if (!rest.empty() && std::string_view("=:,|").find(rest.front()) != std::string_view::npos) {
-                rest = trimmed(rest.substr(1));
+            const std::string_view* assignment =
+                std::find_if(std::begin(assignments), std::end(assignments),
+                             [rest](std::string_view mark) { return rest.starts_with(mark); });
+            if (assignment != std::end(assignments)) {
+                rest = trimmed(rest.substr(assignment->size()));
             } else if (gap.empty()) {
                 continue;  // the key runs on: another name
             } else {
                 // A blank parts a key and its value only as a directive or
                 // ENV writes them: a word of its own, no path or domain.
-                const std::string_view prefix = text.substr(start, at - start);
-                if ((start > 0 && text[start - 1] != ' ') || prefix.find_first_of("./") != std::string_view::npos) {
+                const std::string_view prefix = text.substr(*start, at - *start);
+                if ((*start > 0 && text[*start - 1] != ' ') || prefix.find_first_of("./") != std::string_view::npos) {
                     continue;
                 }
             }
@@ -211,6 +327,78 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vector<std::string>& keys) {
+    const auto [literals, plain, whole] = statementOf(text, true);
+    std::vector<std::string> readings;
+    // A statement with a quote of no literal (cut inside one by a
+    // comment's mark that was the literal's, or quoted by other hands) is
+    // not understood.
+    if (!whole) {
+        return readings;
+    }
+    // Where the key is named: in the statement's own words, else as the
+    // whole of a literal or inside one (a struct's tag).
+    std::optional<std::size_t> after = keyEnd(plain, keys);
+    const Literal* naming = nullptr;
+    for (const Literal& literal : literals) {
+        if (keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
+            naming = &literal;
+            if (!after || literal.end < *after) {
+                after = literal.end;
+            }
+        }
+    }
+    if (!after) {
+        return readings;
+    }
+    for (const Literal& literal : literals) {
+        if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
+            continue;
+        }
+        if (literal.quoted.front() == '`') {
+            addOnce(readings, std::string(literal.quoted.substr(1, literal.quoted.size() - 2)));
+        }
+        for (std::string& reading : Unquoted(literal.quoted)) {
+            addOnce(readings, std::move(reading));
+        }
+    }
+    // The word is the value only where no literal (the key's own, as a
+    // struct's tag) comes after the key.
+    if (!literals.empty() && !(literals.size() == 1 && naming != nullptr && naming->end <= *after)) {
+        return readings;
+    }
+    // No literal holds it: the one word after the key that is more than
+    // marks of the statement's syntax (an assignment, a bracket, its ";").
+    std::vector<std::string_view> words;
+    std::string_view rest = std::string_view(plain).substr(*after);
+    // The key is a word of its own there: a blank or an assignment after it.
+    if (rest.empty() ||
+        (!isBlank(rest.front()) && std::none_of(std::begin(assignments), std::end(assignments),
+                                                [rest](std::string_view mark) { return rest.starts_with(mark); }))) {
+        return readings;
+    }
+    while (!(rest = trimmed(rest)).empty()) {
+        std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
+        rest.remove_prefix(word.size());
+        // An assignment's mark before it, a statement's ";" after it.
+        word.remove_prefix(std::min(word.find_first_not_of("=:?!+<>|&~,;"), word.size()));
+        while (!word.empty() && (word.back() == ';' || word.back() == ',')) {
+            word.remove_suffix(1);
+        }
+        // A word of marks alone is the syntax's, or a sentence's.
+        if (std::any_of(word.begin(), word.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
+                       c == '/' || (static_cast<unsigned char>(c) & 0x80U) != 0;
+            })) {
+            words.push_back(word);
+        }
+    }
+    if (words.size() == 1) {
+        addOnce(readings, std::string(words.front()));
+    }
+    return readings;
 }
 
 std::vector<std::string> Unquoted(std::string_view text) {

@@ -23,6 +23,15 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
 // sets none of them.
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys);
 
+// The readings of a statement that names one of the keys and holds its
+// value beside it, not after it as a line: SQL's "SET value = 'v' WHERE
+// name = 'key'", an element's attributes, a template's "key |
+// default('v')", a struct's tag before the value. Each literal that does
+// not name a key is one, read by its quoting; where there is none, the one
+// word after the key that is no mark of the syntax. What follows a
+// comment's mark is no part of it. None when no key is named.
+std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vector<std::string>& keys);
+
 // A value quoted whole, read by each syntax that writes such quotes: JSON
 // and YAML's double quotes with their escapes, YAML's single quotes (''
 // for '), the shell's quotes; each reading once, none when it is not
