@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4]
 """
 import collections
 import os
@@ -120,6 +120,27 @@ HELD_OUT_3 = {
 }
 
 
+# Written after the third set was measured and before the readings built
+# for its misses, measured once after them (--held-out-4).
+HELD_OUT_4 = {
+    "Windows registry": lambda p, d, v: "\"%s\"=\"%s\"" % (pascal(p), v),
+    "CSS custom property": lambda p, d, v: "--%s: %s;" % (p, v),
+    "Kubernetes env list": lambda p, d, v: "- name: NGINX_%s\n  value: \"%s\"" % (upper(p), v),
+    "Markdown link text": lambda p, d, v: "[%s](https://example.com/docs)" % v,
+    "quoted in a sentence": lambda p, d, v: "set it to \"%s\" and reload" % v,
+    "diff line added": lambda p, d, v: "+    %s %s;" % (d or snake(p), v),
+    "cmd quoted set": lambda p, d, v: "set \"NGINX_%s=%s\"" % (upper(p), v),
+    "PowerShell hashtable": lambda p, d, v: "@{ %s = '%s' }" % (pascal(p), v),
+    "Erlang tuple": lambda p, d, v: "{%s, \"%s\"}" % (snake(p), v),
+    "Clojure map": lambda p, d, v: "{:%s \"%s\"}" % (p, v),
+    "tab-separated": lambda p, d, v: "%s\t%s" % (p, v),
+    "MediaWiki nowiki": lambda p, d, v: "<nowiki>%s</nowiki>" % v,
+    "Textile code": lambda p, d, v: "@%s@" % v,
+    "HOCON block": lambda p, d, v: "nginx { %s = %s }" % (p, v),
+    "Spring dotted prefix": lambda p, d, v: "server.nginx.%s: %s" % (p, v),
+}
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -146,7 +167,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
