@@ -118,6 +118,7 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                        : value;
         case 16: return "NGINX_" + keys.back() + " ?= " + value;
         case 17: return value.find('`') == std::string::npos ? "\\`" + value + "\\`" : value;
+        case 18: return "=" + value + "=";
         default: return value;
     }
 }
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(18), good, choices, header);
+        text = wrapped(text, choices.next(19), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -116,6 +116,11 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"emphasis", check::WithoutEmphasis, "_60s_", "60s"},
         {"emphasis", check::WithoutEmphasis, "~~60s~~", "60s"},
         {"emphasis", check::WithoutEmphasis, "* 60s *", std::nullopt},
+        {"emphasis", check::WithoutEmphasis, "=60s=", "60s"},
+        {"emphasis", check::WithoutEmphasis, "+60s+", "60s"},
+        {"emphasis", check::WithoutEmphasis, "@60s@", "60s"},
+        {"emphasis", check::WithoutEmphasis, "**60s*", "*60s"},
+        {"emphasis", check::WithoutEmphasis, "=60s", std::nullopt},
         {"quote marks", check::WithoutQuoteMarks, "> 60s", "60s"},
         {"quote marks", check::WithoutQuoteMarks, ">> 60s", "60s"},
         {"quote marks", check::WithoutQuoteMarks, "60s", std::nullopt},
@@ -155,6 +160,7 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "proxy_read_timeout := 60s", "60s"},
         {"key", key, "'proxy_read_timeout' => '60s',", "'60s'"},
         {"key", key, "proxy_read_timeout += 60s", "60s"},
+        {"key", key, "ProxyReadTimeout \"60s\"", "\"60s\""},
         // Times: ISO 8601, Go, words, decimals that are whole in a smaller
         // unit; nginx's month is no minute.
         {"time", time, "PT60S", "60s"},
@@ -250,7 +256,7 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
 
 TEST(PastedLayers, KeysInEverySpelling) {
     const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
-                                               "CLIENT_MAX_BODY_SIZE", "client.max.body.size"};
+                                               "ClientMaxBodySize",    "CLIENT_MAX_BODY_SIZE", "client.max.body.size"};
     EXPECT_EQ(check::KeySpellings("client-max-body-size", "client_max_body_size"), expected);
 }
 
@@ -301,6 +307,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "`json:\"proxy_read_timeout\"` 60s", "60s"},
         {"proxy-read-timeout", "NGINX_PROXY_READ_TIMEOUT ?= 60s", "60s"},
         {"proxy-read-timeout", "\\`60s\\`", "60s"},
+        {"proxy-read-timeout", "ProxyReadTimeout \"60s\"", "60s"},
+        {"proxy-read-timeout", "=60s=", "60s"},
         {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", std::nullopt},
         {"proxy-buffering", "n", "off"},
         {"error-log-path", "/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log warn"},

@@ -261,12 +261,12 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             peeled(std::string(trimmed(std::string_view(text).substr(0, at))));
         }
         peeledIf(WithoutSentenceEnd(text));
-        if (const std::optional<std::string> keyed = WithoutKey(text, keys)) {
+        for (const std::string& keyed : KeyedReadings(text, keys)) {
             // Quotes after a setting's key are its file's syntax, also
             // around a header's value: the value is what they hold.
-            std::vector<std::string> unquoted = Unquoted(*keyed);
+            std::vector<std::string> unquoted = Unquoted(keyed);
             if (unquoted.empty()) {
-                peeled(*keyed);
+                peeled(keyed);
             }
             for (std::string& reading : unquoted) {
                 peeled(std::move(reading));
@@ -301,7 +301,7 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
     }
     std::vector<std::string> leaves;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        if (!peels[i]) {
+        if (!peels[i] && !SetsNothing(readings[i], keys)) {
             leaves.push_back(readings[i]);
         }
     }

@@ -209,9 +209,17 @@ std::optional<std::string> WithoutQuoteMarks(std::string_view text) {
 }
 
 std::optional<std::string> WithoutEmphasis(std::string_view text) {
-    for (const std::string_view mark : {"**", "__", "~~", "*", "_"}) {
-        if (text.size() > 2 * mark.size() && text.starts_with(mark) && text.ends_with(mark)) {
-            const std::string_view inside = text.substr(mark.size(), text.size() - 2 * mark.size());
+    // Every lightweight markup marks inline text with a run of one mark at
+    // both ends, with no blank inside them: Markdown's *, _ and ~, Org's =,
+    // ~ and +, AsciiDoc's +, Textile's @ and ^. The longest run that both
+    // ends hold is the markup's; a mark left over is text ("**v*").
+    for (const char mark : std::string_view("*_~=+@^")) {
+        for (std::size_t run = 3; run > 0; --run) {
+            if (text.size() <= 2 * run || text.substr(0, run).find_first_not_of(mark) != std::string_view::npos ||
+                text.substr(text.size() - run).find_first_not_of(mark) != std::string_view::npos) {
+                continue;
+            }
+            const std::string_view inside = text.substr(run, text.size() - 2 * run);
             if (inside.front() != ' ' && inside.back() != ' ') {
                 return std::string(inside);
             }

@@ -34,8 +34,9 @@ std::optional<std::string> WithoutElement(std::string_view text);
 // ">> "); nothing when it has none.
 std::optional<std::string> WithoutQuoteMarks(std::string_view text);
 
-// The text inside Markdown's emphasis: *v*, **v**, _v_, __v__, ~~v~~;
-// nothing when it is in none.
+// The text inside inline markup: a run of one mark at both ends, as
+// Markdown (*v*, **v**, _v_, __v__, ~~v~~), Org (=v=, ~v~, +v+), AsciiDoc
+// (+v+) and Textile (@v@, ^v^) write it; nothing when it is in none.
 std::optional<std::string> WithoutEmphasis(std::string_view text);
 
 // The text without the mark that ended its sentence (".", ",", "!", "?",

@@ -135,7 +135,12 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
         // property's alone, since "access.log" is a file's name too.
         std::string dotted = name == property ? kebab : std::string();
         std::replace(dotted.begin(), dotted.end(), '-', '.');
-        for (std::string* spelling : {&kebab, &snake, &camel, &upper, &dotted}) {
+        // PascalCase, as .NET's, the registry's and PowerShell's names go.
+        std::string pascal = camel;
+        if (!pascal.empty() && pascal.front() >= 'a' && pascal.front() <= 'z') {
+            pascal.front() = static_cast<char>(pascal.front() - 'a' + 'A');
+        }
+        for (std::string* spelling : {&kebab, &snake, &camel, &pascal, &upper, &dotted}) {
             addOnce(all, std::move(*spelling));
         }
     }
@@ -212,7 +217,11 @@ std::optional<std::size_t> literalEnd(std::string_view text, std::size_t begin) 
                 ++i;
                 continue;
             }
-            if (i + 1 < text.size() && isName(text[i + 1]) && text[i + 1] != '/' && text[i + 1] != '.') {
+            // After it, no name: an element's "/>" and a sentence's "." are
+            // none.
+            const std::string_view after = text.substr(i + 1);
+            if (!after.empty() && isName(after.front()) && !after.starts_with("/>") &&
+                !(after.front() == '.' && (after.size() == 1 || isBlank(after[1])))) {
                 return std::nullopt;
             }
             return i + 1;
@@ -258,7 +267,9 @@ Statement statementOf(std::string_view text, bool untilComment) {
 
 }  // namespace
 
-std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys) {
+std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys) {
+    std::vector<std::string> readings;
+    std::size_t settings = 0;  // the assignments' readings come first
     text = trimmed(text);
     // One member of an object, "{"key": value}", as JSON or YAML's flow;
     // one row of a table, "| key | value |".
@@ -271,19 +282,26 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
     for (const std::string& key : keys) {
         for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
             const std::optional<std::size_t> start = keyStart(text, at);
-            if (!start) {
-                continue;
+            const std::string_view next = text.substr(at + key.size());
+            if (!start || (!next.empty() && isName(next.front()) && !next.starts_with("->"))) {
+                continue;  // part of another name
             }
             // Inside a literal that holds more than the key: the line is
-            // the literal's text ("--extra-vars \"key=v\""), and the
-            // value ends with it.
+            // the literal's text ("--extra-vars \"key=v\""), to be read
+            // whole.
             const auto inside = std::find_if(literals.begin(), literals.end(), [at, &key](const Literal& literal) {
                 return literal.begin < at && at + key.size() < literal.end &&
                        !(literal.begin + 1 == at && at + key.size() + 1 == literal.end);
             });
             if (inside != literals.end()) {
                 if (inside->begin + 1 != *start || text[at + key.size()] != inside->quoted.front()) {
-                    return WithoutKey(inside->quoted.substr(1, inside->quoted.size() - 2), keys);
+                    if (inside->quoted.front() == '`') {
+                        readings.emplace_back(inside->quoted.substr(1, inside->quoted.size() - 2));
+                    }
+                    for (std::string& reading : Unquoted(inside->quoted)) {
+                        readings.push_back(std::move(reading));
+                    }
+                    break;
                 }
             }
             char quote = 0;
@@ -305,7 +323,13 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
                 std::find_if(std::begin(assignments), std::end(assignments),
                              [rest](std::string_view mark) { return rest.starts_with(mark); });
             if (assignment != std::end(assignments)) {
-                rest = trimmed(rest.substr(assignment->size()));
+                // "key =v": the mark glued to the value after a blank may be
+                // the value's own (=v= as Org writes it), as a directive reads.
+                const std::string_view after = rest.substr(assignment->size());
+                if (!gap.empty() && !after.empty() && !isBlank(after.front()) && *start == 0) {
+                    addOnce(readings, std::string(rest));
+                }
+                rest = trimmed(after);
             } else if (gap.empty()) {
                 continue;  // the key runs on: another name
             } else {
@@ -320,13 +344,41 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
             if (rest.ends_with(',')) {
                 rest = trimmed(rest.substr(0, rest.size() - 1));
             }
-            if (rest.empty()) {
-                return std::nullopt;
+            // Each place a key stands may start the line: "A ?= =key = v=".
+            if (!rest.empty()) {
+                readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(rest));
+                ++settings;
             }
-            return std::string(rest);
+            break;
         }
     }
-    return std::nullopt;
+    // The same reading once, the first place's first.
+    std::vector<std::string> once;
+    for (std::string& reading : readings) {
+        addOnce(once, std::move(reading));
+    }
+    return once;
+}
+
+std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys) {
+    std::vector<std::string> readings = KeyedReadings(text, keys);
+    if (readings.empty()) {
+        return std::nullopt;
+    }
+    return std::move(readings.front());
+}
+
+bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
+    text = trimmed(text);
+    const std::string_view* assignment = std::find_if(std::begin(assignments), std::end(assignments),
+                                                      [text](std::string_view mark) { return text.ends_with(mark); });
+    if (assignment == std::end(assignments)) {
+        return false;
+    }
+    const std::string_view line = trimmed(text.substr(0, text.size() - assignment->size()));
+    return std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
+        return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
+    });
 }
 
 std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vector<std::string>& keys) {

@@ -13,7 +13,8 @@
 namespace check {
 
 // The spellings of the property's and the directive's names: as written
-// (kebab or snake), in snake and kebab case, camelCase and UPPER_SNAKE.
+// (kebab or snake), in snake and kebab case, camelCase, PascalCase and
+// UPPER_SNAKE.
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive);
 
 // The value of a line that sets one of the keys, as written after its
@@ -22,6 +23,14 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
 // "ENV ", "set " or "- " or stand inside "{...}". Nothing when the line
 // sets none of them.
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys);
+
+// Each reading of such a line, the assignment's first: "key =v" is also
+// the directive "key" with "=v".
+std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys);
+
+// Whether the text is a line that names a key and sets nothing: "key=",
+// "NGINX_KEY:". Such a line is no value, whatever it reads as.
+bool SetsNothing(std::string_view text, const std::vector<std::string>& keys);
 
 // The readings of a statement that names one of the keys and holds its
 // value beside it, not after it as a line: SQL's "SET value = 'v' WHERE
