@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5]
 """
 import collections
 import os
@@ -141,6 +141,27 @@ HELD_OUT_4 = {
 }
 
 
+# Written after the fourth set was measured and before the readings built
+# for its misses, measured once after them (--held-out-5).
+HELD_OUT_5 = {
+    "Helm values, nested": lambda p, d, v: "controller:\n  config:\n    %s: \"%s\"" % (p, v),
+    "Ansible lineinfile": lambda p, d, v: "lineinfile: line=\"%s %s;\"" % (d or snake(p), v),
+    "reST field": lambda p, d, v: ":%s: %s" % (p, v),
+    "spreadsheet formula": lambda p, d, v: "=\"%s\"" % v,
+    "Terraform variable": lambda p, d, v: "variable \"%s\" { default = \"%s\" }" % (snake(p), v),
+    "Python annotated": lambda p, d, v: "%s: str = \"%s\"" % (upper(p), v),
+    "Swift let": lambda p, d, v: "let %s = \"%s\"" % (camel(p), v),
+    "quote with bold": lambda p, d, v: "> **%s**" % v,
+    "curl header": lambda p, d, v: "-H \"X-%s: %s\"" % ("-".join(w.capitalize() for w in p.split("-")), v),
+    "compose env list": lambda p, d, v: "- NGINX_%s=%s" % (upper(p), v),
+    "JSON array": lambda p, d, v: "[\"%s\"]" % v,
+    "systemd drop-in": lambda p, d, v: "[Service]\nEnvironment=\"NGINX_%s=%s\"" % (upper(p), v),
+    "HTML input": lambda p, d, v: "<input name=\"%s\" value=\"%s\">" % (p, v),
+    "LaTeX verb": lambda p, d, v: "\\verb|%s|" % v,
+    "one-line fence": lambda p, d, v: "```%s```" % v,
+}
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -167,7 +188,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
