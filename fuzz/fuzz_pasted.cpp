@@ -119,6 +119,10 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 16: return "NGINX_" + keys.back() + " ?= " + value;
         case 17: return value.find('`') == std::string::npos ? "\\`" + value + "\\`" : value;
         case 18: return "=" + value + "=";
+        case 19: return "--" + key + ": " + value + ";";
+        case 20:
+            return value.find_first_of("[]") == std::string::npos ? "[" + value + "](https://example.com/d)" : value;
+        case 21: return value.find('"') == std::string::npos ? "set it to \"" + value + "\" and reload" : value;
         default: return value;
     }
 }
@@ -149,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(19), good, choices, header);
+        text = wrapped(text, choices.next(22), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

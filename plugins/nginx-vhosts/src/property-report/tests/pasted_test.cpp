@@ -106,6 +106,9 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"element", check::WithoutElement, "[code]60s[/code]", "60s"},
         {"element", check::WithoutElement, "\\texttt{60s}", "60s"},
         {"element", check::WithoutElement, "<a>60s</b>", std::nullopt},
+        {"element", check::WithoutElement, "[60s](https://example.com/docs)", "60s"},
+        {"element", check::WithoutElement, "[60s][1]", "60s"},
+        {"element", check::WithoutElement, "[60s](see the docs)", std::nullopt},
         {"brackets", check::WithoutBrackets, "\u300c60s\u300d", "60s"},
         {"brackets", check::WithoutBrackets, "\u301060s\u3011", "60s"},
         {"brackets", check::WithoutBrackets, "(60s)", "60s"},
@@ -161,6 +164,9 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "'proxy_read_timeout' => '60s',", "'60s'"},
         {"key", key, "proxy_read_timeout += 60s", "60s"},
         {"key", key, "ProxyReadTimeout \"60s\"", "\"60s\""},
+        {"key", key, "--proxy-read-timeout=60s", "60s"},
+        {"key", key, "--proxy-read-timeout: 60s;", "60s;"},
+        {"key", key, "x--proxy-read-timeout=60s", std::nullopt},
         // Times: ISO 8601, Go, words, decimals that are whole in a smaller
         // unit; nginx's month is no minute.
         {"time", time, "PT60S", "60s"},
@@ -244,13 +250,16 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
         {"proxy_read_timeout 60s 30s", {}},
         // An apostrophe in a word opens no literal.
         {"don't set proxy_read_timeout 60s", {"60s"}},
-        // No key named, or only as part of another name.
+        // A sentence's quoted words, each.
+        {"set it to \"60s\" and reload", {"60s"}},
+        {"use \"60s\" or '90s'", {"60s", "90s"}},
+        // No key named, or only as part of another name: no sentence.
         {"UPDATE settings SET value = '60s'", {}},
         {"SET value = '60s' WHERE name = 'proxy-read-timeouts'", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        EXPECT_EQ(check::LiteralsBesideKey(c.statement, keys), c.readings);
+        EXPECT_EQ(check::StatementLiterals(c.statement, keys), c.readings);
     }
 }
 
@@ -309,6 +318,10 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "\\`60s\\`", "60s"},
         {"proxy-read-timeout", "ProxyReadTimeout \"60s\"", "60s"},
         {"proxy-read-timeout", "=60s=", "60s"},
+        {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
+        {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
+        {"proxy-read-timeout", "set it to \"60s\" and reload", "60s"},
+        {"proxy-read-timeout", "set it to \"60s\" or \"90s\"", std::nullopt},
         {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", std::nullopt},
         {"proxy-buffering", "n", "off"},
         {"error-log-path", "/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log warn"},

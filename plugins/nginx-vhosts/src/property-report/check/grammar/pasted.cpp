@@ -272,7 +272,7 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
                 peeled(std::move(reading));
             }
         }
-        for (std::string& reading : LiteralsBesideKey(text, keys)) {
+        for (std::string& reading : StatementLiterals(text, keys)) {
             peeled(std::move(reading));
         }
         peeledIf(WithoutCode(text));

@@ -184,6 +184,16 @@ std::optional<std::string> WithoutElement(std::string_view text) {
         }
         return std::string(text.substr(openEnd + 1, text.size() - end.size() - openEnd - 1));
     }
+    // Markdown's link: [v](url) or [v][label].
+    if (text.starts_with('[') && (text.ends_with(')') || text.ends_with(']'))) {
+        const std::size_t textEnd = text.find(']');
+        const char target = text.back() == ')' ? '(' : '[';
+        if (textEnd != std::string_view::npos && textEnd > 1 && textEnd + 2 < text.size() &&
+            text[textEnd + 1] == target && text.find(']', textEnd + 1) >= text.size() - 1 &&
+            text.substr(textEnd + 2).find_first_of(" \t") == std::string_view::npos) {
+            return std::string(text.substr(1, textEnd - 1));
+        }
+    }
     if (text.size() > 3 && text.front() == '\\' && text.back() == '}') {
         std::size_t name = 1;
         while (name < text.size() &&

@@ -27,7 +27,8 @@ std::optional<std::string> WithoutCode(std::string_view text);
 std::optional<std::string> WithoutMarkdownEscapes(std::string_view text);
 
 // The text inside one element of markup: XML's or HTML's <tag ...>v</tag>,
-// BBCode's [tag]v[/tag], TeX's \command{v}; nothing when it is in none.
+// BBCode's [tag]v[/tag], TeX's \command{v}, Markdown's link [v](url);
+// nothing when it is in none.
 std::optional<std::string> WithoutElement(std::string_view text);
 
 // The text without a mail's or a chat's quote marks before it ("> ",

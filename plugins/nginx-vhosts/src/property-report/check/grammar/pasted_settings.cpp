@@ -159,6 +159,10 @@ bool isName(char c) {
 // path's), itself after the start or anything that is no name (a command,
 // "export ", "$env:", "?"). Nothing when the key is part of another name.
 std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
+    // A long option's or a custom property's dashes ("--key=v", "--key: v").
+    if (at >= 2 && text.substr(at - 2, 2) == "--" && (at == 2 || !isName(text[at - 3]))) {
+        return at - 2;
+    }
     std::size_t start = at;
     if (at > 0 && std::string_view("_./").find(text[at - 1]) == std::string_view::npos) {
         if (isName(text[at - 1])) {
@@ -230,7 +234,8 @@ std::optional<std::size_t> literalEnd(std::string_view text, std::size_t begin) 
     return std::nullopt;
 }
 
-// A statement's literals, and its text with each literal's place blank.
+// A statement's literals, and its text with each literal's place filled
+// with a byte that is no name, no blank and no mark of its syntax (\1).
 // untilComment: a comment's mark after a blank ("#", "//", "-- ") ends it.
 struct Statement {
     std::vector<Literal> literals;
@@ -249,7 +254,7 @@ Statement statementOf(std::string_view text, bool untilComment) {
         if ((c == '"' || c == '\'' || c == '`') && (i == 0 || !isName(text[i - 1]))) {
             if (const std::optional<std::size_t> end = literalEnd(text, i)) {
                 statement.literals.push_back({text.substr(i, *end - i), i, *end});
-                statement.plain.append(*end - i, ' ');
+                statement.plain.append(*end - i, '\1');
                 i = *end - 1;
                 continue;
             }
@@ -381,7 +386,7 @@ bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
     });
 }
 
-std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vector<std::string>& keys) {
+std::vector<std::string> StatementLiterals(std::string_view text, const std::vector<std::string>& keys) {
     const auto [literals, plain, whole] = statementOf(text, true);
     std::vector<std::string> readings;
     // A statement with a quote of no literal (cut inside one by a
@@ -403,6 +408,16 @@ std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vec
         }
     }
     if (!after) {
+        // Words that name no key: a sentence, whose quoted words are each
+        // what it may mean ("set it to "60s" and reload").
+        // No sentence assigns, nor is it markup.
+        if (plain.find_first_of(" \t") != std::string::npos && plain.find_first_of("=<>{}[]|") == std::string::npos) {
+            for (const Literal& literal : literals) {
+                for (std::string& reading : Unquoted(literal.quoted)) {
+                    addOnce(readings, std::move(reading));
+                }
+            }
+        }
         return readings;
     }
     for (const Literal& literal : literals) {

@@ -38,8 +38,9 @@ bool SetsNothing(std::string_view text, const std::vector<std::string>& keys);
 // default('v')", a struct's tag before the value. Each literal that does
 // not name a key is one, read by its quoting; where there is none, the one
 // word after the key that is no mark of the syntax. What follows a
-// comment's mark is no part of it. None when no key is named.
-std::vector<std::string> LiteralsBesideKey(std::string_view text, const std::vector<std::string>& keys);
+// comment's mark is no part of it. In words that name no key (a
+// sentence), each quoted one.
+std::vector<std::string> StatementLiterals(std::string_view text, const std::vector<std::string>& keys);
 
 // A value quoted whole, read by each syntax that writes such quotes: JSON
 // and YAML's double quotes with their escapes, YAML's single quotes (''
