@@ -67,6 +67,17 @@ std::string jsonEscaped(std::string_view text) {
     return out;
 }
 
+std::string shellEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\' || c == '$' || c == '`') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 // One wrapping, put around text; nothing where it does not fit.
 std::string wrapped(std::string_view text, std::size_t how, const Good& good, Choices& choices, bool header) {
     const std::vector<std::string> keys = check::KeySpellings(good.property, good.directive);
@@ -122,6 +133,12 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 19: return "--" + key + ": " + value + ";";
         case 20:
             return value.find_first_of("[]") == std::string::npos ? "[" + value + "](https://example.com/d)" : value;
+        case 22: return value.find('|') == std::string::npos ? "\\verb|" + value + "|" : value;
+        case 23: return value.find('`') == std::string::npos ? "```" + value + "```" : value;
+        case 24: return value.find('"') == std::string::npos ? "=\"" + value + "\"" : value;
+        case 25:
+            // As a shell's double quotes hold it: its own quotes escaped.
+            return "-H \"X-" + keys[std::min<std::size_t>(4, keys.size() - 1)] + ": " + shellEscaped(value) + "\"";
         case 21: return value.find('"') == std::string::npos ? "set it to \"" + value + "\" and reload" : value;
         default: return value;
     }
@@ -153,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(22), good, choices, header);
+        text = wrapped(text, choices.next(26), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

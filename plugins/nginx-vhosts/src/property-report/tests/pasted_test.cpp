@@ -95,6 +95,7 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"code", code, "``10m``", "10m"},
         {"code", code, "```nginx\nclient_max_body_size 10m;\n```", "client_max_body_size 10m;"},
         {"code", code, "```\n10m\n```", "10m"},
+        {"code", code, "```10m```", "10m"},
         {"code", code, "`10m", std::nullopt},
         {"code", code, "10m", std::nullopt},
         // Markdown's escapes, as a chat's source keeps them.
@@ -108,6 +109,9 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"element", check::WithoutElement, "<a>60s</b>", std::nullopt},
         {"element", check::WithoutElement, "[60s](https://example.com/docs)", "60s"},
         {"element", check::WithoutElement, "[60s][1]", "60s"},
+        {"element", check::WithoutElement, "\\verb|60s|", "60s"},
+        {"element", check::WithoutElement, "\\verb!60s!", "60s"},
+        {"element", check::WithoutElement, "\\verb|60s!", std::nullopt},
         {"element", check::WithoutElement, "[60s](see the docs)", std::nullopt},
         {"brackets", check::WithoutBrackets, "\u300c60s\u300d", "60s"},
         {"brackets", check::WithoutBrackets, "\u301060s\u3011", "60s"},
@@ -130,6 +134,8 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"sentence", sentence, "60s.", "60s"},
         {"sentence", sentence, "60s,", "60s"},
         {"sentence", sentence, "60s", std::nullopt},
+        {"sentence", sentence, "60s...", "60s"},
+        {"sentence", sentence, "::", std::nullopt},
         {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "3: proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "$ export NGINX_PROXY_READ_TIMEOUT=60s", "export NGINX_PROXY_READ_TIMEOUT=60s"},
@@ -167,6 +173,8 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "--proxy-read-timeout=60s", "60s"},
         {"key", key, "--proxy-read-timeout: 60s;", "60s;"},
         {"key", key, "x--proxy-read-timeout=60s", std::nullopt},
+        {"key", key, "X-Proxy-Read-Timeout: 60s", "60s"},
+        {"key", key, "x-proxy-read-timeout: 60s", std::nullopt},
         // Times: ISO 8601, Go, words, decimals that are whole in a smaller
         // unit; nginx's month is no minute.
         {"time", time, "PT60S", "60s"},
@@ -215,6 +223,8 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
         {"'60s'", {"60s"}},
         {"\"a\\\"b\"", {"a\"b"}},
         {"'it''s'", {"it's"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"=\"60s\"", {"60s"}},
         {"\"\\u0041\"", {"A", "\\u0041"}},
         {"\"a\\$b\"", {"a$b"}},
         {"\"60s", {}},
@@ -265,7 +275,8 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
 
 TEST(PastedLayers, KeysInEverySpelling) {
     const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
-                                               "ClientMaxBodySize",    "CLIENT_MAX_BODY_SIZE", "client.max.body.size"};
+                                               "ClientMaxBodySize",    "Client-Max-Body-Size", "CLIENT_MAX_BODY_SIZE",
+                                               "client.max.body.size"};
     EXPECT_EQ(check::KeySpellings("client-max-body-size", "client_max_body_size"), expected);
 }
 
@@ -318,8 +329,15 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "\\`60s\\`", "60s"},
         {"proxy-read-timeout", "ProxyReadTimeout \"60s\"", "60s"},
         {"proxy-read-timeout", "=60s=", "60s"},
+        // What nginx reads inside quotes is judged too: no formula's mark kept.
+        {"x-forwarded-for-value", "'=\"$remote_addr\"';", std::nullopt},
+        {"bind-address-ipv6", "[::]", "::"},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
+        {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},
+        {"proxy-read-timeout", "=\"60s\"", "60s"},
+        {"proxy-read-timeout", "\\verb|60s|", "60s"},
+        {"proxy-read-timeout", "```60s```", "60s"},
         {"proxy-read-timeout", "set it to \"60s\" and reload", "60s"},
         {"proxy-read-timeout", "set it to \"60s\" or \"90s\"", std::nullopt},
         {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", std::nullopt},

@@ -12,6 +12,7 @@
 #include "check/grammar/pasted_terminal.h"
 #include "check/grammar/pasted_text.h"
 #include "check/grammar/pasted_units.h"
+#include "check/grammar/tokens.h"
 
 namespace check {
 namespace {
@@ -211,8 +212,27 @@ bool StillDressed(std::string_view text) {
     const auto oneQuote = [text](char quote) {
         return text.size() > 1 && (text.front() == quote) != (text.back() == quote);
     };
+    // A quote left over where a comment's mark cut a literal ("=\"v"): an
+    // odd count, apostrophes inside words aside.
+    const auto oddQuotes = [text](char quote) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == quote && !(i > 0 && i + 1 < text.size() && isLetter(text[i - 1]) && isLetter(text[i + 1]))) {
+                ++count;
+            }
+        }
+        return count % 2 == 1;
+    };
+    // What nginx reads inside quotes is judged as it reads it: '="v"'.
+    const Arguments arguments = ReadArguments(text);
+    for (std::size_t i = 0; i < arguments.words.size(); ++i) {
+        if (arguments.quoted[i] && arguments.words[i] != text && StillDressed(arguments.words[i])) {
+            return true;
+        }
+    }
     return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
-           text.starts_with('`') || text.ends_with('`') || oneQuote('"') || oneQuote('\'');
+           text.starts_with('`') || text.ends_with('`') || WithoutElement(text) || WithoutSentenceEnd(text) ||
+           oneQuote('"') || oneQuote('\'') || oddQuotes('"') || oddQuotes('\'');
 }
 
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
@@ -301,7 +321,13 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
     }
     std::vector<std::string> leaves;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        if (!peels[i] && !SetsNothing(readings[i], keys)) {
+        // Marks alone ("=", ":") are what is left of a syntax, no value;
+        // but for an address, where "::" is one.
+        const bool marksAlone = std::none_of(readings[i].begin(), readings[i].end(), [kind](char c) {
+            return isLetter(c) || isDigit(c) || c == '$' || c == '/' || (static_cast<unsigned char>(c) & 0x80U) != 0 ||
+                   (c == ':' && kind == PlaceKind::listenIPv6);
+        });
+        if (!peels[i] && !SetsNothing(readings[i], keys) && !marksAlone) {
             leaves.push_back(readings[i]);
         }
     }

@@ -22,9 +22,11 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
 
 // Whether a layer would still peel something off the text: characters of
 // a word processor or a terminal, bytes of a code page, a blank of any
-// width at an end, a code span's tick at an end, one quote of a pair at
-// one end. Such a text is no value
-// meant, whichever rule offers it as a fix.
+// width at an end, a code span's tick at an end, an element of markup
+// around it, a sentence's mark after it, one quote of a pair at one end,
+// an odd count of quotes; or a word that nginx reads inside quotes is so.
+// Such a text is no value meant,
+// whichever rule offers it as a fix.
 bool StillDressed(std::string_view text);
 
 }  // namespace check

@@ -120,7 +120,7 @@ std::optional<std::string> WithoutPercentEncoding(std::string_view text) {
 }
 
 std::optional<std::string> WithoutCode(std::string_view text) {
-    if (text.starts_with("```")) {
+    if (text.starts_with("```") && text.find('\n') != std::string_view::npos) {
         // A fence: its first line names the language; the last closes it.
         const std::size_t firstEnd = text.find('\n');
         const std::size_t close = text.rfind("```");
@@ -133,10 +133,15 @@ std::optional<std::string> WithoutCode(std::string_view text) {
         }
         return std::string(inside);
     }
-    for (const std::string_view tick : {std::string_view("``"), std::string_view("`")}) {
+    // A span: a run of ticks of one length at both ends, also three on one
+    // line as chats write them ("```v```").
+    for (const std::string_view tick : {std::string_view("```"), std::string_view("``"), std::string_view("`")}) {
         if (text.size() > 2 * tick.size() && text.starts_with(tick) && text.ends_with(tick)) {
             std::string_view inside = text.substr(tick.size(), text.size() - 2 * tick.size());
             if (inside.find('`') != std::string_view::npos && tick.size() == 1) {
+                continue;
+            }
+            if (tick.size() == 3 && inside.find('\n') != std::string_view::npos) {
                 continue;
             }
             return std::string(inside);
@@ -194,6 +199,11 @@ std::optional<std::string> WithoutElement(std::string_view text) {
             return std::string(text.substr(1, textEnd - 1));
         }
     }
+    // TeX's \verb, with the delimiter it chose: \verb|v|, \verb!v!.
+    if (text.starts_with("\\verb") && text.size() > 7 && text[5] == text.back() && text[5] != ' ' &&
+        text.substr(6, text.size() - 7).find(text[5]) == std::string_view::npos) {
+        return std::string(text.substr(6, text.size() - 7));
+    }
     if (text.size() > 3 && text.front() == '\\' && text.back() == '}') {
         std::size_t name = 1;
         while (name < text.size() &&
@@ -239,7 +249,12 @@ std::optional<std::string> WithoutEmphasis(std::string_view text) {
 }
 
 std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
-    if (text.size() < 2 || std::string_view(".,!?:").find(text.back()) == std::string_view::npos) {
+    if (text.size() > 3 && text.ends_with("...")) {
+        return std::string(text.substr(0, text.size() - 3));
+    }
+    // After a word, not after another mark: "::" is an address.
+    if (text.size() < 2 || std::string_view(".,!?:").find(text.back()) == std::string_view::npos ||
+        std::string_view(".,!?:").find(text[text.size() - 2]) != std::string_view::npos) {
         return std::nullopt;
     }
     return std::string(text.substr(0, text.size() - 1));

@@ -17,8 +17,8 @@ std::optional<std::string> WithoutCharacterReferences(std::string_view text);
 // Percent-encoding decoded, when every "%" starts one; nothing otherwise.
 std::optional<std::string> WithoutPercentEncoding(std::string_view text);
 
-// The text inside a code span (`v`, ``v``) or a fence (```lang, lines,
-// ```); nothing when it is in neither.
+// The text inside a code span (`v`, ``v``, ```v```) or a fence (```lang,
+// lines, ```); nothing when it is in neither.
 std::optional<std::string> WithoutCode(std::string_view text);
 
 // The text as Markdown's source writes it with its escapes read: a
@@ -27,7 +27,8 @@ std::optional<std::string> WithoutCode(std::string_view text);
 std::optional<std::string> WithoutMarkdownEscapes(std::string_view text);
 
 // The text inside one element of markup: XML's or HTML's <tag ...>v</tag>,
-// BBCode's [tag]v[/tag], TeX's \command{v}, Markdown's link [v](url);
+// BBCode's [tag]v[/tag], TeX's \command{v} and \verb|v|, Markdown's link
+// [v](url);
 // nothing when it is in none.
 std::optional<std::string> WithoutElement(std::string_view text);
 
@@ -41,7 +42,8 @@ std::optional<std::string> WithoutQuoteMarks(std::string_view text);
 std::optional<std::string> WithoutEmphasis(std::string_view text);
 
 // The text without the mark that ended its sentence (".", ",", "!", "?",
-// ":"); nothing when it ends in none.
+// ":" after a word, not after another mark, or "..."); nothing when it
+// ends in none.
 std::optional<std::string> WithoutSentenceEnd(std::string_view text);
 
 // The text without a listing's line number ("12 ", "12: ", "12. ") or a

@@ -94,12 +94,12 @@ std::optional<std::string> shellDouble(std::string_view inner) {
     return out;
 }
 
-// YAML's single quotes: '' is one '.
-std::optional<std::string> yamlSingle(std::string_view inner) {
+// Quotes that are doubled inside: YAML's '' for ', CSV's "" for ".
+std::optional<std::string> doubledQuotes(std::string_view inner, char quote = '\'') {
     std::string out;
     for (std::size_t i = 0; i < inner.size(); ++i) {
-        if (inner[i] == '\'') {
-            if (i + 1 >= inner.size() || inner[i + 1] != '\'') {
+        if (inner[i] == quote) {
+            if (i + 1 >= inner.size() || inner[i + 1] != quote) {
                 return std::nullopt;
             }
             ++i;
@@ -140,7 +140,15 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
         if (!pascal.empty() && pascal.front() >= 'a' && pascal.front() <= 'z') {
             pascal.front() = static_cast<char>(pascal.front() - 'a' + 'A');
         }
-        for (std::string* spelling : {&kebab, &snake, &camel, &pascal, &upper, &dotted}) {
+        // Train-Case, as HTTP's headers are named.
+        std::string train = pascal.empty() ? std::string() : std::string(1, pascal.front());
+        for (std::size_t i = 1; i < pascal.size(); ++i) {
+            if (pascal[i] >= 'A' && pascal[i] <= 'Z') {
+                train.push_back('-');
+            }
+            train.push_back(pascal[i]);
+        }
+        for (std::string* spelling : {&kebab, &snake, &camel, &pascal, &train, &upper, &dotted}) {
             addOnce(all, std::move(*spelling));
         }
     }
@@ -164,7 +172,9 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
         return at - 2;
     }
     std::size_t start = at;
-    if (at > 0 && std::string_view("_./").find(text[at - 1]) == std::string_view::npos) {
+    // A capital starts a word of its own after a prefix's "-": "X-Key".
+    const bool capital = at < text.size() && text[at] >= 'A' && text[at] <= 'Z';
+    if (at > 0 && std::string_view(capital ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {
         if (isName(text[at - 1])) {
             return std::nullopt;
         }
@@ -350,7 +360,8 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 rest = trimmed(rest.substr(0, rest.size() - 1));
             }
             // Each place a key stands may start the line: "A ?= =key = v=".
-            if (!rest.empty()) {
+            // Marks alone after the key set nothing ("key: =").
+            if (rest.find_first_not_of("=:?!+<>|,-") != std::string_view::npos) {
                 readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(rest));
                 ++settings;
             }
@@ -374,16 +385,22 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
 }
 
 bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
-    text = trimmed(text);
-    const std::string_view* assignment = std::find_if(std::begin(assignments), std::end(assignments),
-                                                      [text](std::string_view mark) { return text.ends_with(mark); });
-    if (assignment == std::end(assignments)) {
-        return false;
+    // The marks after the key, as many as there are: "key: =".
+    std::string_view line = trimmed(text);
+    bool marked = false;
+    for (;;) {
+        const std::string_view* assignment =
+            std::find_if(std::begin(assignments), std::end(assignments),
+                         [line](std::string_view mark) { return line.ends_with(mark); });
+        if (assignment == std::end(assignments)) {
+            break;
+        }
+        line = trimmed(line.substr(0, line.size() - assignment->size()));
+        marked = true;
     }
-    const std::string_view line = trimmed(text.substr(0, text.size() - assignment->size()));
-    return std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
-        return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
-    });
+    return marked && std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
+               return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
+           });
 }
 
 std::vector<std::string> StatementLiterals(std::string_view text, const std::vector<std::string>& keys) {
@@ -470,18 +487,25 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
 
 std::vector<std::string> Unquoted(std::string_view text) {
     std::vector<std::string> readings;
+    // A spreadsheet's formula of one text: ="v".
+    if (text.starts_with("=\"")) {
+        text.remove_prefix(1);
+    }
     if (text.size() < 2 || text.front() != text.back()) {
         return readings;
     }
     const std::string_view inner = text.substr(1, text.size() - 2);
     if (text.front() == '"') {
-        for (const std::optional<std::string>& reading : {jsonString(inner), shellDouble(inner)}) {
+        // JSON's and YAML's, the shell's, CSV's and spreadsheets' ("" for ").
+        for (const std::optional<std::string>& reading :
+             {jsonString(inner), shellDouble(inner),
+              inner.find("\"\"") != std::string_view::npos ? doubledQuotes(inner, '"') : std::nullopt}) {
             if (reading) {
                 addOnce(readings, *reading);
             }
         }
     } else if (text.front() == '\'') {
-        if (const std::optional<std::string> yaml = yamlSingle(inner)) {
+        if (const std::optional<std::string> yaml = doubledQuotes(inner)) {
             addOnce(readings, *yaml);
         }
         // The shell's single quotes hold every byte but "'".

@@ -44,8 +44,8 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
 
 // A value quoted whole, read by each syntax that writes such quotes: JSON
 // and YAML's double quotes with their escapes, YAML's single quotes (''
-// for '), the shell's quotes; each reading once, none when it is not
-// quoted whole.
+// for '), the shell's quotes, CSV's ("" for "), a spreadsheet's formula
+// of one text (="v"); each reading once, none when it is not quoted whole.
 std::vector<std::string> Unquoted(std::string_view text);
 
 }  // namespace check
