@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6]
 """
 import collections
 import os
@@ -162,6 +162,27 @@ HELD_OUT_5 = {
 }
 
 
+# Written after the fifth set was measured and the readings for its misses
+# were built; measured once (--held-out-6), the figure of the closing note.
+HELD_OUT_6 = {
+    "Puppet Hiera": lambda p, d, v: "nginx::%s: '%s'" % (snake(p), v),
+    "Chef attribute": lambda p, d, v: "default['nginx']['%s'] = '%s'" % (snake(p), v),
+    "Salt inline map": lambda p, d, v: "nginx: {%s: %s}" % (snake(p), v),
+    "CloudFormation parameter": lambda p, d, v: "%s:\n  Default: \"%s\"" % (pascal(p), v),
+    "Markdown table with code": lambda p, d, v: "| %s | `%s` |" % (p, v),
+    "HTML definition": lambda p, d, v: "<dd>%s</dd>" % v,
+    "remark in parentheses": lambda p, d, v: "%s (the default)" % v,
+    "fullwidth colon": lambda p, d, v: "%s\uff1a%s" % (p, v),
+    "words of a docs table": lambda p, d, v: "%s: %s" % (" ".join(p.split("-")).capitalize(), v),
+    "bullet": lambda p, d, v: "\u2022 %s" % v,
+    "emoji before": lambda p, d, v: "\u23f1\ufe0f %s" % v,
+    "Groovy map": lambda p, d, v: "[%s: '%s']" % (camel(p), v),
+    "Kotlin named argument": lambda p, d, v: "%s = \"%s\"," % (camel(p), v),
+    "PowerShell parameter": lambda p, d, v: "-%s '%s'" % (pascal(p), v),
+    "INI with ; comment": lambda p, d, v: "%s=\"%s\" ; default" % (snake(p), v),
+}
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -188,7 +209,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
