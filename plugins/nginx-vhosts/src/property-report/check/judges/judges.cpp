@@ -265,7 +265,10 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     // What the readings agree on is the value meant for every error whose
     // fix says otherwise; where they differ, no fix is certain.
     for (Finding& finding : findings) {
-        if (finding.fix && StillDressed(*finding.fix)) {
+        // A fix that the layers still read as wrapping another value
+        // ("=v=" after a ";" is cut) is none.
+        if (finding.fix && (StillDressed(*finding.fix) ||
+                            !PastedMeant(property, DirectiveOf(property.placement), *finding.fix).empty())) {
             finding.fix.reset();
         }
         if (&finding == &*unfixed || !finding.fix || !isError(finding) || passing.empty()) {
