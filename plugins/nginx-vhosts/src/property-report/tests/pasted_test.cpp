@@ -332,6 +332,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         // What nginx reads inside quotes is judged too: no formula's mark kept.
         {"x-forwarded-for-value", "'=\"$remote_addr\"';", std::nullopt},
         {"bind-address-ipv6", "[::]", "::"},
+        // Another rule's fix that a layer still unwraps is none: the ";"
+        // off leaves Org's marks around a formula.
+        {"x-forwarded-for-value", "==\"$remote_addr\"=;", std::nullopt},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
         {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},

@@ -235,12 +235,18 @@ bool StillDressed(std::string_view text) {
            oneQuote('"') || oneQuote('\'') || oddQuotes('"') || oddQuotes('\'');
 }
 
-std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
-                                     std::string_view value) {
-    const PlaceKind kind = property.placement.kind;
+namespace {
+
+// The readings of a value, and for each whether a layer peels it.
+struct Readings {
+    std::vector<std::string> texts;
+    std::vector<bool> peels;
+};
+
+// valueOnly: the value's own layers alone, not the readings' after them.
+Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::string_view value, bool valueOnly) {
     // A header's value keeps its quotes: they are the header's to nginx.
     const bool header = kind == PlaceKind::header || kind == PlaceKind::optionalHeader;
-    const std::vector<std::string> keys = KeySpellings(property.name, directive);
     // Each wrapping is taken off in turn, in every order, until no layer
     // finds one: the readings of the value, the fewest peeled first.
     // A reading that some layer still peels is no value meant: only those
@@ -263,7 +269,7 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             peeled(*reading);
         }
     };
-    for (current = 0; current < readings.size(); ++current) {
+    for (current = 0; current < (valueOnly ? 1 : readings.size()); ++current) {
         const std::string text = readings[current];
         peeledIf(WithoutTerminal(text));
         peeledIf(FromWindows1252(text));
@@ -319,6 +325,20 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             }
         }
     }
+    return {std::move(readings), std::move(peels)};
+}
+
+}  // namespace
+
+bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive, std::string_view text) {
+    return readingsOf(property.placement.kind, KeySpellings(property.name, directive), text, true).peels.front();
+}
+
+std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
+                                     std::string_view value) {
+    const PlaceKind kind = property.placement.kind;
+    const std::vector<std::string> keys = KeySpellings(property.name, directive);
+    const auto [readings, peels] = readingsOf(kind, keys, value, false);
     std::vector<std::string> leaves;
     for (std::size_t i = 0; i < readings.size(); ++i) {
         // Marks alone ("=", ":") are what is left of a syntax, no value;

@@ -20,6 +20,10 @@ namespace check {
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value);
 
+// Whether some layer takes a wrapping off the text, as the property's
+// value: such a text is no fix, whichever rule offers it.
+bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive, std::string_view text);
+
 // Whether a layer would still peel something off the text: characters of
 // a word processor or a terminal, bytes of a code page, a blank of any
 // width at an end, a code span's tick at an end, an element of markup

@@ -252,9 +252,9 @@ std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
     if (text.size() > 3 && text.ends_with("...")) {
         return std::string(text.substr(0, text.size() - 3));
     }
-    // After a word, not after another mark: "::" is an address.
+    // "::" is an address.
     if (text.size() < 2 || std::string_view(".,!?:").find(text.back()) == std::string_view::npos ||
-        std::string_view(".,!?:").find(text[text.size() - 2]) != std::string_view::npos) {
+        text.ends_with("::")) {
         return std::nullopt;
     }
     return std::string(text.substr(0, text.size() - 1));

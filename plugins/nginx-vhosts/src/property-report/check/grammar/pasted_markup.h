@@ -42,8 +42,7 @@ std::optional<std::string> WithoutQuoteMarks(std::string_view text);
 std::optional<std::string> WithoutEmphasis(std::string_view text);
 
 // The text without the mark that ended its sentence (".", ",", "!", "?",
-// ":" after a word, not after another mark, or "..."); nothing when it
-// ends in none.
+// ":" but in "::", or "..."); nothing when it ends in none.
 std::optional<std::string> WithoutSentenceEnd(std::string_view text);
 
 // The text without a listing's line number ("12 ", "12: ", "12. ") or a

@@ -267,8 +267,8 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     for (Finding& finding : findings) {
         // A fix that the layers still read as wrapping another value
         // ("=v=" after a ";" is cut) is none.
-        if (finding.fix && (StillDressed(*finding.fix) ||
-                            !PastedMeant(property, DirectiveOf(property.placement), *finding.fix).empty())) {
+        if (finding.fix &&
+            (StillDressed(*finding.fix) || Wrapped(property, DirectiveOf(property.placement), *finding.fix))) {
             finding.fix.reset();
         }
         if (&finding == &*unfixed || !finding.fix || !isError(finding) || passing.empty()) {
