@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # its grammar, its judges; the report's own pieces (the files directly in
 # SOURCE); the check's formats; its run; the report's formats (report/);
 # the command (main.cpp, tools/).
-set(layers rules grammar judges base formats run report command)
+set(layers rules grammar judges base formats confirm run report command)
 
 # The layer of a file, by its path relative to SOURCE.
 function(layer_of relative result)

@@ -54,7 +54,7 @@ expect "a property after the app" "x-forwarded-ssl" property-inspector --app web
 complete_with=_property_report
 expect "report: every property name" "$all_names" property-report ""
 expect "report: the options" \
-  "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" \
+  "-- --all-apps --app --check --color --confirm --confirm-limit --explain --format --help --ignore --output --severity --version --with --without" \
   property-report --
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
   property-report --check --with hsts-

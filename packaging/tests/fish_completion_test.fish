@@ -51,7 +51,7 @@ expect "apps, not --global" "a b api linked web" "property-inspector --app "
 expect "apps that begin with a dot" ".hidden" "property-inspector --app ."
 expect "after --app=" "--app=api" "property-inspector --app=ap"
 expect "report: the options" \
-    "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" \
+    "-- --all-apps --app --check --color --confirm --confirm-limit --explain --format --help --ignore --output --severity --version --with --without" \
     "property-report --"
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
     "property-report --check --with hsts-"

@@ -71,7 +71,7 @@ expect "apps, not --global" ".hidden a b api linked web" property-inspector --ap
 expect "an app prefix" "web" property-inspector --computed --app w
 expect "after --app=" "api" property-inspector --app=ap
 expect "report: the options" \
-    "-- --all-apps --app --check --color --explain --format --help --ignore --output --severity --version --with --without" property-report -
+    "-- --all-apps --app --check --color --confirm --confirm-limit --explain --format --help --ignore --output --severity --version --with --without" property-report -
 expect "report: a property to give, with its =" "hsts-include-subdomains= hsts-max-age= hsts-preload=" \
     property-report --check --with hsts-
 expect "report: after --with=" "proxy-read-timeout=" property-report --check --with=proxy-r

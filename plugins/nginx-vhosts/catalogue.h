@@ -24,6 +24,8 @@ struct Host {
     // Why the look for OpenResty failed, when it failed for another reason
     // than that it is not there: logRoot is then the one without it.
     std::string_view openRestyUnknown;
+    // OpenResty is installed: the nginx this host runs is it.
+    bool openResty = false;
 };
 
 // The platform-wide default for an app, made from a host probed before.

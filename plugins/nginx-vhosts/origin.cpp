@@ -44,7 +44,7 @@ Origin DecideOrigin(std::optional<std::string_view> appValue, std::optional<std:
 
 Host ProbeHost() {
     const OpenRestyLook openResty = lookForOpenResty(openRestyPath);
-    return Host{logRootFor(openResty.installed), getPageSize(), openResty.failure};
+    return Host{logRootFor(openResty.installed), getPageSize(), openResty.failure, openResty.installed};
 }
 
 std::vector<std::string_view> PropertyNames(Properties properties) {

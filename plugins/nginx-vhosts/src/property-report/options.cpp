@@ -15,6 +15,8 @@ enum class OptionId {
     allApps,
     check,
     color,
+    confirm,
+    confirmLimit,
     explain,
     format,
     help,
@@ -33,11 +35,13 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 13> options{{
+constexpr std::array<Option, 15> options{{
     {OptionId::app, "app", true},
     {OptionId::allApps, "all-apps", false},
     {OptionId::check, "check", false},
     {OptionId::color, "color", true},
+    {OptionId::confirm, "confirm", true},
+    {OptionId::confirmLimit, "confirm-limit", true},
     {OptionId::explain, "explain", true},
     {OptionId::format, "format", true},
     {OptionId::help, "help", false},
@@ -185,6 +189,24 @@ std::string apply(Request& request, Seen& appsSeen, const Option& option, std::s
             }
             request.errorsOnly = value == "error";
             break;
+        case OptionId::confirm:
+            if (value.empty()) {
+                return "option --confirm=NGINX needs a program, not the empty text";
+            }
+            request.confirm = true;
+            request.confirmNginx = std::string(value);
+            break;
+        case OptionId::confirmLimit: {
+            // Whole seconds, 1 to a day.
+            const bool digits = !value.empty() && value.size() <= 5 &&
+                                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const long seconds = digits ? std::stol(std::string(value)) : 0;
+            if (seconds < 1 || seconds > 86400) {
+                return "invalid --confirm-limit " + common::QuoteText(value) + " (whole seconds, 1 to 86400)";
+            }
+            request.confirmLimitSeconds = static_cast<int>(seconds);
+            break;
+        }
         case OptionId::explain:
         case OptionId::help:
         case OptionId::version: break;
@@ -215,6 +237,12 @@ std::string checkCombination(const Request& request) {
     }
     if (!request.check && request.errorsOnly) {
         return "--severity needs --check";
+    }
+    if (!request.check && request.confirm) {
+        return "--confirm needs --check";
+    }
+    if (!request.confirm && request.confirmLimitSeconds != 0) {
+        return "--confirm-limit needs --confirm";
     }
     if (format.oneLevel && (request.allApps || request.apps.size() > 1)) {
         return "--format " + shown + " reports the platform or one app";
@@ -268,6 +296,11 @@ ParseResult parseArguments(int count, const char* const* arguments) {
                                                 std::string_view(arguments[i + 1]) == "always" ||
                                                 std::string_view(arguments[i + 1]) == "never");
             value = when ? std::string_view(arguments[++i]) : std::string_view("always");
+        } else if (option->id == OptionId::confirm) {
+            // --confirm alone runs the nginx of this host; a program is
+            // given with "=" only, as a word after it is a property.
+            request.confirm = true;
+            continue;
         } else if (option->takesValue) {
             if (i + 1 >= count) {
                 return failure("option " + shown + " needs a value");
@@ -369,7 +402,7 @@ std::string helpText() {
            FormatNames(true, "|") +
            "]\n"
            "                       [--color[=WHEN]] [--ignore CODE[:APP]]... [--severity error|warning]\n"
-           "                       [--output FILE]\n"
+           "                       [--output FILE] [--confirm[=NGINX]] [--confirm-limit SECONDS]\n"
            "                       [--with PROPERTY=VALUE]... [--without PROPERTY]... [--] [PROPERTY]...\n"
            "       property-report --explain CODE|list\n"
            "Reports nginx properties of the platform or of apps, and where each value comes from;\n"
@@ -382,6 +415,11 @@ std::string helpText() {
            "  --ignore CODE[:APP]  leave out the rule's problems (of one app; - for the platform);\n"
            "                     repeatable, or a comma list\n"
            "  --severity error   show only errors (the summary still counts every problem)\n"
+           "  --confirm[=NGINX]  then test the values of every level judged with this host's nginx\n"
+           "                     (or NGINX) in a scratch configuration, off the host, and say where it\n"
+           "                     disagrees; a confirmation that cannot be had is an error\n"
+           "  --confirm-limit SECONDS\n"
+           "                     the most the confirmation may take (60 by default)\n"
            "  --with PROPERTY=VALUE\n"
            "                     report or check as though VALUE were stored for PROPERTY at the run's\n"
            "                     level (each app named, else the platform); repeatable, nothing is written\n"

@@ -3,6 +3,7 @@
 // ends the options.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct Request {
     // The rows named, each once, in the order of first mention; all 22 when
     // none is named.
     std::vector<const nginx_vhosts::Property*> properties;
+    // --confirm: the host's nginx judges the values after the check; the
+    // program given with --confirm=NGINX, else the one this host runs.
+    bool confirm = false;
+    std::optional<std::string> confirmNginx;
+    int confirmLimitSeconds = 0;  // --confirm-limit; 0: the default
     // --output: the file that the document replaces whole once it is
     // written; empty for standard output.
     std::string output;

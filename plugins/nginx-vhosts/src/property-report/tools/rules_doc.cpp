@@ -71,7 +71,8 @@ std::string man() {
             case check::ExampleKind::described:
                 out += cat({".br\nExample: ", roff(rule.property), " holding ", roff(rule.bad), ".\n"});
                 break;
-            case check::ExampleKind::store: out += cat({".br\nExample: ", roff(rule.bad), ".\n"}); break;
+            case check::ExampleKind::store:
+            case check::ExampleKind::confirm: out += cat({".br\nExample: ", roff(rule.bad), ".\n"}); break;
             case check::ExampleKind::retired: out += cat({".br\nRetired: ", roff(rule.bad), ".\n"}); break;
         }
     }

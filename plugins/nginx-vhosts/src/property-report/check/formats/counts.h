@@ -28,6 +28,13 @@ struct Counts {
     std::size_t shownWarnings = 0;
     // The --ignore items, as given, that matched no problem of the run.
     std::vector<std::string_view> unusedIgnores;
+    // With --confirm: whether the host's nginx gave its verdict, and which.
+    struct Confirm {
+        bool asked = false;
+        bool confirmed = false;
+        std::string nginx;
+        std::string version;
+    } confirm;
 };
 
 // A change at the platform level in a run that judges apps: for one

@@ -137,6 +137,14 @@ void Close(JsonWriter& writer, const Counts& counts) {
         report::AppendJsonBytes(out, counts.unusedIgnores[i]);
     }
     AppendOutput(out, "], ");
+    // With --confirm: the nginx that judged the values, and whether it could.
+    if (counts.confirm.asked) {
+        AppendOutput(out, "\"confirmed_by\": {\"nginx\": ");
+        report::AppendJsonBytes(out, counts.confirm.nginx);
+        AppendOutput(out, ", \"version\": ");
+        report::AppendJsonBytes(out, counts.confirm.version);
+        AppendOutput(out, counts.confirm.confirmed ? ", \"confirmed\": true}, " : ", \"confirmed\": false}, ");
+    }
     count("checked", counts.checked, true);
     if (counts.change) {
         AppendOutput(out, ",\n\"removed\": [");

@@ -107,6 +107,11 @@ void Close(PrometheusWriter& writer, const Counts& counts) {
           "1 when the nginx property check could judge the whole store, 0 when it could not (no store, or a store, "
           "a level or the list of apps that cannot be read).",
           writer.judged ? "1" : "0");
+    if (counts.confirm.asked) {
+        gauge(out, "property_check_confirmed",
+              "1 when the host's nginx gave its verdict on the values (--confirm), 0 when it could not.",
+              counts.confirm.confirmed ? "1" : "0");
+    }
     gauge(out, "property_check_last_run_timestamp_seconds", "When the nginx property check ran, in Unix seconds.",
           std::to_string(static_cast<long long>(std::time(nullptr))));
 }

@@ -254,7 +254,15 @@ void Reached(SarifWriter& writer, std::span<const Reach> reach) { AppendReach(wr
 
 void Close(SarifWriter& writer, const Counts& counts) {
     AppendOutput(writer.out, "\n],\n\"invocations\": [{\"executionSuccessful\": ");
-    AppendOutput(writer.out, writer.judged ? "true" : "false");
+    AppendOutput(writer.out, writer.judged && (!counts.confirm.asked || counts.confirm.confirmed) ? "true" : "false");
+    // The nginx that confirmed the check, as the invocation's own facts.
+    if (counts.confirm.asked) {
+        AppendOutput(writer.out, ", \"properties\": {\"confirmedBy\": {\"nginx\": ");
+        report::AppendJsonBytes(writer.out, counts.confirm.nginx);
+        AppendOutput(writer.out, ", \"version\": ");
+        report::AppendJsonBytes(writer.out, counts.confirm.version);
+        AppendOutput(writer.out, counts.confirm.confirmed ? ", \"confirmed\": true}}" : ", \"confirmed\": false}}");
+    }
     if (!writer.judged) {
         AppendOutput(writer.out, ", \"toolExecutionNotifications\": [");
         AppendOutput(writer.out, writer.notifications);

@@ -18,6 +18,7 @@ constexpr std::string_view bytes(const char (&literal)[size]) {
 #define CHECK_VALUES(lines) ExampleKind::values, "", lines, "", "", 0
 #define CHECK_LONG(property, head, repeat, what) ExampleKind::described, property, what, "", head, repeat
 #define CHECK_STORE(what) ExampleKind::store, "", what, "", "", 0
+#define CHECK_CONFIRM(what) ExampleKind::confirm, "", what, "", "", 0
 #define CHECK_RETIRED(why) ExampleKind::retired, "", why, "", "", 0
 constexpr std::array rules{
 #define CHECK_RULE(id, code, severity, kind, title, explanation, example) \
@@ -123,7 +124,8 @@ std::string ExplainText(const RuleInfo& rule) {
             text += "Example: " + std::string(rule.property) + " holding " + std::string(rule.bad) + "\n";
             text += "Fix: none is certain; see above.\n";
             break;
-        case ExampleKind::store: text += "Example: " + std::string(rule.bad) + "\n"; break;
+        case ExampleKind::store:
+        case ExampleKind::confirm: text += "Example: " + std::string(rule.bad) + "\n"; break;
         case ExampleKind::retired: text += "Retired: " + std::string(rule.bad) + ".\n"; break;
     }
     return text;

@@ -24,6 +24,7 @@ enum class ExampleKind {
     values,     // several values read together: bad holds "property=value" lines
     described,  // one value of property, too long to write: bad describes it
     store,      // the store itself: bad describes it
+    confirm,    // a run that the host's nginx confirms: bad describes it
     retired,    // no longer reported: bad says why, briefly
 };
 

@@ -54,7 +54,13 @@ Entries OpenEntries(const report::Request& request) {
     return entries;
 }
 
-void Emit(Entries& entries, const Problem& problem, const Members& involved) {
+void Emit(Entries& entries, const Problem& found, const Members& involved) {
+    Problem noted;
+    if (entries.confirmed != nullptr) {
+        noted = found;
+        NoteConfirmed(*entries.confirmed, noted);
+    }
+    const Problem& problem = entries.confirmed != nullptr ? noted : found;
     if (matchIgnores(entries, problem)) {
         ++entries.counts.ignored;
         WriteIgnored(entries.writer, problem);
@@ -119,6 +125,17 @@ void ReleaseWaiting(Entries& entries) {
 }
 
 int CloseEntries(Entries& entries) {
+    if (entries.confirmed != nullptr) {
+        for (const Problem& problem : ConfirmationProblems(*entries.confirmed)) {
+            if (problem.property) {
+                Emit(entries, problem);
+            } else {
+                AboutRun(entries, problem);
+            }
+        }
+        const Confirmation& confirmation = entries.confirmed->confirmation;
+        entries.counts.confirm = {true, confirmation.failed.empty(), confirmation.nginx, confirmation.version};
+    }
     for (std::size_t i = 0; i < entries.request.ignored.size(); ++i) {
         if (!entries.ignoreUsed[i]) {
             entries.counts.unusedIgnores.push_back(entries.request.ignored[i].given);

@@ -9,6 +9,7 @@
 #include "check/formats/counts.h"
 #include "check/formats/writer.h"
 #include "check/run/check.h"
+#include "check/run/confirmed.h"
 #include "options.h"
 
 namespace check {
@@ -32,6 +33,9 @@ struct Entries {
         std::vector<std::string> apps;
     };
     std::vector<Waiting> waiting;
+    // With --confirm: what the host's nginx said, which each problem of a
+    // level it judged tells.
+    Confirmed* confirmed = nullptr;
 };
 
 // The run's entries, the writer's opening written.

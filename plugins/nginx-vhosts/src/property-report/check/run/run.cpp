@@ -9,6 +9,7 @@
 #include "check/judges/relations.h"
 #include "check/run/change.h"
 #include "check/run/check.h"
+#include "check/run/confirmed.h"
 #include "check/run/entries.h"
 #include "check/run/inheritance.h"
 #include "check/run/level_entries.h"
@@ -247,6 +248,12 @@ int RunCheck(const report::Request& request) {
               OpenEntries(request)};
     Entries& entries = walk.entries;
     const bool change = entries.counts.change;
+    // The host's nginx judges first, so that each entry can say what it said.
+    std::optional<Confirmed> confirmed;
+    if (request.confirm) {
+        confirmed = ConfirmLevels(request, listed.apps, host, interfaces);
+        entries.confirmed = &*confirmed;
+    }
     // A change applies to each app named, else to the platform level.
     const bool platformChanged = change && request.apps.empty();
 
