@@ -156,6 +156,31 @@ TEST(ParseArguments, OptionsAndPropertyNames) {
         {{"--app", ".hidden"}, ok, {".hidden"}, false, Format::text, {}, ""},
         {{"--ignore", "ZN201"}, error, {}, false, Format::text, {}, "--ignore needs --check"},
         {{"--severity", "error"}, error, {}, false, Format::text, {}, "--severity needs --check"},
+        {{"--confirm"}, error, {}, false, Format::text, {}, "--confirm needs --check"},
+        {{"--check", "--confirm-limit", "5"}, error, {}, false, Format::text, {}, "--confirm-limit needs --confirm"},
+        {{"--check", "--confirm="},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "option --confirm=NGINX needs a program, not the empty text"},
+        {{"--check", "--confirm", "--confirm-limit", "0"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "invalid --confirm-limit \"0\" (whole seconds, 1 to 86400)"},
+        {{"--check", "--confirm", "--confirm-limit", "1.5"},
+         error,
+         {},
+         false,
+         Format::text,
+         {},
+         "invalid --confirm-limit \"1.5\" (whole seconds, 1 to 86400)"},
+        // The word after --confirm is a property, not a program.
+        {{"--check", "--confirm", "hsts"}, ok, {}, false, Format::text, {"hsts"}, ""},
         {{"--format", "prometheus"}, error, {}, false, Format::text, {}, "--format prometheus needs --check"},
         {{"--format", "gnu"}, error, {}, false, Format::text, {}, "--format gnu needs --check"},
         {{"--check", "--format=prometheus", "--all-apps"}, ok, {}, true, Format::prometheus, {}, ""},
@@ -304,6 +329,28 @@ TEST(ParseArguments, ColorWithAndWithoutWhen) {
     }
     const std::vector<const char*> bad = {"--check", "--color=sometimes"};
     EXPECT_EQ(report::parseArguments(2, bad.data()).message, "invalid --color \"sometimes\" (auto, always or never)");
+}
+
+// --confirm alone is this host's nginx; a program only after "=".
+TEST(ParseArguments, ConfirmWithAndWithoutNginx) {
+    const struct {
+        std::vector<const char*> args;
+        std::optional<std::string> nginx;
+        int limit;
+    } cases[] = {
+        {{"--check", "--confirm"}, std::nullopt, 0},
+        {{"--check", "--confirm=/opt/nginx/sbin/nginx"}, "/opt/nginx/sbin/nginx", 0},
+        {{"--check", "--confirm=openresty", "--confirm-limit", "5"}, "openresty", 5},
+        {{"--check", "--confirm", "--confirm-limit=86400"}, std::nullopt, 86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(show(c.args));
+        const report::ParseResult result = report::parseArguments(static_cast<int>(c.args.size()), c.args.data());
+        ASSERT_EQ(result.status, ParseStatus::ok) << result.message;
+        EXPECT_TRUE(result.request.confirm);
+        EXPECT_EQ(result.request.confirmNginx, c.nginx);
+        EXPECT_EQ(result.request.confirmLimitSeconds, c.limit);
+    }
 }
 
 TEST(ParseArguments, IgnoredRulesAndSeverity) {

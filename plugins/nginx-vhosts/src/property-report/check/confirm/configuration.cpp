@@ -10,13 +10,22 @@ std::size_t indexOf(std::string_view name) {
     return static_cast<std::size_t>(property - nginx_vhosts::Catalogue().data());
 }
 
-// The configuration as it is written, each part with what made it.
+// The configuration as it is written, each part with what made it: a
+// line is the property's whose value is on it.
 struct Writer {
     Rendered rendered;
+    std::optional<Owner> valued;  // of the line being written
     void add(std::string_view text, Owner owner) {
         rendered.text.append(text);
-        const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-        rendered.lines.resize(rendered.lines.size() + lines, owner);
+        for (const char c : text) {
+            if (c == '\n') {
+                rendered.lines.push_back(owner.property ? owner : valued.value_or(owner));
+                valued.reset();
+            }
+        }
+        if (owner.property && !text.ends_with('\n')) {
+            valued = owner;
+        }
     }
 };
 

@@ -154,7 +154,9 @@ std::vector<Problem> ConfirmationProblems(const Confirmed& confirmed) {
             rejected.source = confirmed.sources[i][*verdict.property];
             rejected.message = nginxNamed(confirmation) + " rejects it: " + verdict.says;
         } else {
-            rejected.message = nginxNamed(confirmation) + " rejects the level's server block: " + verdict.says;
+            rejected.message = nginxNamed(confirmation) + " rejects the " +
+                               (confirmed.levels[i].app ? "app's" : "platform level's") +
+                               " server block: " + verdict.says;
         }
         problems.push_back(std::move(rejected));
     }
