@@ -177,6 +177,35 @@ TEST_F(Confirm, EachBuildSaysWhereItDiffers) {
     }
 }
 
+// The formats that the host's own configuration defines, in its http
+// block and the files it includes there, are this nginx's: the check's
+// warning is settled; an nginx without them rejects the same value.
+TEST_F(Confirm, TheHostsOwnFormatsCount) {
+    tree.file("host/nginx.conf",
+              "events {}\nhttp {\n    # the host's own\n    log_format timed '$remote_addr $request_time';\n"
+              "    include " +
+                  tree.path("host/conf.d") + "/*.conf;\n}\n");
+    tree.file("host/conf.d/formats.conf", "log_format  json_lines escape=json\n   \"{\\\"r\\\":\\\"$request\\\"}\";\n");
+    const std::string host =
+        wrapper("nginx-of-this-host",
+                "#!/bin/sh\ncase \" $* \" in *\" -V \"*) printf 'nginx version: nginx/1.22.1\\n"
+                "configure arguments: --prefix=/usr/share/nginx --conf-path=" +
+                    tree.path("host/nginx.conf") + "\\n' >&2; exit 0 ;; esac\nexec /usr/sbin/nginx \"$@\"\n");
+    store("web", "access-log-format", "timed");
+    store("api", "access-log-format", "json_lines");
+    const Outcome settled = check({"--all-apps", "--confirm=" + host});
+    EXPECT_TRUE(settled.exited(0)) << settled.describe();
+    for (const char* app : {"web access-log-format", "api access-log-format"}) {
+        EXPECT_FALSE(lineWith(settled.out, app, "this host's nginx 1.22.1 accepts it [ZN413]").empty())
+            << settled.describe();
+    }
+    const Outcome unsettled = check({"--all-apps", "--confirm=" + std::string(nginxPath)});
+    EXPECT_TRUE(unsettled.exited(1)) << unsettled.describe();
+    EXPECT_FALSE(lineWith(unsettled.out, "api access-log-format", "unknown log format \"json_lines\"").empty())
+        << unsettled.describe();
+    expectNothingLeft();
+}
+
 // Without PATH's nginx, --confirm alone has none to run: an error entry
 // like every failed look, not a usage error.
 TEST_F(Confirm, NoNginxOnPathFailsClosed) {

@@ -139,6 +139,9 @@ Rendered RenderConfiguration(std::span<const LevelValues> levels, std::span<cons
                    "/fastcgi;\n  uwsgi_temp_path " + scratch + "/uwsgi;\n  scgi_temp_path " + scratch +
                    "/scgi;\n  access_log off;\n",
                own);
+    for (const std::string& format : options.logFormats) {
+        writer.add("  " + format + "\n", own);
+    }
     for (const std::size_t at : active) {
         server(writer, levels[at], at, options);
     }

@@ -37,8 +37,9 @@ struct Rendered {
 };
 
 struct RenderOptions {
-    std::string scratch;               // the directory, no "/" at its end
-    std::vector<std::string> modules;  // load_module lines
+    std::string scratch;                  // the directory, no "/" at its end
+    std::vector<std::string> modules;     // load_module lines
+    std::vector<std::string> logFormats;  // the host's log_format statements
     // Listens as written; else on unix sockets in the scratch (no network
     // namespace could be had).
     bool listensAsWritten = true;

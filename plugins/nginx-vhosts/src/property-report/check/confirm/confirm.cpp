@@ -199,7 +199,7 @@ struct Trial {
             verdict.failed = "it did not end within " + std::to_string(request.limit.count() / 1000) + " s";
             return verdict;
         }
-        RenderOptions options{scratch.path, program.modules, isolate, isolate && geteuid() != 0};
+        RenderOptions options{scratch.path, program.modules, program.logFormats, isolate, isolate && geteuid() != 0};
         const Rendered rendered = RenderConfiguration(levels, active, options);
         const std::string configuration = scratch.path + "/nginx.conf";
         if (!writeFile(configuration, rendered.text)) {

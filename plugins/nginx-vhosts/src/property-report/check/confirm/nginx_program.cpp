@@ -65,42 +65,85 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The load_module lines at the top of a configuration, and those of the
-// files that it includes there (Debian's modules-enabled/*.conf).
-void collectModules(const std::string& file, const NginxProgram& program, bool follow,
-                    std::vector<std::string>& modules) {
+// The statements of a configuration file, comments out, each with the
+// depth of braces it stands at and the block it stands in.
+struct Statement {
+    std::string text;   // without its ";"
+    std::string block;  // the name of the block it is in; "" at the top
+};
+
+std::vector<Statement> statementsOf(std::string_view text, const std::string& outer) {
+    std::vector<Statement> statements;
+    std::vector<std::string> blocks{outer};
+    std::string current;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            current.push_back(c);
+            if (c == '\\' && i + 1 < text.size()) {
+                current.push_back(text[++i]);
+            } else if (c == quote) {
+                quote = 0;
+            }
+            continue;
+        }
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') {
+                ++i;
+            }
+            current.push_back(' ');
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            current.push_back(c);
+        } else if (c == ';') {
+            statements.push_back({std::string(trimmed(current)), blocks.back()});
+            current.clear();
+        } else if (c == '{') {
+            const std::string_view head = trimmed(current);
+            blocks.emplace_back(head.substr(0, head.find_first_of(" \t\r\n")));
+            current.clear();
+        } else if (c == '}') {
+            if (blocks.size() > 1) {
+                blocks.pop_back();
+            }
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    return statements;
+}
+
+// The host's configuration as far as the scratch needs it: the load_module
+// lines at its top and the log_format definitions of its http block, also
+// in the files that it includes there (modules-enabled/*.conf, conf.d).
+void readHostConfiguration(const std::string& file, const std::string& block, NginxProgram& program,
+                           std::size_t depth) {
     const common::internal::FileContent content = common::internal::readWholeFile(AT_FDCWD, file.c_str());
-    if (!content.bytes) {
+    if (!content.bytes || depth > 8) {
         return;
     }
     const std::string directory = file.substr(0, file.rfind('/'));
-    int depth = 0;
-    std::string_view text = *content.bytes;
-    while (!text.empty()) {
-        std::string_view line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
-        line = trimmed(line.substr(0, line.find('#')));
-        for (const char c : line) {
-            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-        }
-        if (depth != 0 || !line.ends_with(';')) {
+    for (const Statement& statement : statementsOf(*content.bytes, block)) {
+        const std::size_t blank = statement.text.find_first_of(" \t\r\n");
+        if (blank == std::string::npos) {
             continue;
         }
-        const std::string_view statement = trimmed(line.substr(0, line.size() - 1));
-        const std::size_t blank = statement.find_first_of(" \t");
-        if (blank == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view name = statement.substr(0, blank);
-        const std::string_view argument = trimmed(statement.substr(blank));
-        if (name == "load_module") {
-            modules.push_back("load_module " + absolute(argument, program.prefix) + ";");
-        } else if (name == "include" && follow) {
+        const std::string name = statement.text.substr(0, blank);
+        const std::string_view argument = trimmed(std::string_view(statement.text).substr(blank));
+        if (name == "load_module" && statement.block.empty()) {
+            program.modules.push_back("load_module " + absolute(argument, program.prefix) + ";");
+        } else if (name == "log_format" && statement.block == "http") {
+            program.logFormats.push_back(statement.text + ";");
+        } else if (name == "include" && (statement.block.empty() || statement.block == "http")) {
             glob_t found{};
             const std::string pattern = absolute(argument, directory);
             if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
                 for (std::size_t i = 0; i < found.gl_pathc; ++i) {
-                    collectModules(found.gl_pathv[i], program, false, modules);
+                    readHostConfiguration(found.gl_pathv[i], statement.block, program, depth + 1);
                 }
             }
             globfree(&found);
@@ -157,7 +200,7 @@ NginxProgram FindNginx(std::optional<std::string_view> given, const nginx_vhosts
     if (configuration.empty()) {
         configuration = absolute("conf/nginx.conf", program.prefix);
     }
-    collectModules(absolute(configuration, program.prefix), program, true, program.modules);
+    readHostConfiguration(absolute(configuration, program.prefix), "", program, 0);
     return program;
 }
 

@@ -1,6 +1,7 @@
 // The nginx that confirms the check: the one given, else the one this host
 // would run (OpenResty where it is installed, then nginx on PATH); its
-// version and the modules that its own configuration loads.
+// version, the modules that its own configuration loads and the log
+// formats that it defines.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,8 @@ struct NginxProgram {
     // The host's load_module lines, each "load_module PATH;", PATH made
     // absolute against the prefix.
     std::vector<std::string> modules;
+    // The log_format definitions of its http block, each a statement.
+    std::vector<std::string> logFormats;
     std::string failed;  // why it cannot confirm; empty when it can
 };
 

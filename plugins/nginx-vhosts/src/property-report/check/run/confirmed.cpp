@@ -15,9 +15,13 @@ std::size_t indexOf(const nginx_vhosts::Property& property) {
     return static_cast<std::size_t>(&property - nginx_vhosts::Catalogue().data());
 }
 
-// nginx never reads the platform's own switches and paths as they are.
-bool readByNginx(const nginx_vhosts::Property& property) {
-    return property.placement.kind != PlaceKind::boolean && property.placement.kind != PlaceKind::sigilPath;
+// What nginx judges as the store holds it: not the platform's own
+// switches and paths, nor the log paths, which the scratch moves (their
+// directories stay the check's to judge).
+bool judgedByNginx(const nginx_vhosts::Property& property) {
+    const PlaceKind kind = property.placement.kind;
+    return kind != PlaceKind::boolean && kind != PlaceKind::sigilPath && kind != PlaceKind::accessLogPath &&
+           kind != PlaceKind::errorLog;
 }
 
 std::string nginxNamed(const Confirmation& confirmation) {
@@ -95,12 +99,16 @@ void NoteConfirmed(Confirmed& confirmed, Problem& problem) {
         return;
     }
     const nginx_vhosts::Property* property = nginx_vhosts::FindProperty(*problem.property);
-    if (property == nullptr || !readByNginx(*property)) {
+    if (property == nullptr) {
         return;
     }
     const bool error = Info(problem.rule).severity == Severity::error;
     if (error) {
         confirmed.errors.emplace(*level, indexOf(*property));
+    }
+    // A warning about what a value does is none about whether nginx takes it.
+    if (!judgedByNginx(*property) || Info(problem.rule).kind == RuleKind::aboutWhatItDoes) {
+        return;
     }
     if (!confirmed.confirmation.levels[*level].accepted || problem.rule == Rule::nginxRejects) {
         return;
