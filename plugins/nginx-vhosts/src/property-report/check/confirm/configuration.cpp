@@ -32,11 +32,11 @@ struct Writer {
 // A syslog target's server as an address: a name would be resolved, and
 // host names stay the check's to judge.
 std::string withoutNames(const std::string& value) {
-    const std::size_t server = value.find("server=");
-    if (!value.starts_with("syslog:") || server == std::string::npos) {
+    const std::size_t named = value.find("server=");
+    if (!value.starts_with("syslog:") || named == std::string::npos) {
         return value;
     }
-    const std::size_t begin = server + 7;
+    const std::size_t begin = named + 7;
     const std::size_t end = value.find_first_of(", \t", begin);
     const std::string target = value.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     const bool address = target.starts_with('[') || target.starts_with("unix:") ||

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -137,11 +138,9 @@ void isolate(const NginxRun& run, int report) {
     if (run.isolate) {
         isolate(run, report);
     }
-    std::vector<char*> argv;
-    for (const std::string& word : run.argv) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(run.argv.size() + 1, nullptr);
+    std::transform(run.argv.begin(), run.argv.end(), argv.begin(),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     execv(argv[0], argv.data());
     childFails(report, Setup::noExec);
 }
@@ -197,7 +196,7 @@ NginxRan RunNginx(const NginxRun& run) {
     close(output[1]);
     close(report[1]);
     // The child's word before its exec, or the end of the pipe at the exec.
-    char said[1 + sizeof(int)];
+    char said[1 + sizeof(int)] = {};
     const ssize_t heard = common::RetryInterrupted([&] { return read(report[0], said, sizeof said); });
     close(report[0]);
     if (heard == static_cast<ssize_t>(sizeof said)) {

@@ -239,6 +239,7 @@ namespace {
 
 // The readings of a value, and for each whether a layer peels it.
 struct Readings {
+    // cppcheck-suppress unusedStructMember ; read through a structured binding
     std::vector<std::string> texts;
     std::vector<bool> peels;
 };

@@ -1,6 +1,7 @@
 #include "check/grammar/pasted_settings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "check/grammar/utf8.h"
@@ -313,9 +314,9 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     if (inside->quoted.front() == '`') {
                         readings.emplace_back(inside->quoted.substr(1, inside->quoted.size() - 2));
                     }
-                    for (std::string& reading : Unquoted(inside->quoted)) {
-                        readings.push_back(std::move(reading));
-                    }
+                    std::vector<std::string> unquoted = Unquoted(inside->quoted);
+                    readings.insert(readings.end(), std::make_move_iterator(unquoted.begin()),
+                                    std::make_move_iterator(unquoted.end()));
                     break;
                 }
             }

@@ -48,10 +48,9 @@ std::optional<std::size_t> levelOf(const Confirmed& confirmed, const Problem& pr
 Confirmed ConfirmLevels(const report::Request& request, const std::vector<std::string>& apps,
                         const nginx_vhosts::Host& host, const Interfaces& interfaces) {
     Confirmed confirmed;
-    std::vector<const nginx_vhosts::Property*> all;
-    for (const nginx_vhosts::Property& property : nginx_vhosts::Catalogue()) {
-        all.push_back(&property);
-    }
+    std::vector<const nginx_vhosts::Property*> all(nginx_vhosts::catalogueSize);
+    std::transform(nginx_vhosts::Catalogue().begin(), nginx_vhosts::Catalogue().end(), all.begin(),
+                   [](const nginx_vhosts::Property& property) { return &property; });
     const nginx_vhosts::PlatformValues global = nginx_vhosts::StoredGlobalValues(all);
     // A change applies to each app named, else to the platform level.
     const bool atApps = !request.apps.empty();

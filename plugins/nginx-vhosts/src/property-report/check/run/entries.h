@@ -42,7 +42,7 @@ struct Entries {
 Entries OpenEntries(const report::Request& request);
 
 // A problem found (with the change, when there is one).
-void Emit(Entries& entries, const Problem& problem, const Members& involved = {});
+void Emit(Entries& entries, const Problem& found, const Members& involved = {});
 
 // A problem that the change takes away.
 void Removed(Entries& entries, const Problem& problem, const Members& involved = {});
