@@ -103,6 +103,7 @@ TEST_F(Confirm, EachBuildSaysWhereItDiffers) {
     store("api", "x-forwarded-for-value", "$echo_client_request_headers");
     store("web", "proxy-read-timeout", "60s; add_header X-Served-By web");
     store("big", "client-max-body-size", "3m");
+    store("named", "bind-address-ipv4", "example.com");
     const struct {
         const char* name;
         std::string nginx;  // --confirm=NGINX; empty for this host's
@@ -125,6 +126,12 @@ TEST_F(Confirm, EachBuildSaysWhereItDiffers) {
          {{"api x-forwarded-for-value", "rejects it: [emerg] unknown \"echo_client_request_headers\" variable [ZN801]"},
           {"api x-forwarded-for-value", "[ZN501]"}},
          {"web x-forwarded-for-value", "big client-max-body-size app: error"}},
+        {"a listen's host name is not resolved: it stays the check's warning",
+         "",
+         {"--app", "named"},
+         0,
+         {{"named bind-address-ipv4", "depends on this host [ZN303]"}},
+         {"[ZN801]", "accepts it"}},
         {"a check error that nginx takes stays an error, and says so",
          "",
          {"--app", "web"},

@@ -61,6 +61,14 @@ std::string logPlaced(const std::string& value, const std::string& file, Writer&
     return file + (blank == std::string::npos ? std::string() : value.substr(blank));
 }
 
+}  // namespace
+
+bool ListensWithoutName(std::string_view address, bool ipv6) {
+    return address.find_first_not_of(ipv6 ? "0123456789abcdefABCDEF:." : "0123456789.") == std::string_view::npos;
+}
+
+namespace {
+
 void server(Writer& writer, const LevelValues& level, std::size_t at, const RenderOptions& options) {
     const auto owner = [at](std::string_view name) { return Owner{at, indexOf(name)}; };
     const auto value = [&level](std::string_view name) -> const std::string& { return level.values[indexOf(name)]; };
@@ -69,10 +77,12 @@ void server(Writer& writer, const LevelValues& level, std::size_t at, const Rend
     writer.add("  server {\n    server_name level" + tag + ".invalid;\n", block);
     if (options.listensAsWritten) {
         const std::string& ipv4 = value("bind-address-ipv4");
+        const std::string& ipv6 = value("bind-address-ipv6");
         writer.add("    listen ", block);
-        writer.add(ipv4.empty() ? std::string("80") : ipv4 + ":80", owner("bind-address-ipv4"));
+        writer.add(ipv4.empty() ? std::string("80") : (ListensWithoutName(ipv4, false) ? ipv4 : "127.0.0.1") + ":80",
+                   owner("bind-address-ipv4"));
         writer.add(";\n    listen [", block);
-        writer.add(value("bind-address-ipv6"), owner("bind-address-ipv6"));
+        writer.add(ListensWithoutName(ipv6, true) ? ipv6 : "::1", owner("bind-address-ipv6"));
         writer.add("]:80;\n", block);
     } else {
         writer.add("    listen unix:" + options.scratch + "/level" + tag + ".sock;\n", block);

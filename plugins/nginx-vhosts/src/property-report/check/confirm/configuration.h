@@ -48,6 +48,11 @@ struct RenderOptions {
     bool userNamespace = false;
 };
 
+// Whether nginx reads the listen address as written, with no name to
+// resolve: an IPv4 address, or an IPv6 one (inside the brackets), or none.
+// A name goes to the loopback in the scratch: it stays the check's.
+bool ListensWithoutName(std::string_view address, bool ipv6);
+
 Rendered RenderConfiguration(std::span<const LevelValues> levels, std::span<const std::size_t> active,
                              const RenderOptions& options);
 

@@ -105,8 +105,13 @@ void NoteConfirmed(Confirmed& confirmed, Problem& problem) {
     if (error) {
         confirmed.errors.emplace(*level, indexOf(*property));
     }
-    // A warning about what a value does is none about whether nginx takes it.
-    if (!judgedByNginx(*property) || Info(problem.rule).kind == RuleKind::aboutWhatItDoes) {
+    // A warning about what a value does is none about whether nginx takes
+    // it; a listen's host name went to the loopback, unresolved.
+    const PlaceKind kind = property->placement.kind;
+    const std::string& rendered = confirmed.levels[*level].values[indexOf(*property)];
+    if (!judgedByNginx(*property) || Info(problem.rule).kind == RuleKind::aboutWhatItDoes ||
+        ((kind == PlaceKind::listenIPv4 || kind == PlaceKind::listenIPv6) && !rendered.empty() &&
+         !ListensWithoutName(rendered, kind == PlaceKind::listenIPv6))) {
         return;
     }
     if (!confirmed.confirmation.levels[*level].accepted || problem.rule == Rule::nginxRejects) {
