@@ -214,6 +214,9 @@ TEST_F(Schemas, SarifLogsThatTheMultitoolAndTheSchemaTake) {
         {"--check", "--format=sarif", "--all-apps", "--ignore", "ZN701"},
         {"--check", "--format=sarif", "--app", "web", "--with", "proxy-buffering=maybe"},
         {"--check", "--format=sarif", "--app", "docs"},
+        // The nginx that confirmed, and one that could not.
+        {"--check", "--format=sarif", "--app", "web", "--confirm=/usr/sbin/nginx"},
+        {"--check", "--format=sarif", "--app", "web", "--confirm=/nonexistent/nginx"},
     };
     const auto errorsOf = [this](const std::string& document) { return multitoolErrors(tree, document); };
     for (const std::vector<std::string>& args : runs) {
