@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7]
 """
 import collections
 import os
@@ -183,6 +183,27 @@ HELD_OUT_6 = {
 }
 
 
+# Written after the sixth set was measured, before the readings for its
+# misses; measured once after them (--held-out-7).
+HELD_OUT_7 = {
+    "AsciiDoc table row": lambda p, d, v: "| %s | %s" % (p, v),
+    "Markdown bullet with bold key": lambda p, d, v: "- **%s**: %s" % (snake(p), v),
+    "YAML anchor": lambda p, d, v: "%s: &timeout %s" % (p, v),
+    "remark in brackets": lambda p, d, v: "%s [default]" % v,
+    "tfvars list": lambda p, d, v: "%s = [\"%s\"]" % (snake(p), v),
+    "spaced single guillemets": lambda p, d, v: "\u2039 %s \u203a" % v,
+    "Jira table cell": lambda p, d, v: "|%s|" % v,
+    "Title Case key": lambda p, d, v: "%s = %s" % (" ".join(w.capitalize() for w in p.split("-")), v),
+    "Go flag": lambda p, d, v: "-%s=%s" % (p, v),
+    "mail with signature": lambda p, d, v: "%s\n-- \nsent from my phone" % v,
+    "CLI output table": lambda p, d, v: "%s   %s   (default)" % (p, v),
+    "Ruby hash": lambda p, d, v: "%s: '%s'," % (snake(p), v),
+    "HTML kbd": lambda p, d, v: "<kbd>%s</kbd>" % v,
+    "echo command": lambda p, d, v: "echo %s" % v,
+    "numbered list": lambda p, d, v: "1. %s" % v,
+}
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -209,7 +230,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
