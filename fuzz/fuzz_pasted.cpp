@@ -139,6 +139,9 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 25:
             // As a shell's double quotes hold it: its own quotes escaped.
             return "-H \"X-" + keys[std::min<std::size_t>(4, keys.size() - 1)] + ": " + shellEscaped(value) + "\"";
+        case 26: return "\u2022 " + value;
+        case 27: return value + " (the default)";
+        case 28: return "nginx: {" + key + ": " + value + "}";
         case 21: return value.find('"') == std::string::npos ? "set it to \"" + value + "\" and reload" : value;
         default: return value;
     }
@@ -170,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(26), good, choices, header);
+        text = wrapped(text, choices.next(29), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -325,7 +325,9 @@ TEST_F(Confirm, NothingIsLeftOnTheHost) {
     const std::string scratch = tree.path("tmp") + "/";
     while (std::getline(trace, line)) {
         const std::string pid = line.substr(0, line.find(' '));
-        if (line.find("unshare(CLONE_NEWNET") != std::string::npos && line.find("= 0") != std::string::npos) {
+        // CLONE_NEWNET, with CLONE_NEWUSER before it when not root.
+        if (line.find("unshare(") != std::string::npos && line.find("CLONE_NEWNET") != std::string::npos &&
+            line.find("= 0") != std::string::npos) {
             isolated.insert(pid);
         }
         if (line.find("execve(\"/usr/sbin/nginx\"") != std::string::npos && line.find("\"-t\"") != std::string::npos) {

@@ -136,6 +136,16 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"sentence", sentence, "60s", std::nullopt},
         {"sentence", sentence, "60s...", "60s"},
         {"sentence", sentence, "::", std::nullopt},
+        // A list's marks before, a remark after.
+        {"list item", check::WithoutListItemMark, "\u2022 60s", "60s"},
+        {"list item", check::WithoutListItemMark, "- 60s", "60s"},
+        {"list item", check::WithoutListItemMark, "2) 60s", "60s"},
+        {"list item", check::WithoutListItemMark, "-60s", std::nullopt},
+        {"list item", check::WithoutListItemMark, "60 s", std::nullopt},
+        {"remark", check::WithoutRemark, "60s (the default)", "60s"},
+        {"remark", check::WithoutRemark, "60s [default]", "60s"},
+        {"remark", check::WithoutRemark, "(60s)", std::nullopt},
+        {"remark", check::WithoutRemark, "f(x)", std::nullopt},
         {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "3: proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "$ export NGINX_PROXY_READ_TIMEOUT=60s", "export NGINX_PROXY_READ_TIMEOUT=60s"},
@@ -175,6 +185,11 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "x--proxy-read-timeout=60s", std::nullopt},
         {"key", key, "X-Proxy-Read-Timeout: 60s", "60s"},
         {"key", key, "x-proxy-read-timeout: 60s", std::nullopt},
+        // As words, and inside a map that opened before it.
+        {"key", key, "Proxy read timeout: 60s", "60s"},
+        {"key", key, "nginx: {proxy_read_timeout: 60s}", "60s"},
+        {"key", key, "[proxyReadTimeout: '60s'],", "'60s'"},
+        {"key", key, "f(proxy_read_timeout=60s)", "60s"},
         // Times: ISO 8601, Go, words, decimals that are whole in a smaller
         // unit; nginx's month is no minute.
         {"time", time, "PT60S", "60s"},
@@ -276,7 +291,8 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
 TEST(PastedLayers, KeysInEverySpelling) {
     const std::vector<std::string> expected = {"client-max-body-size", "client_max_body_size", "clientMaxBodySize",
                                                "ClientMaxBodySize",    "Client-Max-Body-Size", "CLIENT_MAX_BODY_SIZE",
-                                               "client.max.body.size"};
+                                               "client.max.body.size", "client max body size", "Client max body size",
+                                               "Client Max Body Size"};
     EXPECT_EQ(check::KeySpellings("client-max-body-size", "client_max_body_size"), expected);
 }
 
@@ -329,6 +345,10 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "\\`60s\\`", "60s"},
         {"proxy-read-timeout", "ProxyReadTimeout \"60s\"", "60s"},
         {"proxy-read-timeout", "=60s=", "60s"},
+        {"proxy-read-timeout", "\u2022 60s", "60s"},
+        {"proxy-read-timeout", "60s (the default)", "60s"},
+        {"proxy-read-timeout", "Proxy read timeout: 60s", "60s"},
+        {"proxy-read-timeout", "nginx: {proxy_read_timeout: 60s}", "60s"},
         // What nginx reads inside quotes is judged too: no formula's mark kept.
         {"x-forwarded-for-value", "'=\"$remote_addr\"';", std::nullopt},
         {"bind-address-ipv6", "[::]", "::"},

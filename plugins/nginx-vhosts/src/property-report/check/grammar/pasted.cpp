@@ -308,6 +308,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutEmphasis(text));
         peeledIf(WithoutBrackets(text));
         peeledIf(WithoutQuoteMarks(text));
+        peeledIf(WithoutListItemMark(text));
+        peeledIf(WithoutRemark(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
         // A listing's number or a prompt comes before a line that names the

@@ -260,6 +260,46 @@ std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
     return std::string(text.substr(0, text.size() - 1));
 }
 
+std::optional<std::string> WithoutListItemMark(std::string_view text) {
+    // The marks of lists as word processors, wikis and Markdown write them.
+    for (const std::string_view bullet : {"\u2022", "\u2023", "\u25e6", "\u00b7", "\u2043", "-", "*", "+"}) {
+        if (text.starts_with(bullet) && text.size() > bullet.size() + 1 && isBlank(text[bullet.size()])) {
+            const std::string_view rest = text.substr(text.find_first_not_of(" \t", bullet.size()));
+            return std::string(rest);
+        }
+    }
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 3 && isDigit(text[digits])) {
+        ++digits;
+    }
+    if (digits > 0 && digits + 2 < text.size() && (text[digits] == '.' || text[digits] == ')') &&
+        isBlank(text[digits + 1])) {
+        return std::string(text.substr(text.find_first_not_of(" \t", digits + 1)));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WithoutRemark(std::string_view text) {
+    if (text.empty() || (text.back() != ')' && text.back() != ']')) {
+        return std::nullopt;
+    }
+    const char open = text.back() == ')' ? '(' : '[';
+    const std::size_t at = text.rfind(open);
+    // After a blank, with a word before it; nothing of its kind inside.
+    if (at == std::string_view::npos || at < 2 || !isBlank(text[at - 1]) ||
+        text.substr(at + 1, text.size() - at - 2).find_first_of("()[]") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view before = text.substr(0, at);
+    while (!before.empty() && isBlank(before.back())) {
+        before.remove_suffix(1);
+    }
+    if (before.empty()) {
+        return std::nullopt;
+    }
+    return std::string(before);
+}
+
 std::optional<std::string> WithoutListingMark(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isDigit(text[i])) {

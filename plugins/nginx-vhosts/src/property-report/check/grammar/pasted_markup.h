@@ -45,6 +45,15 @@ std::optional<std::string> WithoutEmphasis(std::string_view text);
 // ":" but in "::", or "..."); nothing when it ends in none.
 std::optional<std::string> WithoutSentenceEnd(std::string_view text);
 
+// The text without a list's mark before it: a bullet ("• ", "- ", "* ",
+// "+ ", "‣ ", "◦ ", "· ") or a number ("1. ", "2) "); nothing when it has
+// none.
+std::optional<std::string> WithoutListItemMark(std::string_view text);
+
+// The text without a remark after it in brackets: "60s (the default)",
+// "60s [default]"; nothing when it has none.
+std::optional<std::string> WithoutRemark(std::string_view text);
+
 // The text without a listing's line number ("12 ", "12: ", "12. ") or a
 // shell's prompt ("$ ", "# ", "> ") before it; nothing when it has none.
 std::optional<std::string> WithoutListingMark(std::string_view text);

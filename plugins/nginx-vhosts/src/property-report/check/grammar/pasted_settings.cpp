@@ -149,7 +149,23 @@ std::vector<std::string> KeySpellings(std::string_view property, std::string_vie
             }
             train.push_back(pascal[i]);
         }
-        for (std::string* spelling : {&kebab, &snake, &camel, &pascal, &train, &upper, &dotted}) {
+        // Words, as a table of a manual writes a setting: "proxy read
+        // timeout", "Proxy read timeout", "Proxy Read Timeout".
+        // The property's alone, as its dotted spelling.
+        std::string words = name != property || kebab.find('-') == std::string::npos ? std::string() : kebab;
+        std::replace(words.begin(), words.end(), '-', ' ');
+        std::string sentence = words;
+        std::string title = words;
+        for (std::size_t i = 0; i < title.size(); ++i) {
+            if ((i == 0 || title[i - 1] == ' ') && title[i] >= 'a' && title[i] <= 'z') {
+                title[i] = static_cast<char>(title[i] - 'a' + 'A');
+                if (i == 0) {
+                    sentence[i] = title[i];
+                }
+            }
+        }
+        for (std::string* spelling :
+             {&kebab, &snake, &camel, &pascal, &train, &upper, &dotted, &words, &sentence, &title}) {
             addOnce(all, std::move(*spelling));
         }
     }
@@ -346,8 +362,8 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     addOnce(readings, std::string(rest));
                 }
                 rest = trimmed(after);
-            } else if (gap.empty()) {
-                continue;  // the key runs on: another name
+            } else if (gap.empty() || key.find(' ') != std::string::npos) {
+                continue;  // the key runs on: another name; words take a mark
             } else {
                 // A blank parts a key and its value only as a directive or
                 // ENV writes them: a word of its own, no path or domain.
@@ -356,9 +372,30 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     continue;
                 }
             }
-            // A member's "," after it, as JSON and YAML's flow write them.
+            // A member's "," after it, as JSON and YAML's flow write them,
+            // and the brackets that close what opened before the key, the
+            // innermost first: "nginx: {key: v}", "[key: 'v']".
             if (rest.ends_with(',')) {
                 rest = trimmed(rest.substr(0, rest.size() - 1));
+            }
+            std::string opened;
+            for (const char c : text.substr(0, *start)) {
+                if (c == '{' || c == '[' || c == '(') {
+                    opened.push_back(c);
+                } else if ((c == '}' || c == ']' || c == ')') && !opened.empty()) {
+                    opened.pop_back();
+                }
+            }
+            while (!opened.empty()) {
+                const char close = opened.back() == '{' ? '}' : opened.back() == '[' ? ']' : ')';
+                opened.pop_back();
+                if (!rest.ends_with(close)) {
+                    break;
+                }
+                rest = trimmed(rest.substr(0, rest.size() - 1));
+                if (rest.ends_with(',')) {
+                    rest = trimmed(rest.substr(0, rest.size() - 1));
+                }
             }
             // Each place a key stands may start the line: "A ?= =key = v=".
             // Marks alone after the key set nothing ("key: =").

@@ -13,8 +13,9 @@
 namespace check {
 
 // The spellings of the property's and the directive's names: as written
-// (kebab or snake), in snake and kebab case, camelCase, PascalCase and
-// UPPER_SNAKE.
+// (kebab or snake), in snake and kebab case, camelCase, PascalCase,
+// Train-Case, UPPER_SNAKE, the property's dotted, and as words (lower case,
+// a sentence's, a title's).
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive);
 
 // The value of a line that sets one of the keys, as written after its
