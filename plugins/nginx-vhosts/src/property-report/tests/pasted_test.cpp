@@ -142,6 +142,10 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"list item", check::WithoutListItemMark, "2) 60s", "60s"},
         {"list item", check::WithoutListItemMark, "-60s", std::nullopt},
         {"list item", check::WithoutListItemMark, "60 s", std::nullopt},
+        // Blanks alone after the mark are no item.
+        {"list item", check::WithoutListItemMark, " +   ", std::nullopt},
+        {"list item", check::WithoutListItemMark, "+   ", std::nullopt},
+        {"list item", check::WithoutListItemMark, "1.  ", std::nullopt},
         {"remark", check::WithoutRemark, "60s (the default)", "60s"},
         {"remark", check::WithoutRemark, "60s [default]", "60s"},
         {"remark", check::WithoutRemark, "(60s)", std::nullopt},
@@ -355,6 +359,11 @@ TEST(Pasted, FixesFromUnderstanding) {
         // Another rule's fix that a layer still unwraps is none: the ";"
         // off leaves Org's marks around a formula.
         {"x-forwarded-for-value", "==\"$remote_addr\"=;", std::nullopt},
+        // The fuzzer's finds: what is left of a link, and "key =v=" that
+        // also reads as the directive key with Org's marks around its value.
+        {"error-log-path", "error log path [ERROR_LOG = /var/log/nginx/error.log](https://example.com/d)",
+         std::nullopt},
+        {"x-forwarded-for-value", "x forwarded for value xForwardedForValue =$remote_addr=", std::nullopt},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
         {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},

@@ -223,6 +223,23 @@ bool StillDressed(std::string_view text) {
         }
         return count % 2 == 1;
     };
+    // A bracket that closes none, or one that opens and never closes: what
+    // is left of markup around the value ("v](url)").
+    std::string opened;
+    for (const char c : text) {
+        if (c == '(' || c == '[' || c == '{') {
+            opened.push_back(c);
+        } else if (c == ')' || c == ']' || c == '}') {
+            const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
+            if (opened.empty() || opened.back() != open) {
+                return true;
+            }
+            opened.pop_back();
+        }
+    }
+    if (!opened.empty()) {
+        return true;
+    }
     // What nginx reads inside quotes is judged as it reads it: '="v"'.
     const Arguments arguments = ReadArguments(text);
     for (std::size_t i = 0; i < arguments.words.size(); ++i) {

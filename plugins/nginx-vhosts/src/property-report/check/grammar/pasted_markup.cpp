@@ -263,18 +263,19 @@ std::optional<std::string> WithoutSentenceEnd(std::string_view text) {
 std::optional<std::string> WithoutListItemMark(std::string_view text) {
     // The marks of lists as word processors, wikis and Markdown write them.
     for (const std::string_view bullet : {"\u2022", "\u2023", "\u25e6", "\u00b7", "\u2043", "-", "*", "+"}) {
-        if (text.starts_with(bullet) && text.size() > bullet.size() + 1 && isBlank(text[bullet.size()])) {
-            const std::string_view rest = text.substr(text.find_first_not_of(" \t", bullet.size()));
-            return std::string(rest);
+        // A mark, blanks, then something: blanks alone are no item.
+        const std::size_t item = text.find_first_not_of(" \t", bullet.size());
+        if (text.starts_with(bullet) && item != std::string_view::npos && item > bullet.size()) {
+            return std::string(text.substr(item));
         }
     }
     std::size_t digits = 0;
     while (digits < text.size() && digits < 3 && isDigit(text[digits])) {
         ++digits;
     }
-    if (digits > 0 && digits + 2 < text.size() && (text[digits] == '.' || text[digits] == ')') &&
-        isBlank(text[digits + 1])) {
-        return std::string(text.substr(text.find_first_not_of(" \t", digits + 1)));
+    const std::size_t item = digits > 0 ? text.find_first_not_of(" \t", digits + 1) : std::string_view::npos;
+    if (item != std::string_view::npos && item > digits + 1 && (text[digits] == '.' || text[digits] == ')')) {
+        return std::string(text.substr(item));
     }
     return std::nullopt;
 }

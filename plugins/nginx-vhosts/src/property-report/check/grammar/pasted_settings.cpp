@@ -358,7 +358,8 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 // "key =v": the mark glued to the value after a blank may be
                 // the value's own (=v= as Org writes it), as a directive reads.
                 const std::string_view after = rest.substr(assignment->size());
-                if (!gap.empty() && !after.empty() && !isBlank(after.front()) && *start == 0) {
+                if (!gap.empty() && !after.empty() && !isBlank(after.front()) &&
+                    (*start == 0 || isBlank(text[*start - 1]))) {
                     addOnce(readings, std::string(rest));
                 }
                 rest = trimmed(after);
