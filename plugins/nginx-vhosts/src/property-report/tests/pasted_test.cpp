@@ -364,6 +364,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"error-log-path", "error log path [ERROR_LOG = /var/log/nginx/error.log](https://example.com/d)",
          std::nullopt},
         {"x-forwarded-for-value", "x forwarded for value xForwardedForValue =$remote_addr=", std::nullopt},
+        // The key read inside a \verb span that opened before it: its closing
+        // "|" is the span's, no value's.
+        {"x-forwarded-for-value", "X forwarded for value \\verb|X Forwarded For Value = $remote_addr|", std::nullopt},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
         {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},

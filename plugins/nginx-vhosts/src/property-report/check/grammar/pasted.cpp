@@ -208,7 +208,7 @@ void add(std::vector<std::string>& meant, std::string_view value, std::string_vi
 }  // namespace
 
 bool StillDressed(std::string_view text) {
-    // One quote of a pair, at one end alone.
+    // One quote of a pair, at one end alone; a table's or \verb's "|" too.
     const auto oneQuote = [text](char quote) {
         return text.size() > 1 && (text.front() == quote) != (text.back() == quote);
     };
@@ -249,7 +249,7 @@ bool StillDressed(std::string_view text) {
     }
     return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
            text.starts_with('`') || text.ends_with('`') || WithoutElement(text) || WithoutSentenceEnd(text) ||
-           oneQuote('"') || oneQuote('\'') || oddQuotes('"') || oddQuotes('\'');
+           oneQuote('"') || oneQuote('\'') || oneQuote('|') || oddQuotes('"') || oddQuotes('\'');
 }
 
 namespace {
