@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8]
 """
 import collections
 import os
@@ -204,6 +204,28 @@ HELD_OUT_7 = {
 }
 
 
+# Written after the seventh set was measured, before the readings for its
+# misses; measured once after them (--held-out-8).
+HELD_OUT_8 = {
+    "spreadsheet text apostrophe": lambda p, d, v: "'%s" % v,
+    "reStructuredText literal": lambda p, d, v: "``%s``" % v,
+    "Textile code": lambda p, d, v: "@%s@" % v,
+    "Confluence monospace": lambda p, d, v: "{{%s}}" % v,
+    "Org verbatim": lambda p, d, v: "~%s~" % v,
+    "MediaWiki bold": lambda p, d, v: "'''%s'''" % v,
+    "JSON array": lambda p, d, v: "[\"%s\"]" % v,
+    "Clojure map": lambda p, d, v: "{:%s \"%s\"}" % (p, v),
+    "Erlang tuple": lambda p, d, v: "{%s, \"%s\"}" % (snake(p), v),
+    "Lisp setq": lambda p, d, v: "(setq %s \"%s\")" % (p, v),
+    "docker run -e": lambda p, d, v: "docker run -e NGINX_%s=%s web" % (upper(p), v),
+    "kubectl annotate": lambda p, d, v: "kubectl annotate ingress web nginx.ingress.kubernetes.io/%s=%s" % (p, v),
+    "diff added line": lambda p, d, v: "+    %s %s;" % (d, v) if d else "+%s: %s" % (p, v),
+    "Jupyter output": lambda p, d, v: "Out[3]: '%s'" % v,
+    "emoji after": lambda p, d, v: "%s \u2705" % v,
+    "man page bold": lambda p, d, v: "".join(c + "\b" + c for c in v),
+}
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -230,7 +252,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
