@@ -2,7 +2,8 @@
 // (a setting's key in some tool's spelling, JSON, an env file's export, a
 // code span, another language's quotation marks, HTML's references, a
 // terminal's colour, a sentence's end, the directive and its ";", spaces
-// and format characters, fullwidth digits, ISO 8601 and spelt-out units):
+// and format characters, fullwidth digits, ISO 8601 and spelt-out units,
+// a Go flag, a wiki's cell, a bold key, a YAML anchor, echo, a signature):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -143,6 +144,12 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 27: return value + " (the default)";
         case 28: return "nginx: {" + key + ": " + value + "}";
         case 21: return value.find('"') == std::string::npos ? "set it to \"" + value + "\" and reload" : value;
+        case 29: return "-" + key + "=" + value;
+        case 30: return value.find('|') == std::string::npos ? "|" + value + "|" : value;
+        case 31: return "- **" + key + "**: " + value;
+        case 32: return key + ": &anchor " + value;
+        case 33: return "echo " + value;
+        case 34: return value + "\n-- \nsent from my phone";
         default: return value;
     }
 }
@@ -173,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(29), good, choices, header);
+        text = wrapped(text, choices.next(35), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -679,7 +679,13 @@ std::vector<Trial> tableTrials() {
          "{{ proxy_read_timeout | default('60s') }}",
          "`json:\"proxy_read_timeout\"` 60s",
          "NGINX_PROXY_READ_TIMEOUT ?= 60s",
-         "\\`60s\\`"});
+         "\\`60s\\`",
+         "-proxy-read-timeout=60s",
+         "|60s|",
+         "- **proxy_read_timeout**: 60s",
+         "proxy-read-timeout: &timeout 60s",
+         "echo 60s",
+         "60s\n-- \nsent from my phone"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
          "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});

@@ -248,8 +248,9 @@ bool StillDressed(std::string_view text) {
         }
     }
     return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
-           text.starts_with('`') || text.ends_with('`') || WithoutElement(text) || WithoutSentenceEnd(text) ||
-           oneQuote('"') || oneQuote('\'') || oneQuote('|') || oddQuotes('"') || oddQuotes('\'');
+           text.starts_with('`') || text.ends_with('`') || text.starts_with("\\verb") || oddQuotes('`') ||
+           WithoutElement(text) || WithoutSentenceEnd(text) || oneQuote('"') || oneQuote('\'') || oneQuote('|') ||
+           oddQuotes('"') || oddQuotes('\'');
 }
 
 namespace {
@@ -327,6 +328,9 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutQuoteMarks(text));
         peeledIf(WithoutListItemMark(text));
         peeledIf(WithoutRemark(text));
+        peeledIf(WithoutNodeProperties(text));
+        peeledIf(WithoutEcho(text));
+        peeledIf(WithoutSignature(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
         // A listing's number or a prompt comes before a line that names the

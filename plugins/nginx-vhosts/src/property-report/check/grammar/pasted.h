@@ -26,7 +26,8 @@ bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive,
 
 // Whether a layer would still peel something off the text: characters of
 // a word processor or a terminal, bytes of a code page, a blank of any
-// width at an end, a code span's tick at an end, an element of markup
+// width at an end, a code span's tick at an end or an odd count of them,
+// TeX's \verb at the start, an element of markup
 // around it, a sentence's mark after it, one quote of a pair (or a "|") at one end,
 // an odd count of quotes, a bracket that closes none or never closes; or a
 // word that nginx reads inside quotes is so.

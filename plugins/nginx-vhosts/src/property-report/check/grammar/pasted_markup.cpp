@@ -19,6 +19,16 @@ constexpr auto entities = std::to_array<Entity>({
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 int hexValue(char c) {
     if (isDigit(c)) {
         return c - '0';
@@ -199,6 +209,16 @@ std::optional<std::string> WithoutElement(std::string_view text) {
             return std::string(text.substr(1, textEnd - 1));
         }
     }
+    // A table's cell as a wiki writes it: |v|, ||v|| for a header's, with
+    // blanks inside or not.
+    for (const std::string_view bar : {std::string_view("||"), std::string_view("|")}) {
+        if (text.size() > 2 * bar.size() && text.starts_with(bar) && text.ends_with(bar)) {
+            const std::string_view cell = trimmedBlanks(text.substr(bar.size(), text.size() - 2 * bar.size()));
+            if (!cell.empty() && cell.find('|') == std::string_view::npos) {
+                return std::string(cell);
+            }
+        }
+    }
     // TeX's \verb, with the delimiter it chose: \verb|v|, \verb!v!.
     if (text.starts_with("\\verb") && text.size() > 7 && text[5] == text.back() && text[5] != ' ' &&
         text.substr(6, text.size() - 7).find(text[5]) == std::string_view::npos) {
@@ -233,7 +253,8 @@ std::optional<std::string> WithoutEmphasis(std::string_view text) {
     // both ends, with no blank inside them: Markdown's *, _ and ~, Org's =,
     // ~ and +, AsciiDoc's +, Textile's @ and ^. The longest run that both
     // ends hold is the markup's; a mark left over is text ("**v*").
-    for (const char mark : std::string_view("*_~=+@^")) {
+    constexpr std::string_view marks = "*_~=+@^";
+    for (const char mark : marks) {
         for (std::size_t run = 3; run > 0; --run) {
             if (text.size() <= 2 * run || text.substr(0, run).find_first_not_of(mark) != std::string_view::npos ||
                 text.substr(text.size() - run).find_first_not_of(mark) != std::string_view::npos) {
@@ -242,6 +263,22 @@ std::optional<std::string> WithoutEmphasis(std::string_view text) {
             const std::string_view inside = text.substr(run, text.size() - 2 * run);
             if (inside.front() != ' ' && inside.back() != ' ') {
                 return std::string(inside);
+            }
+        }
+    }
+    // Else the first word alone, a key's as a list of settings writes it:
+    // "**key**: v", "_key_ v"; a word of no blanks, and its marks' run
+    // before a blank or a ":".
+    for (const char mark : marks) {
+        const std::size_t run = std::min<std::size_t>(text.find_first_not_of(mark), 3);
+        const std::size_t blank = std::min(text.find_first_of(" \t", run), text.size());
+        const std::string close(run, mark);
+        for (std::size_t at = text.find(close, run + 1); run > 0 && at != std::string_view::npos && at < blank;
+             at = text.find(close, at + 1)) {
+            const std::size_t after = at + run;
+            if (after < text.size() && text[after] != mark &&
+                std::string_view(" \t:").find(text[after]) != std::string_view::npos) {
+                return std::string(text.substr(run, at - run)).append(text.substr(after));
             }
         }
     }
@@ -321,6 +358,37 @@ std::optional<std::string> WithoutListingMark(std::string_view text) {
     }
     if (text.size() > 2 && std::string_view("$#>").find(text[0]) != std::string_view::npos && text[1] == ' ') {
         return std::string(text.substr(2));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WithoutSignature(std::string_view text) {
+    // A mail's signature starts at a line of "-- " (or "--", its blank lost).
+    // No signature holds the mark that closes what the text opened with:
+    // the mail was inside a wrapping ("=v\n-- \nJo=").
+    constexpr std::string_view pairs = "``''\"\"==**__~~++@@||()[]{}<>";
+    const std::size_t opener = text.empty() ? std::string_view::npos : pairs.find(text.front());
+    for (std::size_t at = text.find("\n--"); at != std::string_view::npos; at = text.find("\n--", at + 1)) {
+        const std::size_t end = text.find('\n', at + 1);
+        std::string_view line =
+            text.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        const std::string_view signature = text.substr(at + 1);
+        if ((line != "--" && line != "-- ") ||
+            (opener != std::string_view::npos && opener % 2 == 0 &&
+             signature.find(pairs[opener + 1], line.size()) != std::string_view::npos)) {
+            continue;
+        }
+        std::string_view before = text.substr(0, at);
+        while (!before.empty() && (isBlank(before.back()) || before.back() == '\n' || before.back() == '\r')) {
+            before.remove_suffix(1);
+        }
+        if (before.empty()) {
+            return std::nullopt;
+        }
+        return std::string(before);
     }
     return std::nullopt;
 }

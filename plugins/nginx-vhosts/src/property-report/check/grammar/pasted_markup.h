@@ -28,7 +28,7 @@ std::optional<std::string> WithoutMarkdownEscapes(std::string_view text);
 
 // The text inside one element of markup: XML's or HTML's <tag ...>v</tag>,
 // BBCode's [tag]v[/tag], TeX's \command{v} and \verb|v|, Markdown's link
-// [v](url);
+// [v](url), a wiki table's cell |v| or ||v||;
 // nothing when it is in none.
 std::optional<std::string> WithoutElement(std::string_view text);
 
@@ -38,7 +38,8 @@ std::optional<std::string> WithoutQuoteMarks(std::string_view text);
 
 // The text inside inline markup: a run of one mark at both ends, as
 // Markdown (*v*, **v**, _v_, __v__, ~~v~~), Org (=v=, ~v~, +v+), AsciiDoc
-// (+v+) and Textile (@v@, ^v^) write it; nothing when it is in none.
+// (+v+) and Textile (@v@, ^v^) write it, around the whole text or its
+// first word ("**key**: v"); nothing when it is in none.
 std::optional<std::string> WithoutEmphasis(std::string_view text);
 
 // The text without the mark that ended its sentence (".", ",", "!", "?",
@@ -57,5 +58,9 @@ std::optional<std::string> WithoutRemark(std::string_view text);
 // The text without a listing's line number ("12 ", "12: ", "12. ") or a
 // shell's prompt ("$ ", "# ", "> ") before it; nothing when it has none.
 std::optional<std::string> WithoutListingMark(std::string_view text);
+
+// The text before a mail's signature (a line of "-- "); nothing when it
+// has none.
+std::optional<std::string> WithoutSignature(std::string_view text);
 
 }  // namespace check

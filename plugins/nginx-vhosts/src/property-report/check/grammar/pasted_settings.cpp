@@ -184,9 +184,13 @@ bool isName(char c) {
 // path's), itself after the start or anything that is no name (a command,
 // "export ", "$env:", "?"). Nothing when the key is part of another name.
 std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
-    // A long option's or a custom property's dashes ("--key=v", "--key: v").
-    if (at >= 2 && text.substr(at - 2, 2) == "--" && (at == 2 || !isName(text[at - 3]))) {
-        return at - 2;
+    // A long option's or a custom property's dashes ("--key=v", "--key: v"),
+    // or the one dash of Go's and Java's options ("-key=v").
+    for (const std::size_t dashes : {2U, 1U}) {
+        if (at >= dashes && text.substr(at - dashes, dashes).find_first_not_of('-') == std::string_view::npos &&
+            (at == dashes || !isName(text[at - dashes - 1]))) {
+            return at - dashes;
+        }
     }
     std::size_t start = at;
     // A capital starts a word of its own after a prefix's "-": "X-Key".
@@ -398,6 +402,15 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     rest = trimmed(rest.substr(0, rest.size() - 1));
                 }
             }
+            // The run of an inline mark that opened right before the key
+            // closes at the end: "=key=v=", "*key: v*".
+            const std::size_t marked = *start == 0 ? 0 : text.find_last_not_of(text[*start - 1], *start - 1) + 1;
+            const std::string_view run = text.substr(marked, *start - marked);
+            if (!run.empty() && run.size() <= 3 &&
+                std::string_view("*_~=+@^`").find(run.front()) != std::string_view::npos && rest.size() > run.size() &&
+                rest.ends_with(run)) {
+                rest = trimmed(rest.substr(0, rest.size() - run.size()));
+            }
             // Each place a key stands may start the line: "A ?= =key = v=".
             // Marks alone after the key set nothing ("key: =").
             if (rest.find_first_not_of("=:?!+<>|,-") != std::string_view::npos) {
@@ -553,6 +566,23 @@ std::vector<std::string> Unquoted(std::string_view text) {
         }
     }
     return readings;
+}
+
+std::optional<std::string> WithoutNodeProperties(std::string_view text) {
+    // An anchor ("&name") or a tag ("!name", "!!str"), each a word of its
+    // own before the node.
+    std::string_view rest = text;
+    while ((rest.starts_with('&') || rest.starts_with('!')) && rest.size() > 1 && !isBlank(rest[1])) {
+        const std::size_t blank = rest.find_first_of(" \t");
+        if (blank == std::string_view::npos) {
+            return std::nullopt;
+        }
+        rest = trimmed(rest.substr(blank));
+    }
+    if (rest.size() == text.size() || rest.empty()) {
+        return std::nullopt;
+    }
+    return std::string(rest);
 }
 
 }  // namespace check

@@ -49,4 +49,8 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
 // of one text (="v"); each reading once, none when it is not quoted whole.
 std::vector<std::string> Unquoted(std::string_view text);
 
+// A YAML node without its anchor and its tag ("&timeout v", "!!str v");
+// nothing when it has neither.
+std::optional<std::string> WithoutNodeProperties(std::string_view text);
+
 }  // namespace check

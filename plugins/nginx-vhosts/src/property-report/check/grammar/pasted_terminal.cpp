@@ -1,5 +1,8 @@
 #include "check/grammar/pasted_terminal.h"
 
+#include <algorithm>
+#include <array>
+
 namespace check {
 namespace {
 
@@ -56,6 +59,34 @@ std::optional<std::string> WithoutTerminal(std::string_view text) {
         }
     }
     return changed ? std::optional<std::string>(std::move(out)) : std::nullopt;
+}
+
+std::optional<std::string> WithoutEcho(std::string_view text) {
+    // The commands of shells that print their arguments as they are.
+    constexpr std::array<std::string_view, 6> commands{"echo", "printf", "print", "puts", "Write-Output", "Write-Host"};
+    for (const std::string_view command : commands) {
+        if (!text.starts_with(command) || text.size() <= command.size() + 1 ||
+            (text[command.size()] != ' ' && text[command.size()] != '\t')) {
+            continue;
+        }
+        std::string_view rest = text.substr(command.size());
+        for (;;) {
+            rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+            // echo's own options; none of printf's format.
+            const std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
+            if (command == "echo" && word.size() > 1 && word.size() < rest.size() && word.front() == '-' &&
+                word.find_first_not_of("neE", 1) == std::string_view::npos) {
+                rest.remove_prefix(word.size());
+                continue;
+            }
+            break;
+        }
+        if (rest.empty() || (command == "printf" && rest.find_first_of("%\\") != std::string_view::npos)) {
+            return std::nullopt;
+        }
+        return std::string(rest);
+    }
+    return std::nullopt;
 }
 
 }  // namespace check
