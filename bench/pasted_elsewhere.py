@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9]
 """
 import collections
 import os
@@ -205,7 +205,9 @@ HELD_OUT_7 = {
 
 
 # Written after the seventh set was measured, before the readings for its
-# misses; measured once after them (--held-out-8).
+# misses; measured once after them (--held-out-8): 985 of 3,000 errors got
+# no fix (Jupyter's output, docker run -e, an emoji after, a man page's
+# bold, a spreadsheet's apostrophe), none a wrong one.
 HELD_OUT_8 = {
     "spreadsheet text apostrophe": lambda p, d, v: "'%s" % v,
     "reStructuredText literal": lambda p, d, v: "``%s``" % v,
@@ -223,6 +225,28 @@ HELD_OUT_8 = {
     "Jupyter output": lambda p, d, v: "Out[3]: '%s'" % v,
     "emoji after": lambda p, d, v: "%s \u2705" % v,
     "man page bold": lambda p, d, v: "".join(c + "\b" + c for c in v),
+}
+
+
+# Written after the eighth set was measured, before the readings for its
+# misses; measured once after them (--held-out-9).
+HELD_OUT_9 = {
+    "Windows registry file": lambda p, d, v: "\"%s\"=\"%s\"" % (pascal(p), v),
+    "HCL block": lambda p, d, v: "nginx {\n  %s = \"%s\"\n}" % (snake(p), v),
+    "nginx location block": lambda p, d, v: "location / {\n    %s %s;\n}" % (d, v) if d else "%s: %s" % (p, v),
+    "PowerShell hashtable": lambda p, d, v: "@{ %s = '%s' }" % (pascal(p), v),
+    "ansible-playbook -e": lambda p, d, v: "ansible-playbook site.yml -e %s=%s" % (snake(p), v),
+    "YAML mapping": lambda p, d, v: "env:\n  NGINX_%s: %s" % (upper(p), v),
+    "HTML table row": lambda p, d, v: "<tr><td>%s</td><td>%s</td></tr>" % (p, v),
+    "definition list": lambda p, d, v: "%s\n: %s" % (p, v),
+    "C define": lambda p, d, v: "#define NGINX_%s \"%s\"" % (upper(p), v),
+    "consul kv put": lambda p, d, v: "consul kv put nginx/%s %s" % (p, v),
+    "log line": lambda p, d, v: "2026-12-18T07:00:00Z INFO config %s=%s" % (snake(p), v),
+    "form with two fields": lambda p, d, v: "%s=%s&app=web" % (snake(p), v),
+    "quoted-printable": lambda p, d, v: "=E2=80=9C%s=E2=80=9D" % v,
+    "fish set -x": lambda p, d, v: "set -x NGINX_%s %s" % (upper(p), v),
+    "systemd drop-in": lambda p, d, v: "[Service]\nEnvironment=\"NGINX_%s=%s\"" % (upper(p), v),
+    "spreadsheet cell copied": lambda p, d, v: "%s\t\r\n" % v,
 }
 
 
@@ -252,7 +276,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])

@@ -137,6 +137,7 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"emphasis", check::WithoutEmphasis, "_proxy_read_timeout_ = 60s", "proxy_read_timeout = 60s"},
         {"emphasis", check::WithoutEmphasis, "*a*b", std::nullopt},
         {"emphasis", check::WithoutEmphasis, "**a b**: 60s", std::nullopt},
+        {"emphasis", check::WithoutEmphasis, "=\"=$remote_addr= (the default)\"", std::nullopt},
         {"quote marks", check::WithoutQuoteMarks, "> 60s", "60s"},
         {"quote marks", check::WithoutQuoteMarks, ">> 60s", "60s"},
         {"quote marks", check::WithoutQuoteMarks, "60s", std::nullopt},

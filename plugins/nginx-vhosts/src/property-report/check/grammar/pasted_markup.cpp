@@ -267,8 +267,8 @@ std::optional<std::string> WithoutEmphasis(std::string_view text) {
         }
     }
     // Else the first word alone, a key's as a list of settings writes it:
-    // "**key**: v", "_key_ v"; a word of no blanks, and its marks' run
-    // before a blank or a ":".
+    // "**key**: v", "_key_ v"; a word of a name's characters, and its
+    // marks' run before a blank or a ":".
     for (const char mark : marks) {
         const std::size_t run = std::min<std::size_t>(text.find_first_not_of(mark), 3);
         const std::size_t blank = std::min(text.find_first_of(" \t", run), text.size());
@@ -276,8 +276,13 @@ std::optional<std::string> WithoutEmphasis(std::string_view text) {
         for (std::size_t at = text.find(close, run + 1); run > 0 && at != std::string_view::npos && at < blank;
              at = text.find(close, at + 1)) {
             const std::size_t after = at + run;
+            const std::string_view word = text.substr(run, at - run);
             if (after < text.size() && text[after] != mark &&
-                std::string_view(" \t:").find(text[after]) != std::string_view::npos) {
+                std::string_view(" \t:").find(text[after]) != std::string_view::npos &&
+                std::all_of(word.begin(), word.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_' || c == '-' ||
+                           c == '.';
+                })) {
                 return std::string(text.substr(run, at - run)).append(text.substr(after));
             }
         }
