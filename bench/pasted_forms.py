@@ -4,7 +4,8 @@ forms made from good values and the dressings that people paste (the
 directive's name, the ";", a comment, quotes, lookalike characters, a blank
 before a unit, spelt-out units), each stored as one app's value and judged
 in one run. Prints, per dressing, the forms tried, the errors, the errors
-whose fix is the value meant, those with another fix and those with none.
+whose fix is the value meant (as nginx reads it), those with another fix
+and those with none.
 
     bench/pasted_forms.py PROPERTY-REPORT [COUNT] [SEED]
 """
@@ -101,6 +102,11 @@ def forms(count, seed):
     return made
 
 
+def same(fix, meant, prop):
+    # nginx reads a size's unit in either case: "8K" is "8k".
+    return fix == meant or (prop in SIZES and fix.lower() == meant)
+
+
 def main():
     report = os.path.abspath(sys.argv[1])
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
@@ -117,7 +123,7 @@ def main():
             continue
         row[1] += 1
         fixes = [p["fix"] for p in errors[i] if p["fix"] is not None]
-        if meant in fixes:
+        if any(same(fix, meant, prop) for fix in fixes):
             row[2] += 1
         elif fixes:
             row[3] += 1

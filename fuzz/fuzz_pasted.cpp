@@ -3,7 +3,9 @@
 // code span, another language's quotation marks, HTML's references, a
 // terminal's colour, a sentence's end, the directive and its ";", spaces
 // and format characters, fullwidth digits, ISO 8601 and spelt-out units,
-// a Go flag, a wiki's cell, a bold key, a YAML anchor, echo, a signature):
+// a Go flag, a wiki's cell, a bold key, a YAML anchor, echo, a signature,
+// a REPL's result, docker's -e, emoji, a man page's bold, a spreadsheet's
+// apostrophe):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -150,6 +152,30 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 32: return key + ": &anchor " + value;
         case 33: return "echo " + value;
         case 34: return value + "\n-- \nsent from my phone";
+        case 35: return "Out[3]: " + value;
+        case 36: {
+            // An environment variable's name, as a shell takes it.
+            std::string name = "NGINX_";
+            for (const char c : good.property) {
+                name.push_back(c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            }
+            return value.find_first_of("'\"\\ ") == std::string::npos ? "docker run -e " + name + "=" + value + " web"
+                                                                      : value;
+        }
+        case 37: return choices.next(2) == 0 ? "\u23f1\ufe0f " + value : value + " \u2705";
+        case 38: {
+            // Bold as a man page writes it: each byte struck twice.
+            std::string bold;
+            for (const char c : value) {
+                bold.append({c, '\b', c});
+            }
+            // Byte by byte: of ASCII alone, as a man page strikes characters.
+            return std::all_of(value.begin(), value.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80U && c != '\b'; })
+                       ? bold
+                       : value;
+        }
+        case 39: return value.find('\'') == std::string::npos ? "'" + value : value;
         default: return value;
     }
 }
@@ -180,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(35), good, choices, header);
+        text = wrapped(text, choices.next(40), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -685,7 +685,13 @@ std::vector<Trial> tableTrials() {
          "- **proxy_read_timeout**: 60s",
          "proxy-read-timeout: &timeout 60s",
          "echo 60s",
-         "60s\n-- \nsent from my phone"});
+         "60s\n-- \nsent from my phone",
+         "Out[3]: '60s'",
+         "docker run -e NGINX_PROXY_READ_TIMEOUT=60s web",
+         "60s \u2705",
+         "\u23f1\ufe0f 60s",
+         "6\b60\b0s\bs",
+         "'60s"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
          "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});

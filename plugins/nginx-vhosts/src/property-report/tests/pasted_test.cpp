@@ -73,6 +73,10 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"terminal", terminal, "\x1b]0;title\a60s", "60s"},
         {"terminal", terminal, "60\r\ns", "60s"},
         {"terminal", terminal, "60s\r", "60s"},
+        // A man page's bold and underline.
+        {"terminal", terminal, "6\b60\b0s\bs", "60s"},
+        {"terminal", terminal, "_\b6_\b0s", "60s"},
+        {"terminal", terminal, "\u00b5\b\u00b5s", "\u00b5s"},
         {"terminal", terminal, "\x1b[32", std::nullopt},
         {"terminal", terminal, "60s", std::nullopt},
         // HTML: every named reference of the standard, the longest that
@@ -176,6 +180,22 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"node", check::WithoutNodeProperties, "&t !!str 60s", "60s"},
         {"node", check::WithoutNodeProperties, "!!str", std::nullopt},
         {"node", check::WithoutNodeProperties, "& 60s", std::nullopt},
+        {"node", check::WithoutNodeProperties, "&quot;&quot;/x&quot;&quot; 60s", std::nullopt},
+        {"result", check::WithoutResultMark, "Out[3]: '60s'", "'60s'"},
+        {"result", check::WithoutResultMark, "[1] \"60s\"", "\"60s\""},
+        {"result", check::WithoutResultMark, "=> \"60s\"", "\"60s\""},
+        {"result", check::WithoutResultMark, "$1 = \"60s\"", "\"60s\""},
+        {"result", check::WithoutResultMark, "[60s]", std::nullopt},
+        {"result", check::WithoutResultMark, "$remote_addr", std::nullopt},
+        {"result", check::WithoutResultMark, "Out[x]: 60s", std::nullopt},
+        {"pictures", check::WithoutPictures, "\u23f1\ufe0f 60s", "60s"},
+        {"pictures", check::WithoutPictures, "60s \u2705", "60s"},
+        {"pictures", check::WithoutPictures, "\U0001f44d\U0001f3fd 60s", "60s"},
+        {"pictures", check::WithoutPictures, "\U0001f468\u200d\U0001f4bb60s", "60s"},
+        {"pictures", check::WithoutPictures, "6\u2705", "6"},
+        {"pictures", check::WithoutPictures, "\u2705", std::nullopt},
+        {"pictures", check::WithoutPictures, "60s", std::nullopt},
+        {"pictures", check::WithoutPictures, "6\u2705s", std::nullopt},
         {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "3: proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "$ export NGINX_PROXY_READ_TIMEOUT=60s", "export NGINX_PROXY_READ_TIMEOUT=60s"},
@@ -275,6 +295,9 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
         {"\"\\u0041\"", {"A", "\\u0041"}},
         {"\"a\\$b\"", {"a$b"}},
         {"\"60s", {}},
+        // A spreadsheet's mark of a text cell.
+        {"'60s", {"60s"}},
+        {"'60s'x", {}},
         {"60s", {}},
     };
     for (const auto& c : cases) {
@@ -317,6 +340,35 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
         EXPECT_EQ(check::StatementLiterals(c.statement, keys), c.readings);
+    }
+}
+
+// A command line's arguments as the shell splits them: the value of each
+// that sets a key, after the command's name.
+TEST(PastedLayers, CommandArguments) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
+    const struct {
+        std::string line;
+        std::vector<std::string> readings;
+    } cases[] = {
+        {"docker run -e NGINX_PROXY_READ_TIMEOUT=60s web", {"60s"}},
+        {"ansible-playbook site.yml -e proxy_read_timeout=60s", {"60s"}},
+        {"env 'PROXY_READ_TIMEOUT=60 s' nginx", {"60 s"}},
+        {"make PROXY_READ_TIMEOUT=\"60s\" all", {"60s"}},
+        // The first word is the setting's: its value may hold blanks.
+        {"proxy-read-timeout=90 seconds", {}},
+        {"docker run -e NGINX_PROXY_READ_TIMEOUTS=60s web", {}},
+        {"docker run -e 'NGINX_PROXY_READ_TIMEOUT=60s web", {}},
+        // The command's name is no key: a setting whose value is a command.
+        {"proxy-read-timeout proxy.read.timeout=docker run", {}},
+        {"- **a**: -proxy-read-timeout=docker run", {}},
+        // No command: a setting's line, or a quoted text with blanks.
+        {"x-proxy-read-timeout: proxy.read.timeout=docker run", {}},
+        {"{\"a\": \"export PROXY_READ_TIMEOUT='60s'\"}", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(check::CommandArguments(c.line, keys), c.readings);
     }
 }
 
@@ -387,6 +439,13 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "proxy-read-timeout: &timeout 60s", "60s"},
         {"proxy-read-timeout", "echo 60s", "60s"},
         {"proxy-read-timeout", "60s\n-- \nsent from my phone", "60s"},
+        {"proxy-read-timeout", "Out[3]: '60s'", "60s"},
+        {"proxy-read-timeout", "docker run -e NGINX_PROXY_READ_TIMEOUT=60s web", "60s"},
+        {"proxy-read-timeout", "60s \u2705", "60s"},
+        {"proxy-read-timeout", "\u23f1\ufe0f 60s", "60s"},
+        {"proxy-read-timeout", "6\b60\b0s\bs", "60s"},
+        {"proxy-read-timeout", "'60s", "60s"},
+        {"proxy-read-timeout", "proxy-read-timeout=90 seconds", "90s"},
         // What nginx reads inside quotes is judged too: no formula's mark kept.
         {"x-forwarded-for-value", "'=\"$remote_addr\"';", std::nullopt},
         {"bind-address-ipv6", "[::]", "::"},
@@ -408,6 +467,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"error-log-path", "=/var/log/nginx/error.log\n-- \nsent from my phone=", "/var/log/nginx/error.log"},
         {"error-log-path", "=/var/log/nginx/error.log\n-- \nJo=\n-- \nJo", "/var/log/nginx/error.log"},
         {"x-forwarded-for-value", "\\verb|```$remote_addr\n-- \nsent from my phone```|", std::nullopt},
+        // A picture alone is no value, whatever reading leaves it.
+        {"error-log-path", "\u2039- **Error log path**: /var/log/nginx/error.log\u203a \u2705", std::nullopt},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
         {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},

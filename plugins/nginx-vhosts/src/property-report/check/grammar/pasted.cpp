@@ -247,10 +247,10 @@ bool StillDressed(std::string_view text) {
             return true;
         }
     }
-    return PlainCharacters(text) || WithoutTerminal(text) || FromWindows1252(text) || EndsInBlank(text) ||
-           text.starts_with('`') || text.ends_with('`') || text.starts_with("\\verb") || oddQuotes('`') ||
-           WithoutElement(text) || WithoutSentenceEnd(text) || oneQuote('"') || oneQuote('\'') || oneQuote('|') ||
-           oddQuotes('"') || oddQuotes('\'');
+    return PlainCharacters(text) || WithoutTerminal(text) || AllPictures(text) || FromWindows1252(text) ||
+           EndsInBlank(text) || text.starts_with('`') || text.ends_with('`') || text.starts_with("\\verb") ||
+           oddQuotes('`') || WithoutElement(text) || WithoutSentenceEnd(text) || oneQuote('"') || oneQuote('\'') ||
+           oneQuote('|') || oddQuotes('"') || oddQuotes('\'');
 }
 
 namespace {
@@ -328,6 +328,11 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutQuoteMarks(text));
         peeledIf(WithoutListItemMark(text));
         peeledIf(WithoutRemark(text));
+        for (std::string& reading : CommandArguments(text, keys)) {
+            peeled(std::move(reading));
+        }
+        peeledIf(WithoutPictures(text));
+        peeledIf(WithoutResultMark(text));
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));
         peeledIf(WithoutSignature(text));

@@ -24,7 +24,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
 // value: such a text is no fix, whichever rule offers it.
 bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive, std::string_view text);
 
-// Whether a layer would still peel something off the text: characters of
+// Whether a layer would still peel something off the text (or nothing
+// but pictures would be left): characters of
 // a word processor or a terminal, bytes of a code page, a blank of any
 // width at an end, a code span's tick at an end or an odd count of them,
 // TeX's \verb at the start, an element of markup

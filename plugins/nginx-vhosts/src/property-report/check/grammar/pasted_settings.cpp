@@ -543,6 +543,11 @@ std::vector<std::string> Unquoted(std::string_view text) {
     if (text.starts_with("=\"")) {
         text.remove_prefix(1);
     }
+    // A spreadsheet's mark of a cell kept as text: 'v, with no other "'".
+    if (text.size() > 1 && text.front() == '\'' && text.find('\'', 1) == std::string_view::npos) {
+        readings.emplace_back(text.substr(1));
+        return readings;
+    }
     if (text.size() < 2 || text.front() != text.back()) {
         return readings;
     }
@@ -569,12 +574,14 @@ std::vector<std::string> Unquoted(std::string_view text) {
 }
 
 std::optional<std::string> WithoutNodeProperties(std::string_view text) {
-    // An anchor ("&name") or a tag ("!name", "!!str"), each a word of its
-    // own before the node.
+    // An anchor ("&name") or a tag ("!name", "!!str", "!ruby/sym"), each a
+    // word of a name's characters before the node; "&quot;" is no anchor.
     std::string_view rest = text;
     while ((rest.starts_with('&') || rest.starts_with('!')) && rest.size() > 1 && !isBlank(rest[1])) {
         const std::size_t blank = rest.find_first_of(" \t");
-        if (blank == std::string_view::npos) {
+        if (blank == std::string_view::npos ||
+            !std::all_of(rest.begin() + 1, rest.begin() + static_cast<std::ptrdiff_t>(blank),
+                         [](char c) { return isName(c) || c == '!' || c == ':'; })) {
             return std::nullopt;
         }
         rest = trimmed(rest.substr(blank));
@@ -583,6 +590,81 @@ std::optional<std::string> WithoutNodeProperties(std::string_view text) {
         return std::nullopt;
     }
     return std::string(rest);
+}
+
+std::vector<std::string> CommandArguments(std::string_view text, const std::vector<std::string>& keys) {
+    // The words as the shell splits them, its quotes and escapes read.
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote == '\'') {
+            if (c == '\'') {
+                quote = 0;
+            } else {
+                word.push_back(c);
+            }
+        } else if (quote == '"') {
+            if (c == '"') {
+                quote = 0;
+            } else if (c == '\\' && i + 1 < text.size() &&
+                       std::string_view("$`\"\\").find(text[i + 1]) != std::string_view::npos) {
+                word.push_back(text[++i]);
+            } else {
+                word.push_back(c);
+            }
+        } else if (isBlank(c)) {
+            if (inWord) {
+                words.push_back(std::move(word));
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            inWord = true;
+            if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '\\' && i + 1 < text.size()) {
+                word.push_back(text[++i]);
+            } else {
+                word.push_back(c);
+            }
+        }
+    }
+    std::vector<std::string> readings;
+    if (quote != 0) {
+        return readings;
+    }
+    if (inWord) {
+        words.push_back(std::move(word));
+    }
+    // A command's name: a word of a name's characters, no option's or a
+    // list's "-" first, and no key.
+    if (words.size() < 2 || words[0].front() == '-' || !std::all_of(words[0].begin(), words[0].end(), isName) ||
+        std::find(keys.begin(), keys.end(), words[0]) != keys.end()) {
+        return readings;
+    }
+    // After the command's name: a line that starts with the key is a
+    // setting's, whose value may hold blanks ("key=90 seconds").
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& each = words[i];
+        const std::size_t equals = each.find('=');
+        if (equals == std::string::npos || equals + 1 == each.size()) {
+            continue;
+        }
+        const std::string_view name = std::string_view(each).substr(0, equals);
+        if (!std::all_of(name.begin(), name.end(), isName)) {
+            continue;
+        }
+        if (std::any_of(keys.begin(), keys.end(), [name](const std::string& key) {
+                return key.find(' ') == std::string::npos && name.ends_with(key) &&
+                       keyStart(name, name.size() - key.size()).has_value();
+            })) {
+            addOnce(readings, each.substr(equals + 1));
+        }
+    }
+    return readings;
 }
 
 }  // namespace check

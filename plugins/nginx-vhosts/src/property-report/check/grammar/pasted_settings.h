@@ -46,11 +46,18 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
 // A value quoted whole, read by each syntax that writes such quotes: JSON
 // and YAML's double quotes with their escapes, YAML's single quotes (''
 // for '), the shell's quotes, CSV's ("" for "), a spreadsheet's formula
-// of one text (="v"); each reading once, none when it is not quoted whole.
+// of one text (="v") and its mark of a text cell ('v); each reading once,
+// none when it is not quoted whole.
 std::vector<std::string> Unquoted(std::string_view text);
 
 // A YAML node without its anchor and its tag ("&timeout v", "!!str v");
 // nothing when it has neither.
 std::optional<std::string> WithoutNodeProperties(std::string_view text);
+
+// The values of a command line's arguments that set one of the keys, as
+// the shell reads them: "docker run -e NGINX_KEY=v web", "make KEY=v all";
+// not the first word, which is the command's name; none when a quote does
+// not close or the first word is no name.
+std::vector<std::string> CommandArguments(std::string_view text, const std::vector<std::string>& keys);
 
 }  // namespace check

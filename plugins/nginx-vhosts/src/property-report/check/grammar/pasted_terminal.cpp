@@ -40,8 +40,25 @@ std::size_t sequenceLength(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> WithoutTerminal(std::string_view text) {
-    std::string out;
+    // A man page's bold and underline overstrike, before all else: "c\bc",
+    // "_\bc"; the character before the backspace is struck out.
+    std::string struck;
     bool changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\b' || struck.empty()) {
+            struck.push_back(text[i]);
+            continue;
+        }
+        while (!struck.empty() && (static_cast<unsigned char>(struck.back()) & 0xC0U) == 0x80U) {
+            struck.pop_back();
+        }
+        if (!struck.empty()) {
+            struck.pop_back();
+        }
+        changed = true;
+    }
+    text = struck;
+    std::string out;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == escape) {
             const std::size_t length = sequenceLength(text.substr(i));
@@ -87,6 +104,46 @@ std::optional<std::string> WithoutEcho(std::string_view text) {
         return std::string(rest);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> WithoutResultMark(std::string_view text) {
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    std::string_view rest;
+    if (text.starts_with("Out[")) {
+        // Jupyter's and IPython's "Out[3]: ".
+        const std::size_t close = text.find("]:");
+        if (close == std::string_view::npos || !digits(text.substr(4, close - 4))) {
+            return std::nullopt;
+        }
+        rest = text.substr(close + 2);
+    } else if (text.starts_with('[')) {
+        // R's "[1] ".
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos || !digits(text.substr(1, close - 1)) || close + 1 >= text.size() ||
+            text[close + 1] != ' ') {
+            return std::nullopt;
+        }
+        rest = text.substr(close + 1);
+    } else if (text.starts_with("=> ") || text.starts_with("#=> ")) {
+        // Ruby's irb and a comment that shows a result.
+        rest = text.substr(text.find(' '));
+    } else if (text.starts_with('$')) {
+        // gdb's "$1 = ".
+        const std::size_t equals = text.find(" = ");
+        if (equals == std::string_view::npos || !digits(text.substr(1, equals - 1))) {
+            return std::nullopt;
+        }
+        rest = text.substr(equals + 3);
+    } else {
+        return std::nullopt;
+    }
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    return std::string(rest);
 }
 
 }  // namespace check

@@ -1,7 +1,7 @@
 // What a terminal puts around and inside text copied from it: ANSI escape
 // sequences (colour, the markers of a bracketed paste, a window's title),
-// the carriage returns and line ends of a line that wrapped, and the
-// command that printed it.
+// the carriage returns and line ends of a line that wrapped, a man page's
+// overstrikes, the command that printed it and a REPL's mark of a result.
 #pragma once
 
 #include <optional>
@@ -10,13 +10,19 @@
 
 namespace check {
 
-// The text without its escape sequences, carriage returns and the line
-// ends of CR LF; nothing when it holds none.
+// The text without its escape sequences, carriage returns, the line ends
+// of CR LF and a man page's overstrikes ("c\bc", "_\bc"); nothing when it
+// holds none.
 std::optional<std::string> WithoutTerminal(std::string_view text);
 
 // The arguments of a command that printed the value in a terminal
 // ("echo v", "echo -n v", "printf v", "Write-Output v"), as written;
 // nothing when the text is no such command.
 std::optional<std::string> WithoutEcho(std::string_view text);
+
+// The text without the mark that a REPL or a debugger shows before a
+// result: "Out[3]: ", R's "[1] ", irb's "=> ", gdb's "$1 = "; nothing when
+// it has none.
+std::optional<std::string> WithoutResultMark(std::string_view text);
 
 }  // namespace check

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 
 #include "check/grammar/utf8.h"
 #include "common/quote.h"
@@ -28,6 +30,26 @@ struct BracketPair {
 constexpr auto brackets = std::to_array<BracketPair>({
 #include "check/grammar/bracket_pairs.inc"
 });
+
+struct SymbolRange {
+    char32_t first;
+    // cppcheck-suppress unusedStructMember ; read through the iterator that upper_bound returns
+    char32_t last;
+};
+
+constexpr auto symbols = std::to_array<SymbolRange>({
+#include "check/grammar/symbol_ranges.inc"
+});
+
+// A picture, what shapes it, or the joiner of an emoji's sequence.
+bool isPicture(char32_t code) {
+    if (code == 0x200D) {
+        return true;
+    }
+    const auto* after = std::upper_bound(symbols.begin(), symbols.end(), code,
+                                         [](char32_t c, const SymbolRange& each) { return c < each.first; });
+    return after != symbols.begin() && code <= std::prev(after)->last;
+}
 
 // Windows-1252's 0x80 to 0x9F; 0 where it has no character.
 constexpr std::array<char32_t, 32> windows1252{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -113,6 +135,55 @@ std::optional<std::string> FromWindows1252(std::string_view text) {
         AppendUtf8(out, code);
     }
     return out;
+}
+
+std::optional<std::string> WithoutPictures(std::string_view text) {
+    if (!common::IsValidUtf8(text)) {
+        return std::nullopt;
+    }
+    // Where each character starts, and whether it is a picture or a blank.
+    std::vector<std::size_t> starts;
+    std::vector<bool> pictures;
+    std::vector<bool> blanks;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = FirstCodePoint(text.substr(at));
+        starts.push_back(at);
+        pictures.push_back(isPicture(code));
+        blanks.push_back(code == ' ' || code == '\t');
+        at += length;
+    }
+    std::size_t begin = 0;
+    std::size_t end = starts.size();
+    bool found = false;
+    while (begin < end && (pictures[begin] || blanks[begin])) {
+        found = found || pictures[begin];
+        ++begin;
+    }
+    while (end > begin && (pictures[end - 1] || blanks[end - 1])) {
+        found = found || pictures[end - 1];
+        --end;
+    }
+    if (!found || begin == end) {
+        return std::nullopt;
+    }
+    const std::size_t last = end < starts.size() ? starts[end] : text.size();
+    return std::string(text.substr(starts[begin], last - starts[begin]));
+}
+
+bool AllPictures(std::string_view text) {
+    if (text.empty() || !common::IsValidUtf8(text)) {
+        return false;
+    }
+    bool found = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = FirstCodePoint(text.substr(at));
+        if (!isPicture(code) && code != ' ' && code != '\t') {
+            return false;
+        }
+        found = found || isPicture(code);
+        at += length;
+    }
+    return found;
 }
 
 }  // namespace check

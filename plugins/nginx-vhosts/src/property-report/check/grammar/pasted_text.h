@@ -30,4 +30,11 @@ bool EndsInBlank(std::string_view text);
 // when it is UTF-8 already or holds a byte that the code page leaves out.
 std::optional<std::string> FromWindows1252(std::string_view text);
 
+// The text without the pictures beside it (emoji, other symbols, and
+// what shapes them), and the blanks between; nothing when it has none.
+std::optional<std::string> WithoutPictures(std::string_view text);
+
+// Whether the text is pictures alone, with blanks or not: no value.
+bool AllPictures(std::string_view text);
+
 }  // namespace check
