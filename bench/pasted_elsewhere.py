@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10]
 """
 import collections
 import os
@@ -229,7 +229,9 @@ HELD_OUT_8 = {
 
 
 # Written after the eighth set was measured, before the readings for its
-# misses; measured once after them (--held-out-9).
+# misses; measured once after them (--held-out-9): 743 of 2,877 errors got
+# no fix (an HTML table's row, a definition list, a form of two fields,
+# quoted-printable), none a wrong one.
 HELD_OUT_9 = {
     "Windows registry file": lambda p, d, v: "\"%s\"=\"%s\"" % (pascal(p), v),
     "HCL block": lambda p, d, v: "nginx {\n  %s = \"%s\"\n}" % (snake(p), v),
@@ -247,6 +249,28 @@ HELD_OUT_9 = {
     "fish set -x": lambda p, d, v: "set -x NGINX_%s %s" % (upper(p), v),
     "systemd drop-in": lambda p, d, v: "[Service]\nEnvironment=\"NGINX_%s=%s\"" % (upper(p), v),
     "spreadsheet cell copied": lambda p, d, v: "%s\t\r\n" % v,
+}
+
+
+# Written after the ninth set was measured, before the readings for its
+# misses; measured once after them (--held-out-10).
+HELD_OUT_10 = {
+    "Markdown table with header": lambda p, d, v: "| Setting | Value |\n|---|---|\n| %s | %s |" % (p, v),
+    "TOML inline table": lambda p, d, v: "nginx = { %s = \"%s\" }" % (snake(p), v),
+    "XML attribute": lambda p, d, v: "<nginx %s=\"%s\" />" % (p, v),
+    "nested JSON": lambda p, d, v: "{\"nginx\": {\"%s\": \"%s\"}}" % (snake(p), v),
+    "Spring placeholder": lambda p, d, v: "@Value(\"${nginx.%s:%s}\")" % (p, v),
+    "shell default expansion": lambda p, d, v: "${NGINX_%s:-%s}" % (upper(p), v),
+    "compose environment list": lambda p, d, v: "- NGINX_%s=%s" % (upper(p), v),
+    "CSV with semicolons": lambda p, d, v: "%s;%s" % (p, v),
+    "tab-separated": lambda p, d, v: "%s\t%s" % (p, v),
+    "YAML quoting JSON": lambda p, d, v: "value: '\"%s\"'" % v,
+    "HTML input": lambda p, d, v: "<input name=\"%s\" value=\"%s\">" % (p, v),
+    "YAML literal block": lambda p, d, v: "%s: |\n  %s" % (p, v),
+    "YAML folded block": lambda p, d, v: "%s: >-\n  %s" % (p, v),
+    "nginx -T output": lambda p, d, v: "# configuration file /etc/nginx/conf.d/web.conf:\n%s %s;" % (d, v) if d else "# %s\n%s" % (p, v),
+    "chat sentence": lambda p, d, v: "try %s" % v,
+    "JSON unicode escapes": lambda p, d, v: "\"%s\"" % "".join("\\u%04x" % ord(c) for c in v),
 }
 
 
@@ -276,7 +300,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
