@@ -5,7 +5,8 @@
 // and format characters, fullwidth digits, ISO 8601 and spelt-out units,
 // a Go flag, a wiki's cell, a bold key, a YAML anchor, echo, a signature,
 // a REPL's result, docker's -e, emoji, a man page's bold, a spreadsheet's
-// apostrophe):
+// apostrophe, an HTML table's row, a definition list, a form's fields,
+// quoted-printable):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -176,6 +177,29 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                        : value;
         }
         case 39: return value.find('\'') == std::string::npos ? "'" + value : value;
+        case 40:
+            return value.find_first_of("<>|") == std::string::npos
+                       ? "<tr><td>" + key + "</td><td>" + value + "</td></tr>"
+                       : value;
+        case 41: return value.find('\n') == std::string::npos ? key + "\n: " + value : value;
+        case 42: {
+            const std::string field = keys[choices.next(2)];
+            return value.find_first_of("&+ =%") == std::string::npos ? field + "=" + value + "&app=web" : value;
+        }
+        case 43: {
+            // Quoted-printable: bytes beyond ASCII and "=" encoded.
+            std::string encoded;
+            constexpr std::string_view hex = "0123456789ABCDEF";
+            for (const char c : value) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80U || c == '=') {
+                    encoded.append({'=', hex[byte >> 4U], hex[byte & 0xFU]});
+                } else {
+                    encoded.push_back(c);
+                }
+            }
+            return encoded;
+        }
         default: return value;
     }
 }
@@ -206,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(40), good, choices, header);
+        text = wrapped(text, choices.next(44), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

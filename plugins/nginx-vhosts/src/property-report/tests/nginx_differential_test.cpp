@@ -691,7 +691,11 @@ std::vector<Trial> tableTrials() {
          "60s \u2705",
          "\u23f1\ufe0f 60s",
          "6\b60\b0s\bs",
-         "'60s"});
+         "'60s",
+         "<tr><td>proxy-read-timeout</td><td>60s</td></tr>",
+         "proxy-read-timeout\n: 60s",
+         "proxy_read_timeout=60s&app=web",
+         "=E2=80=9C60s=E2=80=9D"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
          "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});

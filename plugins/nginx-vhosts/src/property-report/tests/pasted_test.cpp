@@ -196,6 +196,21 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"pictures", check::WithoutPictures, "\u2705", std::nullopt},
         {"pictures", check::WithoutPictures, "60s", std::nullopt},
         {"pictures", check::WithoutPictures, "6\u2705s", std::nullopt},
+        {"quoted-printable", check::WithoutQuotedPrintable, "=E2=80=9C60s=E2=80=9D", "\u201c60s\u201d"},
+        {"quoted-printable", check::WithoutQuotedPrintable, "6=\n0s", "60s"},
+        {"quoted-printable", check::WithoutQuotedPrintable, "a=3Db", "a=b"},
+        {"quoted-printable", check::WithoutQuotedPrintable, "max-age=31536000", std::nullopt},
+        {"quoted-printable", check::WithoutQuotedPrintable, "server=10.0.0.1", std::nullopt},
+        {"quoted-printable", check::WithoutQuotedPrintable, "=e2=80=9c", std::nullopt},
+        {"table row", check::WithoutTableMarkup, "<tr><td>proxy-read-timeout</td><td>60s</td></tr>",
+         "| proxy-read-timeout | 60s |"},
+        {"table row", check::WithoutTableMarkup, "<tr class=\"x\"><th>a</th> <td> 60s </td></tr>", "| a | 60s |"},
+        {"table row", check::WithoutTableMarkup, "<tr><td>a</td><p>60s</p></tr>", std::nullopt},
+        {"table row", check::WithoutTableMarkup, "<tr></tr>", std::nullopt},
+        {"lines", check::JoinedLines, "proxy-read-timeout\n: 60s", "proxy-read-timeout : 60s"},
+        {"lines", check::JoinedLines, "  a  \r\n\n  b", "a b"},
+        {"lines", check::JoinedLines, "60s", std::nullopt},
+        {"lines", check::JoinedLines, "\n \n", std::nullopt},
         {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "3: proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},
         {"listing", listing, "$ export NGINX_PROXY_READ_TIMEOUT=60s", "export NGINX_PROXY_READ_TIMEOUT=60s"},
@@ -343,6 +358,26 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
     }
 }
 
+// A form's fields or a URL's query: the value of the field that sets a key.
+TEST(PastedLayers, FormFields) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
+    const struct {
+        std::string form;
+        std::vector<std::string> readings;
+    } cases[] = {
+        {"proxy_read_timeout=60s&app=web", {"60s"}},
+        {"https://example.com/set?app=web&proxy-read-timeout=60+s", {"60 s"}},
+        {"proxy_read_timeout=60s", {}},
+        {"proxy_read_timeout=60s&proxy-read-timeout=90s", {"60s", "90s"}},
+        {"proxy_read_timeouts=60s&app=web", {}},
+        {"set proxy_read_timeout=60s&app=web", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(check::FormFields(c.form, keys), c.readings);
+    }
+}
+
 // A command line's arguments as the shell splits them: the value of each
 // that sets a key, after the command's name.
 TEST(PastedLayers, CommandArguments) {
@@ -446,6 +481,11 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "6\b60\b0s\bs", "60s"},
         {"proxy-read-timeout", "'60s", "60s"},
         {"proxy-read-timeout", "proxy-read-timeout=90 seconds", "90s"},
+        {"proxy-read-timeout", "<tr><td>proxy-read-timeout</td><td>60s</td></tr>", "60s"},
+        {"proxy-read-timeout", "proxy-read-timeout\n: 60s", "60s"},
+        {"proxy-read-timeout", "proxy_read_timeout=60s&app=web", "60s"},
+        {"proxy-read-timeout", "=E2=80=9C60s=E2=80=9D", "60s"},
+        {"proxy-read-timeout", "proxy_read_timeout=60s&proxy-read-timeout=90s", std::nullopt},
         // What nginx reads inside quotes is judged too: no formula's mark kept.
         {"x-forwarded-for-value", "'=\"$remote_addr\"';", std::nullopt},
         {"bind-address-ipv6", "[::]", "::"},
@@ -469,6 +509,10 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value", "\\verb|```$remote_addr\n-- \nsent from my phone```|", std::nullopt},
         // A picture alone is no value, whatever reading leaves it.
         {"error-log-path", "\u2039- **Error log path**: /var/log/nginx/error.log\u203a \u2705", std::nullopt},
+        // No fix keeps what is left of a table's cell or a form's next
+        // field.
+        {"x-forwarded-for-value", "<tr><td>a</td><td>X-Forwarded-For-Value = $remote_addr</td></tr>", "$remote_addr"},
+        {"x-forwarded-for-value", "echo x-forwarded-for-value=$remote_addr&app=web", "$remote_addr"},
         {"proxy-read-timeout", "--proxy-read-timeout: 60s;", "60s"},
         {"proxy-read-timeout", "[60s](https://example.com/docs)", "60s"},
         {"proxy-read-timeout", "-H \"X-Proxy-Read-Timeout: 60s\"", "60s"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "check/grammar/numbers.h"
 #include "check/grammar/pasted_markup.h"
@@ -240,6 +241,42 @@ bool StillDressed(std::string_view text) {
     if (!opened.empty()) {
         return true;
     }
+    // A tag of markup that opens and never closes, or closes none: what is
+    // left of an element around the value ("v</td></tr>").
+    std::vector<std::string_view> tags;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+        const std::size_t name = at + (closing ? 2 : 1);
+        std::size_t end = name;
+        while (end < text.size() && (isLetter(text[end]) || (end > name && isDigit(text[end])))) {
+            ++end;
+        }
+        const std::size_t close = text.find('>', end);
+        if (end == name || close == std::string_view::npos || text[close - 1] == '/') {
+            continue;
+        }
+        const std::string_view tag = text.substr(name, end - name);
+        if (!closing) {
+            tags.push_back(tag);
+        } else if (tags.empty() || tags.back() != tag) {
+            return true;
+        } else {
+            tags.pop_back();
+        }
+    }
+    if (!tags.empty()) {
+        return true;
+    }
+    // A form's next field after the value: "v&app=web".
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (isLetter(text[end]) || isDigit(text[end]) || text[end] == '_')) {
+            ++end;
+        }
+        if (at > 0 && end > at + 1 && end < text.size() && text[end] == '=') {
+            return true;
+        }
+    }
     // What nginx reads inside quotes is judged as it reads it: '="v"'.
     const Arguments arguments = ReadArguments(text);
     for (std::size_t i = 0; i < arguments.words.size(); ++i) {
@@ -331,7 +368,13 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         for (std::string& reading : CommandArguments(text, keys)) {
             peeled(std::move(reading));
         }
+        for (std::string& reading : FormFields(text, keys)) {
+            peeled(std::move(reading));
+        }
         peeledIf(WithoutPictures(text));
+        peeledIf(WithoutQuotedPrintable(text));
+        peeledIf(WithoutTableMarkup(text));
+        peeledIf(JoinedLines(text));
         peeledIf(WithoutResultMark(text));
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));

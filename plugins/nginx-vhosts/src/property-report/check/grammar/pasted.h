@@ -24,16 +24,15 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
 // value: such a text is no fix, whichever rule offers it.
 bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive, std::string_view text);
 
-// Whether a layer would still peel something off the text (or nothing
-// but pictures would be left): characters of
-// a word processor or a terminal, bytes of a code page, a blank of any
-// width at an end, a code span's tick at an end or an odd count of them,
-// TeX's \verb at the start, an element of markup
-// around it, a sentence's mark after it, one quote of a pair (or a "|") at one end,
-// an odd count of quotes, a bracket that closes none or never closes; or a
-// word that nginx reads inside quotes is so.
-// Such a text is no value meant,
-// whichever rule offers it as a fix.
+// Whether a layer would still peel something off the text, or nothing but
+// pictures would be left: characters of a word processor or a terminal,
+// bytes of a code page, a blank of any width at an end, a code span's tick
+// at an end or an odd count of them, TeX's \verb at the start, an element
+// of markup around it, a sentence's mark after it, one quote of a pair (or
+// a "|") at one end, an odd count of quotes, a bracket or a tag of markup
+// that closes none or never closes, a form's next field after it
+// ("v&app=web"); or a word that nginx reads inside quotes is so. Such a
+// text is no value meant, whichever rule offers it as a fix.
 bool StillDressed(std::string_view text);
 
 }  // namespace check

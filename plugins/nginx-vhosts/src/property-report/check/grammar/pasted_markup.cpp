@@ -129,6 +129,36 @@ std::optional<std::string> WithoutPercentEncoding(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> WithoutQuotedPrintable(std::string_view text) {
+    // Mail's =XX, capitals only, and "=" at a line's end that joins lines.
+    if (text.find('=') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto capitalHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '=') {
+            out.push_back(text[i]);
+        } else if (text.substr(i + 1).starts_with("\r\n")) {
+            i += 2;
+        } else if (i + 1 < text.size() && text[i + 1] == '\n') {
+            i += 1;
+        } else if (i + 2 < text.size() && capitalHex(text[i + 1]) && capitalHex(text[i + 2])) {
+            // Only what a mail encodes of text: bytes beyond ASCII, and "="
+            // itself; "max-age=31536000" and "server=10.0.0.1" are none.
+            const int byte = hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]);
+            if (byte < 0x80 && byte != '=') {
+                return std::nullopt;
+            }
+            out.push_back(static_cast<char>(byte));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> WithoutCode(std::string_view text) {
     if (text.starts_with("```") && text.find('\n') != std::string_view::npos) {
         // A fence: its first line names the language; the last closes it.
@@ -396,6 +426,64 @@ std::optional<std::string> WithoutSignature(std::string_view text) {
         return std::string(before);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> WithoutTableMarkup(std::string_view text) {
+    // An HTML table's row, <tr><td>a</td><td>b</td></tr> (or <th>), as a
+    // wiki writes it: "| a | b |".
+    if (!text.starts_with("<tr") || !text.ends_with("</tr>") || text.size() < 9) {
+        return std::nullopt;
+    }
+    const std::size_t rowOpen = text.find('>');
+    std::string_view cells = text.substr(rowOpen + 1, text.size() - rowOpen - 1 - 5);
+    std::string row = "|";
+    while (!(cells = trimmedBlanks(cells)).empty()) {
+        const bool header = cells.starts_with("<th");
+        if (!header && !cells.starts_with("<td")) {
+            return std::nullopt;
+        }
+        const std::size_t open = cells.find('>');
+        const std::string_view close = header ? "</th>" : "</td>";
+        const std::size_t end = cells.find(close);
+        if (open == std::string_view::npos || end == std::string_view::npos || end < open ||
+            cells.substr(open + 1, end - open - 1).find('|') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        row.append(" ").append(trimmedBlanks(cells.substr(open + 1, end - open - 1))).append(" |");
+        cells.remove_prefix(end + close.size());
+    }
+    if (row == "|") {
+        return std::nullopt;
+    }
+    return row;
+}
+
+std::optional<std::string> JoinedLines(std::string_view text) {
+    // Each line without its blanks at its ends, the lines joined by one
+    // blank: a definition list's "term\n: definition", a value folded.
+    if (text.find('\n') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        line = trimmedBlanks(line);
+        if (!line.empty()) {
+            out.append(out.empty() ? "" : " ").append(line);
+        }
+        start = end + 1;
+    }
+    if (out.empty()) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 }  // namespace check

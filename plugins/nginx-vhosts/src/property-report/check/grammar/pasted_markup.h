@@ -1,7 +1,8 @@
-// What a web page, a wiki or a chat puts around a value: HTML's character
-// references, percent-encoding, code spans and fences, the end of the
-// sentence the value stood in, and a listing's line number or a shell's
-// prompt before a directive.
+// What a web page, a wiki, a mail or a chat puts around a value: HTML's
+// character references, percent-encoding, quoted-printable, code spans and
+// fences, elements and table rows, the end of the sentence the value stood
+// in, a listing's line number or a shell's prompt before a directive, and
+// the lines it was folded into.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,11 @@ std::optional<std::string> WithoutCharacterReferences(std::string_view text);
 
 // Percent-encoding decoded, when every "%" starts one; nothing otherwise.
 std::optional<std::string> WithoutPercentEncoding(std::string_view text);
+
+// Quoted-printable decoded, as a mail carries text: =XX in capitals for a
+// byte beyond ASCII or "=", and a "=" that ends a line; nothing when some
+// "=" starts neither.
+std::optional<std::string> WithoutQuotedPrintable(std::string_view text);
 
 // The text inside a code span (`v`, ``v``, ```v```) or a fence (```lang,
 // lines, ```); nothing when it is in neither.
@@ -62,5 +68,14 @@ std::optional<std::string> WithoutListingMark(std::string_view text);
 // The text before a mail's signature (a line of "-- "); nothing when it
 // has none.
 std::optional<std::string> WithoutSignature(std::string_view text);
+
+// An HTML table's row (<tr><td>a</td><td>b</td></tr>) as a wiki writes
+// it, "| a | b |"; nothing when the text is no such row.
+std::optional<std::string> WithoutTableMarkup(std::string_view text);
+
+// The lines of the text, each without the blanks at its ends, joined by
+// one blank ("term\n: definition" is "term : definition"); nothing when
+// the text is one line.
+std::optional<std::string> JoinedLines(std::string_view text);
 
 }  // namespace check

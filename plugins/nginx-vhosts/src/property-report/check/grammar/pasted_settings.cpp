@@ -667,4 +667,33 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
     return readings;
 }
 
+std::vector<std::string> FormFields(std::string_view text, const std::vector<std::string>& keys) {
+    std::vector<std::string> readings;
+    // A URL's query after its "?", or a form's fields alone.
+    if (const std::size_t query = text.find('?'); query != std::string_view::npos) {
+        text = text.substr(query + 1);
+    }
+    if (text.find('&') == std::string_view::npos || text.find_first_of(" \t") != std::string_view::npos) {
+        return readings;
+    }
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view field = text.substr(start, end - start);
+        const std::size_t equals = field.find('=');
+        if (equals != std::string_view::npos && equals + 1 < field.size() &&
+            std::find(keys.begin(), keys.end(), field.substr(0, equals)) != keys.end()) {
+            // The form's "+" for a blank; its "%XX" is percent-encoding's,
+            // read by its own layer.
+            std::string value(field.substr(equals + 1));
+            std::replace(value.begin(), value.end(), '+', ' ');
+            addOnce(readings, std::move(value));
+        }
+        start = end + 1;
+    }
+    return readings;
+}
+
 }  // namespace check

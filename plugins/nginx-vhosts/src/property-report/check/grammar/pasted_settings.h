@@ -60,4 +60,9 @@ std::optional<std::string> WithoutNodeProperties(std::string_view text);
 // not close or the first word is no name.
 std::vector<std::string> CommandArguments(std::string_view text, const std::vector<std::string>& keys);
 
+// The values of a form's fields (or a URL's query) that set one of the
+// keys: "key=v&app=web", "https://host/?key=v&x=1", "+" read as a blank;
+// none when the text has no "&" or holds a blank.
+std::vector<std::string> FormFields(std::string_view text, const std::vector<std::string>& keys);
+
 }  // namespace check
