@@ -209,6 +209,7 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"table row", check::WithoutTableMarkup, "<tr></tr>", std::nullopt},
         {"lines", check::JoinedLines, "proxy-read-timeout\n: 60s", "proxy-read-timeout : 60s"},
         {"lines", check::JoinedLines, "  a  \r\n\n  b", "a b"},
+        {"lines", check::JoinedLines, "\"https\nX-Evil: 1\"", std::nullopt},
         {"lines", check::JoinedLines, "60s", std::nullopt},
         {"lines", check::JoinedLines, "\n \n", std::nullopt},
         {"listing", listing, "12  proxy_read_timeout 60s;", "proxy_read_timeout 60s;"},

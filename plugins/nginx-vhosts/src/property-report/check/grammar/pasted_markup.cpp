@@ -460,7 +460,9 @@ std::optional<std::string> WithoutTableMarkup(std::string_view text) {
 
 std::optional<std::string> JoinedLines(std::string_view text) {
     // Each line without its blanks at its ends, the lines joined by one
-    // blank: a definition list's "term\n: definition", a value folded.
+    // blank: a definition list's "term\n: definition", a value folded onto
+    // lines that are indented. A line that starts at the margin is a line
+    // of its own ("v\nX-Evil: 1" is a header more, not one value).
     if (text.find('\n') == std::string_view::npos) {
         return std::nullopt;
     }
@@ -473,6 +475,9 @@ std::optional<std::string> JoinedLines(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
+        if (start > 0 && !line.empty() && !isBlank(line.front()) && !line.starts_with(": ")) {
+            return std::nullopt;
         }
         line = trimmedBlanks(line);
         if (!line.empty()) {

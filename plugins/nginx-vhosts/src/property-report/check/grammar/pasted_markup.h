@@ -74,8 +74,9 @@ std::optional<std::string> WithoutSignature(std::string_view text);
 std::optional<std::string> WithoutTableMarkup(std::string_view text);
 
 // The lines of the text, each without the blanks at its ends, joined by
-// one blank ("term\n: definition" is "term : definition"); nothing when
-// the text is one line.
+// one blank, where each line after the first is indented or a definition's
+// (": "): "term\n: definition" is "term : definition"; nothing when the
+// text is one line or a line after the first starts at the margin.
 std::optional<std::string> JoinedLines(std::string_view text);
 
 }  // namespace check
