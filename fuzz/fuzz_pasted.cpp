@@ -156,10 +156,11 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 35: return "Out[3]: " + value;
         case 36: {
             // An environment variable's name, as a shell takes it.
-            std::string name = "NGINX_";
-            for (const char c : good.property) {
-                name.push_back(c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-            }
+            std::string name(good.property);
+            std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+                return c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            });
+            name.insert(0, "NGINX_");
             return value.find_first_of("'\"\\ ") == std::string::npos ? "docker run -e " + name + "=" + value + " web"
                                                                       : value;
         }
@@ -183,7 +184,7 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                        : value;
         case 41: return value.find('\n') == std::string::npos ? key + "\n: " + value : value;
         case 42: {
-            const std::string field = keys[choices.next(2)];
+            const std::string& field = keys[choices.next(2)];
             return value.find_first_of("&+ =%") == std::string::npos ? field + "=" + value + "&app=web" : value;
         }
         case 43: {
