@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11]
 """
 import collections
 import os
@@ -253,7 +253,10 @@ HELD_OUT_9 = {
 
 
 # Written after the ninth set was measured, before the readings for its
-# misses; measured once after them (--held-out-10).
+# misses; measured once after them (--held-out-10): 569 of 3,000 errors got
+# no fix, none a wrong one; 637 once the folding of lines was narrowed
+# (a header's line end is no fold): CSV with ";", a sentence's words, the
+# shell's ${VAR:-v}, a comment's line before the value.
 HELD_OUT_10 = {
     "Markdown table with header": lambda p, d, v: "| Setting | Value |\n|---|---|\n| %s | %s |" % (p, v),
     "TOML inline table": lambda p, d, v: "nginx = { %s = \"%s\" }" % (snake(p), v),
@@ -271,6 +274,28 @@ HELD_OUT_10 = {
     "nginx -T output": lambda p, d, v: "# configuration file /etc/nginx/conf.d/web.conf:\n%s %s;" % (d, v) if d else "# %s\n%s" % (p, v),
     "chat sentence": lambda p, d, v: "try %s" % v,
     "JSON unicode escapes": lambda p, d, v: "\"%s\"" % "".join("\\u%04x" % ord(c) for c in v),
+}
+
+
+# Written after the tenth set was measured, before the readings for its
+# misses; measured once after them (--held-out-11).
+HELD_OUT_11 = {
+    "Helm values nested": lambda p, d, v: "controller:\n  config:\n    %s: \"%s\"" % (p, v),
+    "INI with section": lambda p, d, v: "[nginx]\n%s = %s" % (snake(p), v),
+    "Windows setx": lambda p, d, v: "setx NGINX_%s \"%s\"" % (upper(p), v),
+    "PowerShell Set-Item": lambda p, d, v: "Set-Item -Path Env:NGINX_%s -Value '%s'" % (upper(p), v),
+    "curl JSON body": lambda p, d, v: "curl -d '{\"%s\":\"%s\"}' https://api.example.com/apps/web" % (snake(p), v),
+    "Elixir config": lambda p, d, v: "config :nginx, %s: \"%s\"" % (snake(p), v),
+    "R assignment": lambda p, d, v: "%s <- \"%s\"" % (snake(p), v),
+    "mail encoded-word": lambda p, d, v: "=?UTF-8?Q?%s?=" % v,
+    "TeX quotes": lambda p, d, v: "``%s''" % v,
+    "Python bytes": lambda p, d, v: "b'%s'" % v,
+    "Rust raw string": lambda p, d, v: "r#\"%s\"#" % v,
+    "T-SQL Unicode literal": lambda p, d, v: "N'%s'" % v,
+    "PostgreSQL cast": lambda p, d, v: "'%s'::text" % v,
+    "HTML line break": lambda p, d, v: "%s<br>" % v,
+    "dot leaders": lambda p, d, v: "%s ........ %s" % (p, v),
+    "Lua bracketed key": lambda p, d, v: "[\"%s\"] = \"%s\"," % (snake(p), v),
 }
 
 
@@ -300,7 +325,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
