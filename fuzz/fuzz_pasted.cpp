@@ -6,7 +6,8 @@
 // a Go flag, a wiki's cell, a bold key, a YAML anchor, echo, a signature,
 // a REPL's result, docker's -e, emoji, a man page's bold, a spreadsheet's
 // apostrophe, an HTML table's row, a definition list, a form's fields,
-// quoted-printable):
+// quoted-printable, CSV's ";", the shell's default, a comment's line, a
+// sentence):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -187,6 +188,10 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
             const std::string& field = keys[choices.next(2)];
             return value.find_first_of("&+ =%") == std::string::npos ? field + "=" + value + "&app=web" : value;
         }
+        case 44: return key + ";" + value;
+        case 45: return "${NGINX_" + keys.back() + ":-" + value + "}";
+        case 46: return "# " + key + "\n" + value;
+        case 47: return "try " + value;
         case 43: {
             // Quoted-printable: bytes beyond ASCII and "=" encoded.
             std::string encoded;
@@ -231,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(44), good, choices, header);
+        text = wrapped(text, choices.next(48), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

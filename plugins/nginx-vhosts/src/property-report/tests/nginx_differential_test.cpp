@@ -695,7 +695,11 @@ std::vector<Trial> tableTrials() {
          "<tr><td>proxy-read-timeout</td><td>60s</td></tr>",
          "proxy-read-timeout\n: 60s",
          "proxy_read_timeout=60s&app=web",
-         "=E2=80=9C60s=E2=80=9D"});
+         "=E2=80=9C60s=E2=80=9D",
+         "proxy-read-timeout;60s",
+         "${NGINX_PROXY_READ_TIMEOUT:-60s}",
+         "# proxy-read-timeout\n60s",
+         "try 60s"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
          "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});

@@ -51,9 +51,10 @@ bool endsReference(std::string_view text) {
 
 // The ";" at the end, as often as it is there, and a comment after it.
 std::string_view withoutEnd(std::string_view value) {
-    // A comment: "#" after a blank, to the end.
+    // A comment: "#" after a blank, to the end, on the last line (it ends
+    // at its line's end: what follows is no part of it).
     for (std::size_t at = value.find('#'); at != std::string_view::npos; at = value.find('#', at + 1)) {
-        if (at > 0 && isBlank(value[at - 1])) {
+        if (at > 0 && isBlank(value[at - 1]) && value.find('\n', at) == std::string_view::npos) {
             value = trimmed(value.substr(0, at));
             break;
         }
@@ -340,7 +341,9 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeled(std::string(ended));
         // Any " #" may start the comment: a "#" inside what was pasted too.
         for (std::size_t at = text.rfind(" #"); at != std::string::npos && at > 0; at = text.rfind(" #", at - 1)) {
-            peeled(std::string(trimmed(std::string_view(text).substr(0, at))));
+            if (text.find('\n', at) == std::string::npos) {
+                peeled(std::string(trimmed(std::string_view(text).substr(0, at))));
+            }
         }
         peeledIf(WithoutSentenceEnd(text));
         for (const std::string& keyed : KeyedReadings(text, keys)) {
@@ -371,6 +374,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         for (std::string& reading : FormFields(text, keys)) {
             peeled(std::move(reading));
         }
+        peeledIf(WithoutCommentLines(text));
+        peeledIf(SentenceValue(text));
         peeledIf(WithoutPictures(text));
         peeledIf(WithoutQuotedPrintable(text));
         peeledIf(WithoutTableMarkup(text));

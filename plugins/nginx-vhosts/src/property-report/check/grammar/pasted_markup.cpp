@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "check/grammar/utf8.h"
 
@@ -463,7 +464,8 @@ std::optional<std::string> JoinedLines(std::string_view text) {
     // blank: a definition list's "term\n: definition", a value folded onto
     // lines that are indented. A line that starts at the margin is a line
     // of its own ("v\nX-Evil: 1" is a header more, not one value).
-    if (text.find('\n') == std::string_view::npos) {
+    // Not across a comment, which ends at its line's end.
+    if (text.find('\n') == std::string_view::npos || text.find('#') != std::string_view::npos) {
         return std::nullopt;
     }
     std::string out;
@@ -489,6 +491,48 @@ std::optional<std::string> JoinedLines(std::string_view text) {
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<std::string> SentenceValue(std::string_view text) {
+    // Words that turn a sentence's meaning away from a value, or offer
+    // another: no word of such a sentence is the value meant.
+    constexpr std::array<std::string_view, 16> turning{"not",    "no",      "never",  "don't",   "dont", "doesn't",
+                                                       "isn't",  "instead", "except", "without", "nor",  "avoid",
+                                                       "rather", "than",    "or",     "but"};
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) {
+            words.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (words.size() < 2 || words.size() > 8) {
+        return std::nullopt;
+    }
+    // Words of letters before it ("try", "use", "it's"), no number that
+    // the last word could be the unit of.
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        std::string lower(words[i]);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        if (!std::all_of(lower.begin(), lower.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; }) ||
+            std::find(turning.begin(), turning.end(), lower) != turning.end()) {
+            return std::nullopt;
+        }
+    }
+    // The last word is a value's: it holds a digit, a path's "/" or a
+    // variable's "$", or is a switch's word; and no quote or mark of a
+    // setting's syntax.
+    constexpr std::array<std::string_view, 7> switches{"on", "off", "true", "false", "yes", "enabled", "disabled"};
+    const std::string_view last = words.back();
+    if ((last.find_first_of("0123456789/$") == std::string_view::npos &&
+         std::find(switches.begin(), switches.end(), last) == switches.end()) ||
+        last.find_first_of("\"'`=:;{}[]<>|#") != std::string_view::npos ||
+        !std::all_of(last.begin(), last.end(), [](char c) { return c > ' ' && c < 0x7F; })) {
+        return std::nullopt;
+    }
+    return std::string(last);
 }
 
 }  // namespace check

@@ -79,4 +79,11 @@ std::optional<std::string> WithoutTableMarkup(std::string_view text);
 // text is one line or a line after the first starts at the margin.
 std::optional<std::string> JoinedLines(std::string_view text);
 
+// The value that ends a short sentence of prose ("try 60s", "turn it
+// on"): a last word that holds a digit, a "/" or a "$", or a switch's word
+// (on, off, true, false, ...), after words of letters alone; nothing
+// where a word turns the sentence away from a value or offers another
+// ("not 60s", "60s or 90s"), or the text is no such sentence.
+std::optional<std::string> SentenceValue(std::string_view text);
+
 }  // namespace check

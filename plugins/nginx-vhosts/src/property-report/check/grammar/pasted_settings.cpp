@@ -227,9 +227,10 @@ std::optional<std::size_t> keyEnd(std::string_view text, const std::vector<std::
     return first;
 }
 
-// How lines assign, the longest first: make's, Pascal's and Go's, PHP's
-// and Perl's arrows, then the single marks of the rest.
-constexpr std::string_view assignments[] = {"::=", ":=", "?=", "+=", "=>", "->", "=", ":", ",", "|"};
+// How lines assign, the longest first: make's, Pascal's and Go's, the
+// shell's default (${KEY:-v}), PHP's and Perl's arrows, then the single
+// marks of the rest (CSV's "," and ";", a table's "|").
+constexpr std::string_view assignments[] = {"::=", ":=", ":-", "?=", "+=", "=>", "->", "=", ":", ",", "|", ";"};
 
 // One literal of a statement: its text with its quotes, where it lies.
 struct Literal {
@@ -278,9 +279,17 @@ Statement statementOf(std::string_view text, bool untilComment) {
     Statement statement;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        // A comment runs to its line's end; the next line is the statement's.
         if (untilComment && i > 0 && isBlank(text[i - 1]) &&
             (c == '#' || text.substr(i).starts_with("//") || text.substr(i).starts_with("-- "))) {
-            break;
+            const std::size_t end = text.find('\n', i);
+            if (end == std::string_view::npos) {
+                break;
+            }
+            // Blanks in its place, so that the plain text keeps the places.
+            statement.plain.append(end - i, ' ');
+            i = end - 1;
+            continue;
         }
         if ((c == '"' || c == '\'' || c == '`') && (i == 0 || !isName(text[i - 1]))) {
             if (const std::optional<std::size_t> end = literalEnd(text, i)) {
@@ -467,6 +476,18 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
     // Where the key is named: in the statement's own words, else as the
     // whole of a literal or inside one (a struct's tag).
     std::optional<std::size_t> after = keyEnd(plain, keys);
+    // An inline mark right before the key ("=key v=") closes after the value.
+    char mark = 0;
+    const std::string_view statementText = plain;  // a binding, which no lambda captures
+    const auto named = std::find_if(keys.begin(), keys.end(), [&after, statementText](const std::string& key) {
+        return after && *after >= key.size() && statementText.substr(*after - key.size(), key.size()) == key;
+    });
+    if (named != keys.end()) {
+        const std::size_t start = *after - named->size();
+        if (start > 0 && std::string_view("*_~=+@^").find(plain[start - 1]) != std::string_view::npos) {
+            mark = plain[start - 1];
+        }
+    }
     const Literal* naming = nullptr;
     for (const Literal& literal : literals) {
         if (keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
@@ -532,7 +553,11 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         }
     }
     if (words.size() == 1) {
-        addOnce(readings, std::string(words.front()));
+        std::string_view word = words.front();
+        while (mark != 0 && word.size() > 1 && word.back() == mark) {
+            word.remove_suffix(1);
+        }
+        addOnce(readings, std::string(word));
     }
     return readings;
 }
@@ -694,6 +719,27 @@ std::vector<std::string> FormFields(std::string_view text, const std::vector<std
         start = end + 1;
     }
     return readings;
+}
+
+std::optional<std::string> WithoutCommentLines(std::string_view text) {
+    // A line of a comment in the syntax of a file: "#", "//", ";".
+    std::string out;
+    bool dropped = false;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const std::string_view words = trimmed(line);
+        if (words.starts_with('#') || words.starts_with("//") || words.starts_with(';')) {
+            dropped = true;
+        } else if (!words.empty()) {
+            out.append(out.empty() ? "" : "\n").append(line);
+        }
+        start = end + 1;
+    }
+    if (!dropped || out.empty()) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 }  // namespace check

@@ -65,4 +65,8 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
 // none when the text has no "&" or holds a blank.
 std::vector<std::string> FormFields(std::string_view text, const std::vector<std::string>& keys);
 
+// The text without its lines that are comments ("# ...", "// ...",
+// "; ..."); nothing when it has none, or nothing else.
+std::optional<std::string> WithoutCommentLines(std::string_view text);
+
 }  // namespace check
