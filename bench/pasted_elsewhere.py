@@ -278,7 +278,9 @@ HELD_OUT_10 = {
 
 
 # Written after the tenth set was measured, before the readings for its
-# misses; measured once after them (--held-out-11).
+# misses; measured once after them (--held-out-11): 1,267 of 3,000 errors
+# got no fix (literals with a prefix or a cast, TeX's quotes, a line
+# break's element, a mail's encoded-word), none a wrong one.
 HELD_OUT_11 = {
     "Helm values nested": lambda p, d, v: "controller:\n  config:\n    %s: \"%s\"" % (p, v),
     "INI with section": lambda p, d, v: "[nginx]\n%s = %s" % (snake(p), v),
