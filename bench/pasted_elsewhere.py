@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12]
 """
 import collections
 import os
@@ -301,6 +301,43 @@ HELD_OUT_11 = {
 }
 
 
+# Written after the eleventh set was measured, before the readings for its
+# misses; measured once after them (--held-out-12).
+HELD_OUT_12 = {
+    "Python os.environ": lambda p, d, v: "os.environ[\"NGINX_%s\"] = \"%s\"" % (upper(p), v),
+    "Ruby ENV.fetch default": lambda p, d, v: "ENV.fetch(\"NGINX_%s\", \"%s\")" % (upper(p), v),
+    "JSON Patch": lambda p, d, v: "{\"op\": \"replace\", \"path\": \"/%s\", \"value\": \"%s\"}" % (p, v),
+    "XML CDATA": lambda p, d, v: "<![CDATA[%s]]>" % v,
+    "Jinja set": lambda p, d, v: "{%% set %s = \"%s\" %%}" % (snake(p), v),
+    "Java System.setProperty": lambda p, d, v: "System.setProperty(\"nginx.%s\", \"%s\");" % (dotted(p), v),
+    "SQL INSERT": lambda p, d, v: "INSERT INTO settings (name, value) VALUES ('%s', '%s');" % (p, v),
+    "math bold letters": lambda p, d, v: math_bold(v),
+    "XML with a namespace": lambda p, d, v: "<cfg:%s>%s</cfg:%s>" % (p, v, p),
+    "YAML document markers": lambda p, d, v: "---\n%s: %s\n..." % (p, v),
+    "shell declare -x": lambda p, d, v: "declare -x NGINX_%s=\"%s\"" % (upper(p), v),
+    "PHP define": lambda p, d, v: "define('NGINX_%s', '%s');" % (upper(p), v),
+    "appSettings add": lambda p, d, v: "<add key=\"%s\" value=\"%s\" />" % (p, v),
+    "plist key and string": lambda p, d, v: "<key>%s</key>\n<string>%s</string>" % (p, v),
+    "Scala val": lambda p, d, v: "val %s = \"%s\"" % (camel(p), v),
+    "Swift dictionary": lambda p, d, v: "[\"%s\": \"%s\"]" % (p, v),
+}
+
+
+def math_bold(text):
+    """Digits and letters as a styled post writes them: mathematical bold."""
+    out = []
+    for c in text:
+        if "0" <= c <= "9":
+            out.append(chr(0x1D7CE + ord(c) - ord("0")))
+        elif "a" <= c <= "z":
+            out.append(chr(0x1D41A + ord(c) - ord("a")))
+        elif "A" <= c <= "Z":
+            out.append(chr(0x1D400 + ord(c) - ord("A")))
+        else:
+            out.append(c)
+    return "".join(out)
+
+
 def pascal(name):
     return "".join(word.capitalize() for word in name.split("-"))
 
@@ -327,7 +364,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
