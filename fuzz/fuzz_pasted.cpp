@@ -7,7 +7,8 @@
 // a REPL's result, docker's -e, emoji, a man page's bold, a spreadsheet's
 // apostrophe, an HTML table's row, a definition list, a form's fields,
 // quoted-printable, CSV's ";", the shell's default, a comment's line, a
-// sentence):
+// sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
+// break's element):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -192,6 +193,20 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 45: return "${NGINX_" + keys.back() + ":-" + value + "}";
         case 46: return "# " + key + "\n" + value;
         case 47: return "try " + value;
+        case 48: {
+            // A literal's prefix: bytes, Unicode, raw.
+            constexpr std::array<std::string_view, 4> prefixes{"b", "N", "u8", "r"};
+            return value.find('\'') == std::string::npos
+                       ? std::string(prefixes[choices.next(prefixes.size())]) + "'" + value + "'"
+                       : value;
+        }
+        case 49: return value.find('\'') == std::string::npos ? "'" + value + "'::text" : value;
+        case 50: return value.find('"') == std::string::npos ? "r#\"" + value + "\"#" : value;
+        case 51: return "``" + value + "''";
+        case 52: {
+            constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
+            return value + std::string(breaks[choices.next(breaks.size())]);
+        }
         case 43: {
             // Quoted-printable: bytes beyond ASCII and "=" encoded.
             std::string encoded;
@@ -236,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(48), good, choices, header);
+        text = wrapped(text, choices.next(53), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/grammar/numbers.h"
+#include "check/grammar/pasted_glued.h"
 #include "check/grammar/pasted_markup.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_terminal.h"
@@ -285,6 +286,12 @@ bool StillDressed(std::string_view text) {
             return true;
         }
     }
+    // A terminal's control left over (a backspace of an overstrike cut in
+    // two): no value holds one.
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) < 0x20U && !isBlank(c)) || c == 0x7f; })) {
+        return true;
+    }
     return PlainCharacters(text) || WithoutTerminal(text) || AllPictures(text) || FromWindows1252(text) ||
            EndsInBlank(text) || text.starts_with('`') || text.ends_with('`') || text.starts_with("\\verb") ||
            oddQuotes('`') || WithoutElement(text) || WithoutSentenceEnd(text) || oneQuote('"') || oneQuote('\'') ||
@@ -384,6 +391,19 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));
         peeledIf(WithoutSignature(text));
+        // A literal's quotes are its language's, also around a header's
+        // value: the value is what they hold.
+        if (const std::optional<std::string> literal = WithoutLiteralMarks(text)) {
+            std::vector<std::string> unquoted = Unquoted(*literal);
+            if (unquoted.empty()) {
+                peeled(*literal);
+            }
+            for (std::string& reading : unquoted) {
+                peeled(std::move(reading));
+            }
+        }
+        peeledIf(WithoutTexQuotes(text));
+        peeledIf(WithoutEmptyElement(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
         // A listing's number or a prompt comes before a line that names the
@@ -411,8 +431,11 @@ bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive,
     return readingsOf(property.placement.kind, KeySpellings(property.name, directive), text, true).peels.front();
 }
 
-std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
-                                     std::string_view value) {
+namespace {
+
+// The readings that no layer peels further, the value's own marks aside.
+std::vector<std::string> leavesOf(const nginx_vhosts::Property& property, std::string_view directive,
+                                  std::string_view value) {
     const PlaceKind kind = property.placement.kind;
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
     const auto [readings, peels] = readingsOf(kind, keys, value, false);
@@ -428,6 +451,30 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             leaves.push_back(readings[i]);
         }
     }
+    return leaves;
+}
+
+// The value in the words of its kind, where nginx does not read it as
+// written: a time, a size or delta-seconds as other tools write them.
+std::optional<std::string> inWordsOfKind(PlaceKind kind, const std::string& reading) {
+    if (kind == PlaceKind::time && !ParseTime(reading)) {
+        return TimeWritten(reading);
+    }
+    if ((kind == PlaceKind::size || kind == PlaceKind::offset) && !ParseSize(reading, kind == PlaceKind::offset)) {
+        return SizeWritten(reading, kind == PlaceKind::offset);
+    }
+    if (kind == PlaceKind::hstsMaxAge) {
+        return seconds(reading);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
+                                     std::string_view value) {
+    const PlaceKind kind = property.placement.kind;
+    const std::vector<std::string> leaves = leavesOf(property, directive, value);
     std::vector<std::string> meant;
     for (const std::string& reading : leaves) {
         add(meant, value, reading);
@@ -439,20 +486,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             continue;
         }
         // Only what nginx does not read already: its own forms stay as written.
-        if (kind == PlaceKind::time && !ParseTime(reading)) {
-            if (const std::optional<std::string> time = TimeWritten(reading)) {
-                add(meant, value, *time);
-            }
-        }
-        if ((kind == PlaceKind::size || kind == PlaceKind::offset) && !ParseSize(reading, kind == PlaceKind::offset)) {
-            if (const std::optional<std::string> size = SizeWritten(reading, kind == PlaceKind::offset)) {
-                add(meant, value, *size);
-            }
-        }
-        if (kind == PlaceKind::hstsMaxAge) {
-            if (const std::optional<std::string> delta = seconds(reading)) {
-                add(meant, value, *delta);
-            }
+        if (const std::optional<std::string> written = inWordsOfKind(kind, reading)) {
+            add(meant, value, *written);
         }
         if (const std::optional<std::string> joined = joinedUnit(reading)) {
             add(meant, value, *joined);
@@ -469,6 +504,27 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
         }
     }
     return meant;
+}
+
+GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value) {
+    GluedMeant glued;
+    const PlaceKind kind = property.placement.kind;
+    // Only where a value's kind is narrow enough that passing says what it
+    // is: a word of a path or a header's text passes whatever it was.
+    const bool narrow = kind == PlaceKind::time || kind == PlaceKind::size || kind == PlaceKind::offset ||
+                        kind == PlaceKind::flag || kind == PlaceKind::boolean || kind == PlaceKind::hstsMaxAge;
+    if (!narrow) {
+        return glued;
+    }
+    for (const std::string& leaf : leavesOf(property, directive, value)) {
+        for (const std::string& word : GluedWords(leaf)) {
+            add(glued.asWritten, value, word);
+            if (const std::optional<std::string> written = inWordsOfKind(kind, word)) {
+                add(glued.inWordsOfKind, value, *written);
+            }
+        }
+    }
+    return glued;
 }
 
 }  // namespace check

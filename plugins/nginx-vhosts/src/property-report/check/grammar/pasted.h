@@ -20,6 +20,18 @@ namespace check {
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value);
 
+// The words of the readings that are written in one piece, each of which
+// may be the value glued to marks of a syntax that no layer knows
+// (GluedWords): as written, and in the words of their kind ("60sec" as
+// "60s"). Only for a kind narrow enough that a word that passes is the
+// value (a time, a size, a switch, delta-seconds); the caller keeps a
+// word only where no reading passed, and only where one word passes.
+struct GluedMeant {
+    std::vector<std::string> asWritten;
+    std::vector<std::string> inWordsOfKind;
+};
+GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value);
+
 // Whether some layer takes a wrapping off the text, as the property's
 // value: such a text is no fix, whichever rule offers it.
 bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive, std::string_view text);

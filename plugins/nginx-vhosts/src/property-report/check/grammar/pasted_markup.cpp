@@ -18,6 +18,7 @@ constexpr auto entities = std::to_array<Entity>({
 });
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmedBlanks(std::string_view text) {
@@ -402,8 +403,16 @@ std::optional<std::string> WithoutSignature(std::string_view text) {
     // A mail's signature starts at a line of "-- " (or "--", its blank lost).
     // No signature holds the mark that closes what the text opened with:
     // the mail was inside a wrapping ("=v\n-- \nJo=").
+    // A literal's prefix before the mark is the literal's ("b'v", "r#\"v").
     constexpr std::string_view pairs = "``''\"\"==**__~~++@@||()[]{}<>";
-    const std::size_t opener = text.empty() ? std::string_view::npos : pairs.find(text.front());
+    std::size_t lead = 0;
+    while (lead < 4 && lead < text.size() && (isLetter(text[lead]) || isDigit(text[lead]) || text[lead] == '#')) {
+        ++lead;
+    }
+    if (lead == text.size() || pairs.find(text[lead]) == std::string_view::npos) {
+        lead = 0;
+    }
+    const std::size_t opener = text.empty() ? std::string_view::npos : pairs.find(text[lead]);
     for (std::size_t at = text.find("\n--"); at != std::string_view::npos; at = text.find("\n--", at + 1)) {
         const std::size_t end = text.find('\n', at + 1);
         std::string_view line =
@@ -533,6 +542,62 @@ std::optional<std::string> SentenceValue(std::string_view text) {
         return std::nullopt;
     }
     return std::string(last);
+}
+
+std::optional<std::string> WithoutTexQuotes(std::string_view text) {
+    for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"``", "''"}, {"`", "'"}}) {
+        if (text.size() > open.size() + close.size() && text.starts_with(open) && text.ends_with(close)) {
+            const std::string_view inside = text.substr(open.size(), text.size() - open.size() - close.size());
+            if (inside.find('`') == std::string_view::npos && inside.find(close) == std::string_view::npos) {
+                return std::string(inside);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The length of an empty element's tag at the start of the text: "<br>",
+// "<br/>", "<br />", a name and nothing else.
+std::size_t emptyTagAt(std::string_view text) {
+    if (!text.starts_with('<')) {
+        return 0;
+    }
+    std::size_t end = 1;
+    while (end < text.size() && (isLetter(text[end]) || (end > 1 && isDigit(text[end])))) {
+        ++end;
+    }
+    if (end == 1) {
+        return 0;
+    }
+    for (const std::string_view close : {">", "/>", " />"}) {
+        if (text.substr(end).starts_with(close)) {
+            return end + close.size();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> WithoutEmptyElement(std::string_view text) {
+    // At the end: the last "<" starts the tag.
+    const std::size_t last = text.rfind('<');
+    if (last != std::string_view::npos && last > 0 && emptyTagAt(text.substr(last)) == text.size() - last) {
+        const std::string_view name = text.substr(last + 1, text.find_first_of(" />", last) - last - 1);
+        if (text.find("</" + std::string(name)) == std::string_view::npos) {
+            return std::string(text.substr(0, last));
+        }
+    }
+    const std::size_t first = emptyTagAt(text);
+    if (first > 0 && first < text.size()) {
+        const std::string_view name = text.substr(1, text.find_first_of(" />") - 1);
+        if (text.find("</" + std::string(name)) == std::string_view::npos) {
+            return std::string(text.substr(first));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace check

@@ -86,4 +86,12 @@ std::optional<std::string> JoinedLines(std::string_view text);
 // ("not 60s", "60s or 90s"), or the text is no such sentence.
 std::optional<std::string> SentenceValue(std::string_view text);
 
+// The text inside TeX's quotes (``v'', `v'); nothing when it is in none.
+std::optional<std::string> WithoutTexQuotes(std::string_view text);
+
+// The text without an element that holds nothing at either end, a line
+// break's as a page writes one ("v<br>", "v<br />"): a tag of a name
+// alone, that nothing in the text closes; nothing when it has none.
+std::optional<std::string> WithoutEmptyElement(std::string_view text);
+
 }  // namespace check

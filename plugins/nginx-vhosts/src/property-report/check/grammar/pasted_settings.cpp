@@ -459,9 +459,23 @@ bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
         line = trimmed(line.substr(0, line.size() - assignment->size()));
         marked = true;
     }
-    return marked && std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
-               return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
-           });
+    // A key's name alone sets nothing either: what is left of "key: v"
+    // when the value was the part taken away.
+    if (!marked) {
+        // A flag's dashes before it too ("--key").
+        for (std::size_t dash = 0; dash < 2 && line.starts_with('-'); ++dash) {
+            line.remove_prefix(1);
+        }
+        return std::find(keys.begin(), keys.end(), line) != keys.end();
+    }
+    for (const std::string& key : keys) {
+        if ((line.starts_with('-') && line.substr(1) == key) || (line.starts_with("--") && line.substr(2) == key)) {
+            return true;
+        }
+    }
+    return std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
+        return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
+    });
 }
 
 std::vector<std::string> StatementLiterals(std::string_view text, const std::vector<std::string>& keys) {
@@ -514,6 +528,15 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
             continue;
         }
+        // A literal glued to a word after it is part of that word, as the
+        // shell joins them ('r'${V}): not a value of its own.
+        if (literal.end < plain.size()) {
+            const char next = plain[literal.end];
+            if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
+                next == '$' || next == '"' || next == '\'' || next == '`') {
+                continue;
+            }
+        }
         if (literal.quoted.front() == '`') {
             addOnce(readings, std::string(literal.quoted.substr(1, literal.quoted.size() - 2)));
         }
@@ -530,8 +553,9 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
     // marks of the statement's syntax (an assignment, a bracket, its ";").
     std::vector<std::string_view> words;
     std::string_view rest = std::string_view(plain).substr(*after);
-    // The key is a word of its own there: a blank or an assignment after it.
-    if (rest.empty() ||
+    // The key is a word of its own there: a blank or an assignment after it
+    // ("::" is a cast's or a scope's, no assignment).
+    if (rest.empty() || rest.starts_with("::") ||
         (!isBlank(rest.front()) && std::none_of(std::begin(assignments), std::end(assignments),
                                                 [rest](std::string_view mark) { return rest.starts_with(mark); }))) {
         return readings;
@@ -646,6 +670,10 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
                 word.clear();
                 inWord = false;
             }
+        } else if (std::string_view("<>|;&()").find(c) != std::string_view::npos) {
+            // A redirection, a pipe, another command: more than one
+            // command's words, not read here.
+            return {};
         } else {
             inWord = true;
             if (c == '\'' || c == '"') {
@@ -740,6 +768,73 @@ std::optional<std::string> WithoutCommentLines(std::string_view text) {
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<std::string> WithoutLiteralMarks(std::string_view text) {
+    // A raw string: Rust's r"v", r#"v"#, br#"v"#; C++'s R"(v)", R"d(v)d".
+    std::string_view raw = text;
+    if (raw.starts_with("br") || raw.starts_with("rb")) {
+        raw.remove_prefix(1);
+    }
+    if (raw.starts_with('r')) {
+        raw.remove_prefix(1);
+        std::size_t hashes = 0;
+        while (hashes < raw.size() && raw[hashes] == '#') {
+            ++hashes;
+        }
+        std::string close(hashes + 1, '#');
+        close.front() = '"';
+        const std::string_view open = raw.substr(0, hashes + 1);
+        if (open.ends_with('"') && raw.size() >= 2 * close.size() && raw.ends_with(close)) {
+            const std::string_view body = raw.substr(close.size(), raw.size() - 2 * close.size());
+            if (body.find(close) == std::string_view::npos) {
+                return std::string(body);
+            }
+        }
+    }
+    for (const std::string_view prefix : {"R\"", "LR\"", "uR\"", "UR\"", "u8R\""}) {
+        if (!text.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = text.substr(prefix.size());
+        const std::size_t paren = rest.find('(');
+        if (paren == std::string_view::npos || paren > 16) {
+            continue;
+        }
+        std::string close(1, ')');
+        close.append(rest.substr(0, paren)).push_back('"');
+        if (rest.size() >= paren + 1 + close.size() && rest.ends_with(close)) {
+            return std::string(rest.substr(paren + 1, rest.size() - paren - 1 - close.size()));
+        }
+    }
+    // A quoted literal's prefix (bytes, Unicode, national characters,
+    // escapes: b'v', u"v", u8"v", L"v", N'v', E'v'), a cast after it
+    // ('v'::text); the quotes stay for the syntax that reads them.
+    std::string_view literal = text;
+    for (const std::string_view prefix : {"u8", "b", "B", "u", "U", "L", "N", "E", "e"}) {
+        if (literal.size() > prefix.size() && literal.starts_with(prefix) &&
+            (literal[prefix.size()] == '\'' || literal[prefix.size()] == '"')) {
+            literal.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    if (const std::size_t cast = literal.rfind("::"); cast != std::string_view::npos && cast > 1) {
+        const std::string_view type = literal.substr(cast + 2);
+        const bool named = !type.empty() && std::all_of(type.begin(), type.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (named) {
+            literal = literal.substr(0, cast);
+        }
+    }
+    if (literal == text || literal.size() < 2) {
+        return std::nullopt;
+    }
+    const char quote = literal.front();
+    if ((quote != '\'' && quote != '"') || literal.back() != quote) {
+        return std::nullopt;
+    }
+    return std::string(literal);
 }
 
 }  // namespace check

@@ -30,7 +30,8 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
 std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys);
 
 // Whether the text is a line that names a key and sets nothing: "key=",
-// "NGINX_KEY:". Such a line is no value, whatever it reads as.
+// "NGINX_KEY:", a key alone. Such a line is no value, whatever it reads
+// as.
 bool SetsNothing(std::string_view text, const std::vector<std::string>& keys);
 
 // The readings of a statement that names one of the keys and holds its
@@ -57,7 +58,8 @@ std::optional<std::string> WithoutNodeProperties(std::string_view text);
 // The values of a command line's arguments that set one of the keys, as
 // the shell reads them: "docker run -e NGINX_KEY=v web", "make KEY=v all";
 // not the first word, which is the command's name; none when a quote does
-// not close or the first word is no name.
+// not close, the first word is no name, or a mark of the shell's own
+// (a redirection, a pipe, a ";") stands outside quotes.
 std::vector<std::string> CommandArguments(std::string_view text, const std::vector<std::string>& keys);
 
 // The values of a form's fields (or a URL's query) that set one of the
@@ -68,5 +70,11 @@ std::vector<std::string> FormFields(std::string_view text, const std::vector<std
 // The text without its lines that are comments ("# ...", "// ...",
 // "; ..."); nothing when it has none, or nothing else.
 std::optional<std::string> WithoutCommentLines(std::string_view text);
+
+// A string literal of a language or a query without the marks beside its
+// quotes: a raw string's (r#"v"#, R"(v)"), read as it is, or a prefix
+// (b'v', u8"v", N'v', E'v') or a cast ('v'::text), the quoted literal
+// left for its syntax; nothing when the text is no such literal.
+std::optional<std::string> WithoutLiteralMarks(std::string_view text);
 
 }  // namespace check

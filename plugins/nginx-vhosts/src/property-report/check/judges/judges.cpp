@@ -242,16 +242,17 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         return !quoted && !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '\t' &&
                text.back() != '\t';
     };
-    for (const std::string& meant : PastedMeant(property, DirectiveOf(property.placement), value)) {
+    const auto consider = [&](const std::string& meant, bool ownFix) {
         std::optional<std::string> fix;
         const Findings again = judgeFamily(property, meant, context);
         if (noError(again)) {
             fix = meant;
-        } else if (again.size() == 1 && again[0].fix && noError(judgeFamily(property, *again[0].fix, context))) {
+        } else if (ownFix && again.size() == 1 && again[0].fix &&
+                   noError(judgeFamily(property, *again[0].fix, context))) {
             fix = again[0].fix;
         }
         if (!fix) {
-            continue;
+            return;
         }
         std::vector<std::string> words = ReadArguments(*fix).words;
         const auto same =
@@ -260,6 +261,33 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
             passing.push_back({std::move(words), *fix});
         } else if (!plain(same->fix) && plain(*fix)) {
             same->fix = *fix;
+        }
+    };
+    const std::string_view directive = DirectiveOf(property.placement);
+    for (const std::string& meant : PastedMeant(property, directive, value)) {
+        consider(meant, true);
+    }
+    // Where no reading passes, a word glued to marks of a syntax no layer
+    // knows ("b'60s'"): one that passes as written, else one in the words
+    // of its kind. Words that differ are no reading of the text: nothing
+    // is said of them.
+    if (passing.empty()) {
+        const GluedMeant glued = Glued(property, directive, value);
+        for (const std::string& word : glued.asWritten) {
+            consider(word, false);
+        }
+        if (passing.empty()) {
+            for (const std::string& word : glued.inWordsOfKind) {
+                consider(word, false);
+            }
+            // A letter alone beside a quote is a literal's prefix ("N'v'"),
+            // no word of a switch.
+            for (const std::string& word : glued.asWritten) {
+                consider(word, word.size() > 1);
+            }
+        }
+        if (passing.size() > 1) {
+            passing.clear();
         }
     }
     // What the readings agree on is the value meant for every error whose

@@ -1,0 +1,182 @@
+#include "check/grammar/pasted_glued.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace check {
+namespace {
+
+bool isWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool beyondAscii(char c) { return (static_cast<unsigned char>(c) & 0x80U) != 0; }
+
+// Where a tag of markup starts: "<" before a name, "/", "!" or "?".
+bool startsTag(std::string_view text, std::size_t at) {
+    return text[at] == '<' && at + 1 < text.size() &&
+           (isLetter(text[at + 1]) || text[at + 1] == '/' || text[at + 1] == '!' || text[at + 1] == '?');
+}
+
+// Whether the ">" at `at` closes a tag that opened before it.
+bool closesTag(std::string_view text, std::size_t at) {
+    for (std::size_t i = at; i-- > 0;) {
+        if (text[i] == '>') {
+            return false;
+        }
+        if (startsTag(text, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Blanks only inside tags, and no control: a text of one piece.
+bool onePiece(std::string_view text) {
+    bool inTag = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!inTag && startsTag(text, i)) {
+            inTag = true;
+        } else if (inTag && text[i] == '>') {
+            inTag = false;
+        } else if ((!inTag && isBlank(text[i])) || static_cast<unsigned char>(text[i]) < 0x20U || text[i] == 0x7f) {
+            return false;  // a blank, or a terminal's control
+        }
+    }
+    return true;
+}
+
+// A pair of marks is taken off as a pair or not at all: each quote an
+// even number of times (TeX's ``v'' pairs ticks with apostrophes, and an
+// apostrophe inside a word is its own), each bracket closed, no tag that
+// closes none.
+bool paired(std::string_view text) {
+    std::size_t doubles = 0;
+    std::size_t singles = 0;
+    std::size_t ticks = 0;
+    std::size_t inWord = 0;
+    std::string opened;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        doubles += c == '"' ? 1 : 0;
+        ticks += c == '`' ? 1 : 0;
+        if (c == '\'') {
+            ++singles;
+            inWord += i > 0 && i + 1 < text.size() && isLetter(text[i - 1]) && isLetter(text[i + 1]) ? 1 : 0;
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            opened.push_back(c);
+        } else if (c == ')' || c == ']' || c == '}') {
+            const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
+            if (opened.empty() || opened.back() != open) {
+                return false;
+            }
+            opened.pop_back();
+        }
+    }
+    // A prefix's quote ("b'on'") may stand between letters, as an
+    // apostrophe does: either count may be the even one.
+    const bool singlesPaired = singles % 2 == 0 || (singles - inWord) % 2 == 0;
+    if (!opened.empty() || doubles % 2 != 0 || ((!singlesPaired || ticks % 2 != 0) && singles != ticks)) {
+        return false;
+    }
+    // Closing tags each close the last one opened; one left open is an
+    // element that holds nothing ("<br>").
+    std::vector<std::string_view> tags;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+        const std::size_t name = at + (closing ? 2 : 1);
+        std::size_t end = name;
+        while (end < text.size() && (isWordCharacter(text[end]) || text[end] == ':' || text[end] == '-')) {
+            ++end;
+        }
+        if (end == name || !isLetter(text[name])) {
+            continue;
+        }
+        const std::string_view tag = text.substr(name, end - name);
+        if (!closing) {
+            tags.push_back(tag);
+            continue;
+        }
+        while (!tags.empty() && tags.back() != tag) {
+            tags.pop_back();
+        }
+        if (tags.empty()) {
+            return false;
+        }
+        tags.pop_back();
+    }
+    return true;
+}
+
+bool sameLetters(std::string_view word, std::string_view lower) {
+    return word.size() == lower.size() &&
+           std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) { return (a | 0x20) == b; });
+}
+
+// What turns a value into a bound, a sign or a name of something else.
+bool markedBefore(std::string_view text, std::size_t start) {
+    if (start == 0) {
+        return false;
+    }
+    const char before = text[start - 1];
+    if (before == '>') {
+        return !closesTag(text, start - 1);
+    }
+    if (before == '<' || (before == '/' && start >= 2 && text[start - 2] == '<')) {
+        return true;  // a tag's name
+    }
+    if (before == '#' && start >= 2 && text[start - 2] == '&') {
+        return true;  // a numeric reference
+    }
+    constexpr std::string_view marks = "-+~!#$&@%^\\";
+    return marks.find(before) != std::string_view::npos || beyondAscii(before);
+}
+
+bool markedAfter(std::string_view text, std::size_t end) {
+    if (end == text.size()) {
+        return false;
+    }
+    constexpr std::string_view marks = "-+~%^*";
+    return marks.find(text[end]) != std::string_view::npos || beyondAscii(text[end]);
+}
+
+}  // namespace
+
+std::vector<std::string> GluedWords(std::string_view text) {
+    std::vector<std::string> words;
+    if (text.empty() || !onePiece(text) || !paired(text)) {
+        return words;
+    }
+    constexpr std::array<std::string_view, 3> turning{"not", "no", "never"};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!isWordCharacter(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        // "-" and "." inside a word join it: "UTF-8", "1.5", "proxy-read".
+        while (i < text.size() && (isWordCharacter(text[i]) || ((text[i] == '-' || text[i] == '.') &&
+                                                                i + 1 < text.size() && isWordCharacter(text[i + 1])))) {
+            ++i;
+        }
+        const std::string_view word = text.substr(start, i - start);
+        if (std::any_of(turning.begin(), turning.end(),
+                        [word](std::string_view each) { return sameLetters(word, each); })) {
+            return {};
+        }
+        if (!markedBefore(text, start) && !markedAfter(text, i) &&
+            std::find(words.begin(), words.end(), word) == words.end()) {
+            words.emplace_back(word);
+        }
+    }
+    return words;
+}
+
+}  // namespace check
