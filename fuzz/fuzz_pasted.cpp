@@ -8,7 +8,7 @@
 // apostrophe, an HTML table's row, a definition list, a form's fields,
 // quoted-printable, CSV's ";", the shell's default, a comment's line, a
 // sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
-// break's element):
+// break's element, a mail's encoded-word):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -203,6 +203,34 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 49: return value.find('\'') == std::string::npos ? "'" + value + "'::text" : value;
         case 50: return value.find('"') == std::string::npos ? "r#\"" + value + "\"#" : value;
         case 51: return "``" + value + "''";
+        case 53: {
+            // A mail's encoded-word, Q or B.
+            constexpr std::string_view hex = "0123456789ABCDEF";
+            constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            std::string encoded;
+            if (choices.next(2) == 0) {
+                for (const char c : value) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    if (byte >= 0x80U || c == '=' || c == '?' || c == '_' || c == ' ') {
+                        encoded.append({'=', hex[byte >> 4U], hex[byte & 0xFU]});
+                    } else {
+                        encoded.push_back(c);
+                    }
+                }
+                return "=?UTF-8?Q?" + encoded + "?=";
+            }
+            for (std::size_t i = 0; i < value.size(); i += 3) {
+                unsigned bits = 0;
+                const std::size_t count = std::min<std::size_t>(3, value.size() - i);
+                for (std::size_t j = 0; j < 3; ++j) {
+                    bits = (bits << 8U) | (j < count ? static_cast<unsigned char>(value[i + j]) : 0U);
+                }
+                for (std::size_t j = 0; j < 4; ++j) {
+                    encoded.push_back(j <= count ? alphabet[(bits >> (18U - 6U * j)) & 0x3FU] : '=');
+                }
+            }
+            return "=?utf-8?B?" + encoded + "?=";
+        }
         case 52: {
             constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
             return value + std::string(breaks[choices.next(breaks.size())]);
@@ -251,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(53), good, choices, header);
+        text = wrapped(text, choices.next(54), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/grammar/pasted_glued.h"
 #include "check/grammar/pasted_markup.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_terminal.h"
@@ -136,6 +137,40 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"emphasis", check::WithoutEmphasis, "@60s@", "60s"},
         {"emphasis", check::WithoutEmphasis, "**60s*", "*60s"},
         {"emphasis", check::WithoutEmphasis, "=60s", std::nullopt},
+        // A literal's marks beside its quotes: a raw string's are read as
+        // it is; a prefix's or a cast's leave the quoted literal.
+        {"literal", check::WithoutLiteralMarks, "r#\"60s\"#", "60s"},
+        {"literal", check::WithoutLiteralMarks, "r##\"a\"#b\"##", "a\"#b"},
+        {"literal", check::WithoutLiteralMarks, "r'\\d'", "\\d"},
+        {"literal", check::WithoutLiteralMarks, "R\"x(60s)x\"", "60s"},
+        {"literal", check::WithoutLiteralMarks, "b'60s'", "'60s'"},
+        {"literal", check::WithoutLiteralMarks, "N'60s'", "'60s'"},
+        {"literal", check::WithoutLiteralMarks, "u8\"60s\"", "\"60s\""},
+        {"literal", check::WithoutLiteralMarks, "'60s'::text", "'60s'"},
+        {"literal", check::WithoutLiteralMarks, "'60s'::", std::nullopt},
+        {"literal", check::WithoutLiteralMarks, "r#\"60s\"", std::nullopt},
+        {"literal", check::WithoutLiteralMarks, "x'60s'", std::nullopt},
+        {"literal", check::WithoutLiteralMarks, "'60s'", std::nullopt},
+        {"TeX quotes", check::WithoutTexQuotes, "``60s''", "60s"},
+        {"TeX quotes", check::WithoutTexQuotes, "`60s'", "60s"},
+        {"TeX quotes", check::WithoutTexQuotes, "``60s`'", std::nullopt},
+        {"TeX quotes", check::WithoutTexQuotes, "``60s", std::nullopt},
+        {"empty element", check::WithoutEmptyElement, "60s<br>", "60s"},
+        {"empty element", check::WithoutEmptyElement, "60s<br />", "60s"},
+        {"empty element", check::WithoutEmptyElement, "<hr/>60s", "60s"},
+        {"empty element", check::WithoutEmptyElement, "60s<b>", "60s"},
+        {"empty element", check::WithoutEmptyElement, "<b>60s</b>", std::nullopt},
+        {"empty element", check::WithoutEmptyElement, "60s<br class=\"x\">", std::nullopt},
+        {"empty element", check::WithoutEmptyElement, "<br>", std::nullopt},
+        // A mail's encoded-words, Q and B, of the charsets mail uses.
+        {"encoded-word", check::WithoutEncodedWords, "=?UTF-8?Q?60s?=", "60s"},
+        {"encoded-word", check::WithoutEncodedWords, "=?utf-8?B?NjBz?=", "60s"},
+        {"encoded-word", check::WithoutEncodedWords, "=?UTF-8?Q?a_b?= =?UTF-8?Q?c?=", "a bc"},
+        {"encoded-word", check::WithoutEncodedWords, "=?ISO-8859-1?Q?=A060s?=", "\u00a060s"},
+        {"encoded-word", check::WithoutEncodedWords, "=?windows-1252?Q?=9360s=94?=", "\u201c60s\u201d"},
+        {"encoded-word", check::WithoutEncodedWords, "=?KOI8-R?Q?60s?=", std::nullopt},
+        {"encoded-word", check::WithoutEncodedWords, "=?UTF-8?Q?60s=?=", std::nullopt},
+        {"encoded-word", check::WithoutEncodedWords, "max-age=60", std::nullopt},
         // Around a key, the first word alone; no span inside a word.
         {"emphasis", check::WithoutEmphasis, "**proxy_read_timeout**: 60s", "proxy_read_timeout: 60s"},
         {"emphasis", check::WithoutEmphasis, "_proxy_read_timeout_ = 60s", "proxy_read_timeout = 60s"},
@@ -335,6 +370,49 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
         EXPECT_EQ(check::Unquoted(c.quoted), c.readings);
+    }
+}
+
+// A text of one piece: its words that can stand as a value among marks
+// of a syntax no layer knows; none beside a sign, a bound or a tag's
+// mark, and none in a text of blanks, of a mark of a pair alone, or with
+// a word that turns the value away.
+TEST(PastedLayers, GluedWords) {
+    const struct {
+        std::string text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"b'60s'", {"b", "60s"}},
+        {"'60s'::text", {"60s", "text"}},
+        {"UTF-8:60s", {"UTF-8", "60s"}},
+        // A mail's encoding is its own layer's: its digits are no words.
+        {"=?UTF-8?Q?60s?=", {}},
+        {"=?UTF-8?Q?-=20**size**:=2010m?=", {}},
+        {"``60s''", {"60s"}},
+        {"60s<br>", {"60s"}},
+        {"60s<br />", {"60s"}},
+        {"<code>60s</code>", {"60s"}},
+        {"1.5m", {"1.5m"}},
+        {"&quot;60s&quot;", {"60s"}},
+        {"-60s", {}},
+        {"~60s", {}},
+        {">60s", {}},
+        {"a>=60s", {"a"}},
+        {"60s+", {}},
+        {"$60s", {}},
+        {"\\t60s", {}},
+        {"\u221260s", {}},
+        {"60s\"", {}},
+        {"(60s", {}},
+        {"60s</td>", {}},
+        {"not(on)", {}},
+        {"60s or 90s", {}},
+        {"6\b60s", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(check::GluedWords(c.text), c.words);
     }
 }
 
@@ -557,6 +635,57 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value", "$remote_addr&nbsp;", "$remote_addr"},
         {"proxy-read-timeout", "\t60s;", "60s"},
         {"proxy-read-timeout", "60s\u201d", std::nullopt},
+        // A word glued to the marks of a syntax no layer knows: a literal's
+        // prefix or cast, a raw string, TeX's quotes, a line break, a
+        // mail's encoded-word. One word that passes is the value; none
+        // beside a sign or a bound, and none where two pass and differ.
+        {"proxy-read-timeout", "b'60s'", "60s"},
+        {"proxy-buffering", "N'on'", "on"},
+        {"client-max-body-size", "'10m'::text", "10m"},
+        {"proxy-buffer-size", "r#\"8k\"#", "8k"},
+        {"hsts", "``true''", "true"},
+        {"hsts-max-age", "31536000<br>", "31536000"},
+        {"proxy-read-timeout", "=?UTF-8?Q?60s?=", "60s"},
+        {"proxy-read-timeout", "b'60sec'", "60s"},
+        {"proxy-read-timeout", "=?utf-8?B?NjBz?=", "60s"},
+        {"proxy-read-timeout", "-60s", std::nullopt},
+        {"proxy-read-timeout", "~60s", std::nullopt},
+        {"proxy-read-timeout", "60s+", std::nullopt},
+        {"proxy-buffering", "not(on)", std::nullopt},
+        {"proxy-buffering", "on|off", std::nullopt},
+        {"proxy-read-timeout", "60s/90s", std::nullopt},
+        {"proxy-read-timeout", "b'60s", std::nullopt},
+        // A letter alone is a literal's prefix, no switch's word ("n").
+        {"hsts", "N'yes'", "true"},
+        // The same literals around values of every kind.
+        {"x-forwarded-for-value", "$remote_addr<br />", "$remote_addr"},
+        {"x-forwarded-for-value", "u8'$proxy_add_x_forwarded_for;'", "$proxy_add_x_forwarded_for"},
+        // The fuzzer's finds: a prefix's letter, a tag, a key's name alone
+        // or a half-read shell word is no value; a level meant is no fix
+        // while the words after it are no levels; a literal's closing
+        // quote in a signature keeps the signature inside it.
+        {"error-log-path", "\u201ar'<tr><td>Error Log Path</td><td>/var/log/nginx/error.log</td></tr>'\u2018",
+         std::nullopt},
+        {"error-log-path", "\u201ab'${NGINX_ERROR_LOG:-/var/log/nginx/error.log}'\u2018", std::nullopt},
+        {"error-log-path",
+         "UPDATE settings SET value = '- **Error Log Path**: /var/log/nginx/error.log' WHERE name = "
+         "'error-log-path';<br/>",
+         std::nullopt},
+        {"error-log-path", "``ERROR_LOG\n: ``/var/log/nginx/error.log''''", std::nullopt},
+        {"error-log-path", "``--error-log-path: ```/var/log/nginx/error.log```;''", std::nullopt},
+        {"error-log-path", "-H \"X-Error-Log-Path: &quot;&quot;/var/log/nginx/error.log&quot;&quot;\"", std::nullopt},
+        {"error-log-path", "try error-log-path=r'/var/log/nginx/error.log'", std::nullopt},
+        {"error-log-path", "r'r#\"/var/log/nginx/error.log\"#\n-- \nsent from my phone'", "/var/log/nginx/error.log"},
+        {"x-forwarded-for-value", "export xForwardedForValue='=\"$remote_addr\"'<br />", std::nullopt},
+        {"x-forwarded-for-value", "'- **X forwarded for value**: $remote_addr'::text", std::nullopt},
+        {"hsts", "r'$\b${\b{N\bNG\bGI\bIN\bNX\bX_\b_H\bHS\bST\bTS\bS:\b:-\b-t\btr\bru\bue\be}\b}'", "true"},
+        {"error-log-path", "try Error Log Path - **Error Log Path**: /var/log/nginx/error.log", std::nullopt},
+        // What is left of a mail's encoding is no value, nor are its digits
+        // glued to the value ("=2010m" is " 10m").
+        {"client-max-body-size", "=?UTF-8?Q?-=20**client=20max=20body=20size**:=2010m?=", std::nullopt},
+        {"x-forwarded-for-value",
+         "UPDATE settings SET value = '=?utf-8?B?PSIkcmVtb3RlX2FkZHIi?=' WHERE name = 'X_FORWARDED_FOR_VALUE';",
+         std::nullopt},
     };
     const check::Context context;
     for (const auto& c : cases) {

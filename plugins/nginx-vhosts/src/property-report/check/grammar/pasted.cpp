@@ -292,6 +292,14 @@ bool StillDressed(std::string_view text) {
                     [](char c) { return (static_cast<unsigned char>(c) < 0x20U && !isBlank(c)) || c == 0x7f; })) {
         return true;
     }
+    if (HoldsEncodingMarks(text)) {
+        return true;
+    }
+    // A tag of markup alone ("<br/>"): what is left of an element.
+    if (text.size() > 2 && text.front() == '<' && text.back() == '>' && (isLetter(text[1]) || text[1] == '/') &&
+        text.find_first_of("<>", 1) == text.size() - 1) {
+        return true;
+    }
     return PlainCharacters(text) || WithoutTerminal(text) || AllPictures(text) || FromWindows1252(text) ||
            EndsInBlank(text) || text.starts_with('`') || text.ends_with('`') || text.starts_with("\\verb") ||
            oddQuotes('`') || WithoutElement(text) || WithoutSentenceEnd(text) || oneQuote('"') || oneQuote('\'') ||
@@ -385,6 +393,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(SentenceValue(text));
         peeledIf(WithoutPictures(text));
         peeledIf(WithoutQuotedPrintable(text));
+        peeledIf(WithoutEncodedWords(text));
         peeledIf(WithoutTableMarkup(text));
         peeledIf(JoinedLines(text));
         peeledIf(WithoutResultMark(text));

@@ -43,8 +43,10 @@ bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive,
 // of markup around it, a sentence's mark after it, one quote of a pair (or
 // a "|") at one end, an odd count of quotes, a bracket or a tag of markup
 // that closes none or never closes, a form's next field after it
-// ("v&app=web"); or a word that nginx reads inside quotes is so. Such a
-// text is no value meant, whichever rule offers it as a fix.
+// ("v&app=web"), a terminal's control, a tag of markup alone, what is
+// left of a mail's encoding; or a word that nginx reads inside quotes is
+// so. Such a text is no value meant,
+// whichever rule offers it as a fix.
 bool StillDressed(std::string_view text);
 
 }  // namespace check

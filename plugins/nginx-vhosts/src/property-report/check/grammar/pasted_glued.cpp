@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "check/grammar/pasted_markup.h"
+
 namespace check {
 namespace {
 
@@ -131,6 +133,9 @@ bool markedBefore(std::string_view text, std::size_t start) {
     if (before == '<' || (before == '/' && start >= 2 && text[start - 2] == '<')) {
         return true;  // a tag's name
     }
+    if (before == '=' && start >= 2 && std::string_view("<>!").find(text[start - 2]) != std::string_view::npos) {
+        return true;  // a bound or its negation: ">=", "!="
+    }
     if (before == '#' && start >= 2 && text[start - 2] == '&') {
         return true;  // a numeric reference
     }
@@ -150,7 +155,8 @@ bool markedAfter(std::string_view text, std::size_t end) {
 
 std::vector<std::string> GluedWords(std::string_view text) {
     std::vector<std::string> words;
-    if (text.empty() || !onePiece(text) || !paired(text)) {
+    // A mail's encoding is read by its own layer: its digits are no word.
+    if (text.empty() || !onePiece(text) || !paired(text) || HoldsEncodingMarks(text)) {
         return words;
     }
     constexpr std::array<std::string_view, 3> turning{"not", "no", "never"};

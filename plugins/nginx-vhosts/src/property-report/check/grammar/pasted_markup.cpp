@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/grammar/pasted_text.h"
 #include "check/grammar/utf8.h"
 
 namespace check {
@@ -157,6 +158,170 @@ std::optional<std::string> WithoutQuotedPrintable(std::string_view text) {
         } else {
             return std::nullopt;
         }
+    }
+    return out;
+}
+
+namespace {
+
+// Base64's value of a character; -1 for one outside its alphabet.
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 26;
+    }
+    if (isDigit(c)) {
+        return c - '0' + 52;
+    }
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+std::optional<std::string> fromBase64(std::string_view text) {
+    while (text.ends_with('=')) {
+        text.remove_suffix(1);
+    }
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const int value = base64Value(c);
+        if (value < 0) {
+            return std::nullopt;
+        }
+        bits = (bits << 6U) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> static_cast<unsigned>(count)) & 0xFFU));
+        }
+    }
+    return out;
+}
+
+// A mail's Q encoding: "_" a blank, =XX a byte.
+std::optional<std::string> fromQ(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_') {
+            out.push_back(' ');
+        } else if (text[i] != '=') {
+            out.push_back(text[i]);
+        } else if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+bool sameLetters(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return (a | 0x20) == b; });
+}
+
+// The text of one encoded-word's bytes, in UTF-8; nothing for a charset
+// that is not read here.
+std::optional<std::string> inUtf8(std::string_view charset, std::string bytes) {
+    if (sameLetters(charset, "utf-8") || sameLetters(charset, "us-ascii")) {
+        return bytes;
+    }
+    if (sameLetters(charset, "windows-1252")) {
+        const std::optional<std::string> read = FromWindows1252(bytes);
+        return read ? *read : bytes;
+    }
+    if (sameLetters(charset, "iso-8859-1")) {
+        std::string out;
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80U) {
+                out.push_back(c);
+            } else {
+                out.push_back(static_cast<char>(0xC0U | (byte >> 6U)));
+                out.push_back(static_cast<char>(0x80U | (byte & 0x3FU)));
+            }
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool HoldsEncodingMarks(std::string_view text) {
+    // ?charset?Q? or ?charset?B?
+    for (std::size_t at = text.find('?'); at != std::string_view::npos; at = text.find('?', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < text.size() &&
+               (isLetter(text[end]) || isDigit(text[end]) || text[end] == '-' || text[end] == '_')) {
+            ++end;
+        }
+        if (end > at + 1 && end + 2 < text.size() && text[end] == '?' && (text[end + 1] | 0x20) == 'q' &&
+            text[end + 2] == '?') {
+            return true;
+        }
+        if (end > at + 1 && end + 2 < text.size() && text[end] == '?' && (text[end + 1] | 0x20) == 'b' &&
+            text[end + 2] == '?') {
+            return true;
+        }
+    }
+    // Quoted-printable's =XX, more than once.
+    std::size_t escapes = 0;
+    const auto capitalHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); };
+    for (std::size_t at = text.find('='); at != std::string_view::npos; at = text.find('=', at + 1)) {
+        if (at + 2 < text.size() && capitalHex(text[at + 1]) && capitalHex(text[at + 2])) {
+            ++escapes;
+        }
+    }
+    return escapes > 1;
+}
+
+std::optional<std::string> WithoutEncodedWords(std::string_view text) {
+    std::string out;
+    bool decoded = false;
+    std::size_t at = 0;
+    bool afterWord = false;
+    while (at < text.size()) {
+        const std::size_t open = text.find("=?", at);
+        if (open == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        // =?charset?Q|B?text?=
+        const std::size_t mark = text.find('?', open + 2);
+        const std::size_t close = mark == std::string_view::npos || mark + 3 >= text.size() ? std::string_view::npos
+                                                                                            : text.find("?=", mark + 3);
+        if (close == std::string_view::npos || text[mark + 2] != '?') {
+            out.append(text.substr(at, open + 2 - at));
+            at = open + 2;
+            afterWord = false;
+            continue;
+        }
+        const std::string_view charset = text.substr(open + 2, mark - open - 2);
+        const char encoding = static_cast<char>(text[mark + 1] | 0x20);
+        const std::string_view body = text.substr(mark + 3, close - mark - 3);
+        std::optional<std::string> bytes = encoding == 'q'   ? fromQ(body)
+                                           : encoding == 'b' ? fromBase64(body)
+                                                             : std::nullopt;
+        const std::optional<std::string> read = bytes ? inUtf8(charset, std::move(*bytes)) : std::nullopt;
+        if (!read) {
+            return std::nullopt;
+        }
+        // Blanks between two encoded-words are none of the text's.
+        std::string_view between = text.substr(at, open - at);
+        if (!(afterWord && between.find_first_not_of(" \t\r\n") == std::string_view::npos)) {
+            out.append(between);
+        }
+        out.append(*read);
+        decoded = true;
+        afterWord = true;
+        at = close + 2;
+    }
+    if (!decoded) {
+        return std::nullopt;
     }
     return out;
 }

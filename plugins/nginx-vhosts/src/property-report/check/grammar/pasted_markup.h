@@ -23,6 +23,17 @@ std::optional<std::string> WithoutPercentEncoding(std::string_view text);
 // "=" starts neither.
 std::optional<std::string> WithoutQuotedPrintable(std::string_view text);
 
+// A mail's encoded-words decoded (=?UTF-8?Q?v?=, =?utf-8?B?djE=?=), the
+// blanks between two of them dropped; in UTF-8, US-ASCII, ISO-8859-1 or
+// Windows-1252. Nothing when the text holds none, or one of another
+// charset or that does not decode.
+std::optional<std::string> WithoutEncodedWords(std::string_view text);
+
+// Whether the text holds what is left of a mail's encoding: an
+// encoded-word's "?charset?Q?" or "?charset?B?", or quoted-printable's
+// =XX more than once.
+bool HoldsEncodingMarks(std::string_view text);
+
 // The text inside a code span (`v`, ``v``, ```v```) or a fence (```lang,
 // lines, ```); nothing when it is in neither.
 std::optional<std::string> WithoutCode(std::string_view text);

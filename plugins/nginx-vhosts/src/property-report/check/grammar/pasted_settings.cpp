@@ -462,11 +462,21 @@ bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
     // A key's name alone sets nothing either: what is left of "key: v"
     // when the value was the part taken away.
     if (!marked) {
-        // A flag's dashes before it too ("--key").
+        // A flag's dashes before it too ("--key"), or a word's prefix
+        // ("NGINX_KEY", "X-Key"); not a path's ("/var/log/key").
         for (std::size_t dash = 0; dash < 2 && line.starts_with('-'); ++dash) {
             line.remove_prefix(1);
         }
-        return std::find(keys.begin(), keys.end(), line) != keys.end();
+        return std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
+            if (!line.ends_with(key)) {
+                return false;
+            }
+            const std::string_view prefix = line.substr(0, line.size() - key.size());
+            return prefix.empty() || ((prefix.back() == '_' || prefix.back() == '-') &&
+                                      std::all_of(prefix.begin(), prefix.end() - 1, [](char c) {
+                                          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                                      }));
+        });
     }
     for (const std::string& key : keys) {
         if ((line.starts_with('-') && line.substr(1) == key) || (line.starts_with("--") && line.substr(2) == key)) {
@@ -528,14 +538,11 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
             continue;
         }
-        // A literal glued to a word after it is part of that word, as the
-        // shell joins them ('r'${V}): not a value of its own.
-        if (literal.end < plain.size()) {
-            const char next = plain[literal.end];
-            if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
-                next == '$' || next == '"' || next == '\'' || next == '`') {
-                continue;
-            }
+        // A literal glued to what follows it is part of a larger word, as
+        // the shell joins them ('r'${V}, 'r'<tr>): not a value of its own.
+        if (literal.end < plain.size() && !isBlank(plain[literal.end]) &&
+            std::string_view(",;)]}>:=/|&.?!").find(plain[literal.end]) == std::string_view::npos) {
+            continue;
         }
         if (literal.quoted.front() == '`') {
             addOnce(readings, std::string(literal.quoted.substr(1, literal.quoted.size() - 2)));
@@ -771,27 +778,6 @@ std::optional<std::string> WithoutCommentLines(std::string_view text) {
 }
 
 std::optional<std::string> WithoutLiteralMarks(std::string_view text) {
-    // A raw string: Rust's r"v", r#"v"#, br#"v"#; C++'s R"(v)", R"d(v)d".
-    std::string_view raw = text;
-    if (raw.starts_with("br") || raw.starts_with("rb")) {
-        raw.remove_prefix(1);
-    }
-    if (raw.starts_with('r')) {
-        raw.remove_prefix(1);
-        std::size_t hashes = 0;
-        while (hashes < raw.size() && raw[hashes] == '#') {
-            ++hashes;
-        }
-        std::string close(hashes + 1, '#');
-        close.front() = '"';
-        const std::string_view open = raw.substr(0, hashes + 1);
-        if (open.ends_with('"') && raw.size() >= 2 * close.size() && raw.ends_with(close)) {
-            const std::string_view body = raw.substr(close.size(), raw.size() - 2 * close.size());
-            if (body.find(close) == std::string_view::npos) {
-                return std::string(body);
-            }
-        }
-    }
     for (const std::string_view prefix : {"R\"", "LR\"", "uR\"", "UR\"", "u8R\""}) {
         if (!text.starts_with(prefix)) {
             continue;
@@ -805,6 +791,32 @@ std::optional<std::string> WithoutLiteralMarks(std::string_view text) {
         close.append(rest.substr(0, paren)).push_back('"');
         if (rest.size() >= paren + 1 + close.size() && rest.ends_with(close)) {
             return std::string(rest.substr(paren + 1, rest.size() - paren - 1 - close.size()));
+        }
+    }
+    // A raw string: Rust's r"v", r#"v"#, br#"v"#; Python's r'v', rb"v".
+    std::size_t letters = 0;
+    bool rawMark = false;
+    while (letters < 2 && letters < text.size() &&
+           std::string_view("bBrR").find(text[letters]) != std::string_view::npos) {
+        rawMark = rawMark || text[letters] == 'r' || text[letters] == 'R';
+        ++letters;
+    }
+    if (rawMark) {
+        const std::string_view raw = text.substr(letters);
+        std::size_t hashes = 0;
+        while (hashes < raw.size() && raw[hashes] == '#') {
+            ++hashes;
+        }
+        const char quote = hashes < raw.size() ? raw[hashes] : 0;
+        if (quote == '"' || (quote == '\'' && hashes == 0)) {
+            std::string close(hashes + 1, '#');
+            close.front() = quote;
+            if (raw.size() >= 2 * close.size() && raw.ends_with(close)) {
+                const std::string_view body = raw.substr(close.size(), raw.size() - 2 * close.size());
+                if (body.find(close) == std::string_view::npos) {
+                    return std::string(body);
+                }
+            }
         }
     }
     // A quoted literal's prefix (bytes, Unicode, national characters,

@@ -72,7 +72,7 @@ std::vector<std::string> FormFields(std::string_view text, const std::vector<std
 std::optional<std::string> WithoutCommentLines(std::string_view text);
 
 // A string literal of a language or a query without the marks beside its
-// quotes: a raw string's (r#"v"#, R"(v)"), read as it is, or a prefix
+// quotes: a raw string's (r#"v"#, r'v', R"(v)"), read as it is, or a prefix
 // (b'v', u8"v", N'v', E'v') or a cast ('v'::text), the quoted literal
 // left for its syntax; nothing when the text is no such literal.
 std::optional<std::string> WithoutLiteralMarks(std::string_view text);

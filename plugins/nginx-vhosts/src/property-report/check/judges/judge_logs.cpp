@@ -408,11 +408,22 @@ void judgeLevels(std::string_view value, const std::vector<std::string>& words, 
             why = "\"invalid log level\"";
         }
         if (!why.empty()) {
+            // A level meant is a fix only where the levels after it hold too.
+            std::optional<std::string> fix = withWord(value, words, i, LevelMeant(word));
+            if (fix) {
+                std::vector<std::string> fixed = words;
+                fixed[i] = *LevelMeant(word);
+                Findings again;
+                judgeLevels(*fix, fixed, again);
+                if (!again.empty()) {
+                    fix.reset();
+                }
+            }
             Add(findings, Rule::logLevel,
                 Shown(value) + ": nginx reads " + Shown(word) + " as a log level and refuses it (nginx: " + why +
                     "); a level is one of debug, info, notice, warn, error, crit, alert and emerg, or debug_ "
                     "levels only",
-                withWord(value, words, i, LevelMeant(word)));
+                fix);
             return;
         }
     }
