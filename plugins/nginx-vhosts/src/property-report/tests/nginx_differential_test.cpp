@@ -699,13 +699,22 @@ std::vector<Trial> tableTrials() {
          "proxy-read-timeout;60s",
          "${NGINX_PROXY_READ_TIMEOUT:-60s}",
          "# proxy-read-timeout\n60s",
-         "try 60s"});
+         "try 60s",
+         "b'60s'",
+         "r#\"60s\"#",
+         "``60s''",
+         "60s<br />",
+         "=?utf-8?B?NjBz?=",
+         "=?UTF-8?Q?60s?=",
+         "b'60sec'",
+         "-60s"});
     add(t, "pasted from elsewhere", "client-max-body-size",
         {"{\"client-max-body-size\": \"8m\"}", "nginx.ingress.kubernetes.io/client-max-body-size: \"8m\"",
-         "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m"});
+         "&quot;15m&quot;", "```nginx\nclient_max_body_size 10m;\n```", "10Mi", "10 megs", "1.5m", "8%20m",
+         "'10m'::text", "N'10m'"});
     add(t, "pasted from elsewhere", "x-forwarded-for-value", {"$remote_addr&nbsp;", "&#36;remote_addr"});
-    add(t, "pasted from elsewhere", "hsts", {"y", "n", "\u201ctrue\u201d"});
-    add(t, "pasted from elsewhere", "proxy-buffering", {"y", "n", "PROXY_BUFFERING=on"});
+    add(t, "pasted from elsewhere", "hsts", {"y", "n", "\u201ctrue\u201d", "``true''", "N'yes'"});
+    add(t, "pasted from elsewhere", "proxy-buffering", {"y", "n", "PROXY_BUFFERING=on", "N'on'", "on|off", "not(on)"});
     add(t, "pasted from elsewhere", "error-log-path", {"@/e.log WARNING", "@/e.log CRITICAL"});
     add(t, "syslog paths", "error-log-path",
         {"syslog:server=127.0.0.1/x", "syslog:server=127.0.0.1:514/x", "syslog:server=h/x:1",

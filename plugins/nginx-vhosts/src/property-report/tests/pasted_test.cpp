@@ -686,6 +686,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value",
          "UPDATE settings SET value = '=?utf-8?B?PSIkcmVtb3RlX2FkZHIi?=' WHERE name = 'X_FORWARDED_FOR_VALUE';",
          std::nullopt},
+        {"x-forwarded-for-value", "'=?UTF-8?Q?x-forwarded-for-value;$remote=5Faddr?=", std::nullopt},
+        {"x-forwarded-for-value",
+         "X_FORWARDED_FOR_VALUE =?utf-8?B?LSAqKnggZm9yd2FyZGVkIGZvciB2YWx1ZSoqOiAkcmVtb3RlX2FkZHI=?=", std::nullopt},
     };
     const check::Context context;
     for (const auto& c : cases) {

@@ -252,21 +252,23 @@ std::optional<std::string> inUtf8(std::string_view charset, std::string bytes) {
 }  // namespace
 
 bool HoldsEncodingMarks(std::string_view text) {
-    // ?charset?Q? or ?charset?B?
-    for (std::size_t at = text.find('?'); at != std::string_view::npos; at = text.find('?', at + 1)) {
-        std::size_t end = at + 1;
+    // An encoded-word's end, or ?charset?Q? or ?charset?B? (its "?" at the
+    // start may have been cut with the "=" before it).
+    if (text.starts_with("=?") || text.ends_with("?=")) {
+        return true;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start;
         while (end < text.size() &&
                (isLetter(text[end]) || isDigit(text[end]) || text[end] == '-' || text[end] == '_')) {
             ++end;
         }
-        if (end > at + 1 && end + 2 < text.size() && text[end] == '?' && (text[end + 1] | 0x20) == 'q' &&
-            text[end + 2] == '?') {
+        if (end > start && end + 2 < text.size() && text[end] == '?' && text[end + 2] == '?' &&
+            ((text[end + 1] | 0x20) == 'q' || (text[end + 1] | 0x20) == 'b')) {
             return true;
         }
-        if (end > at + 1 && end + 2 < text.size() && text[end] == '?' && (text[end + 1] | 0x20) == 'b' &&
-            text[end + 2] == '?') {
-            return true;
-        }
+        const std::size_t mark = text.find('?', start);
+        start = mark == std::string_view::npos ? text.size() : mark + 1;
     }
     // Quoted-printable's =XX, more than once.
     std::size_t escapes = 0;

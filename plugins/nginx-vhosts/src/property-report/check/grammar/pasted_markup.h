@@ -30,8 +30,9 @@ std::optional<std::string> WithoutQuotedPrintable(std::string_view text);
 std::optional<std::string> WithoutEncodedWords(std::string_view text);
 
 // Whether the text holds what is left of a mail's encoding: an
-// encoded-word's "?charset?Q?" or "?charset?B?", or quoted-printable's
-// =XX more than once.
+// encoded-word's "=?" at the start, "?=" at the end, or its
+// "?charset?Q?" or "?charset?B?" (the first "?" may be cut), or
+// quoted-printable's =XX more than once.
 bool HoldsEncodingMarks(std::string_view text);
 
 // The text inside a code span (`v`, ``v``, ```v```) or a fence (```lang,
