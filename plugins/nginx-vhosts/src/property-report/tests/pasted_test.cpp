@@ -602,7 +602,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         // also reads as the directive key with Org's marks around its value.
         {"error-log-path", "error log path [ERROR_LOG = /var/log/nginx/error.log](https://example.com/d)",
          std::nullopt},
-        {"x-forwarded-for-value", "x forwarded for value xForwardedForValue =$remote_addr=", std::nullopt},
+        // Closed by the same mark, "key =v=" is Org's =v=, no assignment of
+        // "v=".
+        {"x-forwarded-for-value", "x forwarded for value xForwardedForValue =$remote_addr=", "$remote_addr"},
         // The key read inside a \verb span that opened before it: its closing
         // "|" is the span's, no value's.
         {"x-forwarded-for-value", "X forwarded for value \\verb|X Forwarded For Value = $remote_addr|", std::nullopt},
@@ -654,6 +656,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-buffering", "not(on)", std::nullopt},
         {"proxy-buffering", "on|off", std::nullopt},
         {"proxy-read-timeout", "60s/90s", std::nullopt},
+        {"proxy-read-timeout", "localhost:8080", std::nullopt},
+        {"client-max-body-size", "nginx:1.22/10m", "10m"},
         {"proxy-read-timeout", "b'60s", std::nullopt},
         // A letter alone is a literal's prefix, no switch's word ("n").
         {"hsts", "N'yes'", "true"},
@@ -687,6 +691,8 @@ TEST(Pasted, FixesFromUnderstanding) {
          "UPDATE settings SET value = '=?utf-8?B?PSIkcmVtb3RlX2FkZHIi?=' WHERE name = 'X_FORWARDED_FOR_VALUE';",
          std::nullopt},
         {"x-forwarded-for-value", "'=?UTF-8?Q?x-forwarded-for-value;$remote=5Faddr?=", std::nullopt},
+        // Org's =v= around a spreadsheet's 'v after the key: no "v=".
+        {"x-forwarded-for-value", "X forwarded for value ='$remote_addr=", std::nullopt},
         {"x-forwarded-for-value",
          "X_FORWARDED_FOR_VALUE =?utf-8?B?LSAqKnggZm9yd2FyZGVkIGZvciB2YWx1ZSoqOiAkcmVtb3RlX2FkZHI=?=", std::nullopt},
     };

@@ -527,6 +527,12 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     }
     for (const std::string& leaf : leavesOf(property, directive, value)) {
         for (const std::string& word : GluedWords(leaf)) {
+            // Digits alone beside marks are a port's, a line's or a
+            // version's as often as a time's or a size's: only
+            // delta-seconds are written so.
+            if (kind != PlaceKind::hstsMaxAge && std::all_of(word.begin(), word.end(), isDigit)) {
+                continue;
+            }
             add(glued.asWritten, value, word);
             if (const std::optional<std::string> written = inWordsOfKind(kind, word)) {
                 add(glued.inWordsOfKind, value, *written);

@@ -374,6 +374,11 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 if (!gap.empty() && !after.empty() && !isBlank(after.front()) &&
                     (*start == 0 || isBlank(text[*start - 1]))) {
                     addOnce(readings, std::string(rest));
+                    // Closed by the same mark ("key =v="), it is Org's: no
+                    // assignment of "v=".
+                    if (*assignment == "=" && after.size() > 1 && after.ends_with('=')) {
+                        continue;
+                    }
                 }
                 rest = trimmed(after);
             } else if (gap.empty() || key.find(' ') != std::string::npos) {
