@@ -691,6 +691,12 @@ TEST(Pasted, FixesFromUnderstanding) {
          "UPDATE settings SET value = '=?utf-8?B?PSIkcmVtb3RlX2FkZHIi?=' WHERE name = 'X_FORWARDED_FOR_VALUE';",
          std::nullopt},
         {"x-forwarded-for-value", "'=?UTF-8?Q?x-forwarded-for-value;$remote=5Faddr?=", std::nullopt},
+        // A literal glued to what follows is part of a larger word: no key
+        // read inside it ("...r#" of a raw string cut).
+        {"x-forwarded-for-value", "-H \"X-X-Forwarded-For-Value: X forwarded for value r#\\\"$remote_addr\\\"#\"",
+         std::nullopt},
+        // A fence's first line names a language: "```=" opens none.
+        {"error-log-path", "```=# error.log.path\n/var/log/nginx/error.log=```", std::nullopt},
         // Org's =v= around a spreadsheet's 'v after the key: no "v=".
         {"x-forwarded-for-value", "X forwarded for value ='$remote_addr=", std::nullopt},
         {"x-forwarded-for-value",

@@ -336,6 +336,11 @@ std::optional<std::string> WithoutCode(std::string_view text) {
         if (firstEnd == std::string_view::npos || close <= firstEnd) {
             return std::nullopt;
         }
+        // A language's name, or none: "```=v" is no fence's first line.
+        const std::string_view info = text.substr(3, firstEnd - 3);
+        if (!info.empty() && !isLetter(info.front()) && info.front() != '\r' && info.front() != '{') {
+            return std::nullopt;
+        }
         std::string_view inside = text.substr(firstEnd + 1, close - firstEnd - 1);
         while (inside.ends_with('\n') || inside.ends_with('\r')) {
             inside.remove_suffix(1);

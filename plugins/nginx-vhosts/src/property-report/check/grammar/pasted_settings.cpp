@@ -239,6 +239,14 @@ struct Literal {
     std::size_t end;
 };
 
+// Whether a literal that ends at "end" is glued to what follows it, part
+// of a larger word as the shell joins them ('r'${V}, "a"b): no literal of
+// its own.
+bool gluedAfter(std::string_view text, std::size_t end) {
+    return end < text.size() && !isBlank(text[end]) &&
+           std::string_view(",;)]}>:=/|&.?!").find(text[end]) == std::string_view::npos;
+}
+
 // Where the literal that opens at "begin" closes, past its quote: "..."
 // with backslash escapes, '...' with '' or \' inside, `...`. Nothing when
 // it does not close before a mark that is no name (an apostrophe in a
@@ -338,6 +346,9 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 return literal.begin < at && at + key.size() < literal.end &&
                        !(literal.begin + 1 == at && at + key.size() + 1 == literal.end);
             });
+            if (inside != literals.end() && gluedAfter(text, inside->end)) {
+                continue;
+            }
             if (inside != literals.end()) {
                 if (inside->begin + 1 != *start || text[at + key.size()] != inside->quoted.front()) {
                     if (inside->quoted.front() == '`') {
@@ -543,10 +554,7 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
             continue;
         }
-        // A literal glued to what follows it is part of a larger word, as
-        // the shell joins them ('r'${V}, 'r'<tr>): not a value of its own.
-        if (literal.end < plain.size() && !isBlank(plain[literal.end]) &&
-            std::string_view(",;)]}>:=/|&.?!").find(plain[literal.end]) == std::string_view::npos) {
+        if (gluedAfter(plain, literal.end)) {
             continue;
         }
         if (literal.quoted.front() == '`') {
