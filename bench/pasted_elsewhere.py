@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13]
 """
 import collections
 import os
@@ -302,7 +302,8 @@ HELD_OUT_11 = {
 
 
 # Written after the eleventh set was measured, before the readings for its
-# misses; measured once after them (--held-out-12).
+# misses; measured once after them (--held-out-12): 193 of 3,000 errors got
+# no fix (a plist's key and string on two lines), none a wrong one.
 HELD_OUT_12 = {
     "Python os.environ": lambda p, d, v: "os.environ[\"NGINX_%s\"] = \"%s\"" % (upper(p), v),
     "Ruby ENV.fetch default": lambda p, d, v: "ENV.fetch(\"NGINX_%s\", \"%s\")" % (upper(p), v),
@@ -320,6 +321,28 @@ HELD_OUT_12 = {
     "plist key and string": lambda p, d, v: "<key>%s</key>\n<string>%s</string>" % (p, v),
     "Scala val": lambda p, d, v: "val %s = \"%s\"" % (camel(p), v),
     "Swift dictionary": lambda p, d, v: "[\"%s\": \"%s\"]" % (p, v),
+}
+
+
+# Written after the twelfth set was measured, before the readings for its
+# misses; measured once after them (--held-out-13).
+HELD_OUT_13 = {
+    "citation mark": lambda p, d, v: "%s[1]" % v,
+    "Markdown footnote": lambda p, d, v: "%s[^1]" % v,
+    "XML comment before": lambda p, d, v: "<!-- %s -->%s" % (p, v),
+    "Markdown table with header": lambda p, d, v: "| setting | value |\n|---|---|\n| %s | %s |" % (p, v),
+    "angle placeholder": lambda p, d, v: "<%s>" % v,
+    "Lisp property list": lambda p, d, v: "(:%s \"%s\")" % (p, v),
+    "Prolog fact": lambda p, d, v: "%s('%s')." % (snake(p), v),
+    "Objective-C string": lambda p, d, v: "@\"%s\"" % v,
+    "VB.NET Dim": lambda p, d, v: "Dim %s As String = \"%s\"" % (pascal(p), v),
+    "Bicep param": lambda p, d, v: "param %s string = '%s'" % (camel(p), v),
+    "GitHub Actions env": lambda p, d, v: "env:\n  NGINX_%s: %s" % (upper(p), v),
+    "Ansible inventory": lambda p, d, v: "web1 nginx_%s=%s" % (snake(p), v),
+    "JSON log line": lambda p, d, v: "{\"level\":\"info\",\"%s\":\"%s\"}" % (snake(p), v),
+    "CSV quoted": lambda p, d, v: "\"%s\",\"%s\"" % (p, v),
+    "triple quotes": lambda p, d, v: "\"\"\"%s\"\"\"" % v,
+    "abbr with title": lambda p, d, v: "<abbr title=\"%s\">%s</abbr>" % (p, v),
 }
 
 
@@ -364,7 +387,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
