@@ -8,7 +8,7 @@
 // apostrophe, an HTML table's row, a definition list, a form's fields,
 // quoted-printable, CSV's ";", the shell's default, a comment's line, a
 // sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
-// break's element, a mail's encoded-word):
+// break's element, a mail's encoded-word, a property list's key and string):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -231,6 +231,10 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
             }
             return "=?utf-8?B?" + encoded + "?=";
         }
+        case 54:
+            return value.find('\n') == std::string::npos && value.find_first_of("<>&") == std::string::npos
+                       ? "<key>" + key + "</key>\n<string>" + value + "</string>"
+                       : value;
         case 52: {
             constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
             return value + std::string(breaks[choices.next(breaks.size())]);
@@ -279,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(54), good, choices, header);
+        text = wrapped(text, choices.next(55), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -697,6 +697,11 @@ TEST(Pasted, FixesFromUnderstanding) {
          std::nullopt},
         // A fence's first line names a language: "```=" opens none.
         {"error-log-path", "```=# error.log.path\n/var/log/nginx/error.log=```", std::nullopt},
+        // A line that names the key alone, and the value's line after it.
+        {"proxy-read-timeout", "<key>proxy-read-timeout</key>\n<string>60s</string>", "60s"},
+        {"error-log-path", "[error_log]\n/var/log/nginx/error.log", "/var/log/nginx/error.log"},
+        {"proxy-read-timeout", "proxy_read_timeout 90s\n60s", std::nullopt},
+        {"proxy-read-timeout", "<key>proxy-send-timeout</key>\n<string>60s</string>", std::nullopt},
         // Org's =v= around a spreadsheet's 'v after the key: no "v=".
         {"x-forwarded-for-value", "X forwarded for value ='$remote_addr=", std::nullopt},
         {"x-forwarded-for-value",

@@ -315,6 +315,9 @@ struct Readings {
     std::vector<bool> peels;
 };
 
+std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<std::string>& keys,
+                                             std::string_view text);
+
 // valueOnly: the value's own layers alone, not the readings' after them.
 Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::string_view value, bool valueOnly) {
     // A header's value keeps its quotes: they are the header's to nginx.
@@ -400,6 +403,9 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));
         peeledIf(WithoutSignature(text));
+        if (!valueOnly) {
+            peeledIf(valueAfterKeyLine(kind, keys, text));
+        }
         // A literal's quotes are its language's, also around a header's
         // value: the value is what they hold.
         if (const std::optional<std::string> literal = WithoutLiteralMarks(text)) {
@@ -432,6 +438,28 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         }
     }
     return {std::move(readings), std::move(peels)};
+}
+
+// A line that names the key alone, as its own syntax writes it, and the
+// value's line after it: a property list's "<key>k</key>" then
+// "<string>v</string>", "[key]" then "v". Nothing when the text is not
+// two such lines.
+std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<std::string>& keys,
+                                             std::string_view text) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos || text.find('\n', end + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view first = trimmed(text.substr(0, end));
+    const std::string_view second = trimmed(text.substr(end + 1));
+    if (first.empty() || second.empty()) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> read = readingsOf(kind, keys, first, false).texts;
+    if (std::none_of(read.begin(), read.end(), [&keys](const std::string& each) { return SetsNothing(each, keys); })) {
+        return std::nullopt;
+    }
+    return std::string(second);
 }
 
 }  // namespace
