@@ -8,11 +8,13 @@
 // apostrophe, an HTML table's row, a definition list, a form's fields,
 // quoted-printable, CSV's ";", the shell's default, a comment's line, a
 // sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
-// break's element, a mail's encoded-word, a property list's key and string):
+// break's element, a mail's encoded-word, a property list's key and string,
+// markup's comment, a citation's mark, a placeholder's brackets):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -235,6 +237,16 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
             return value.find('\n') == std::string::npos && value.find_first_of("<>&") == std::string::npos
                        ? "<key>" + key + "</key>\n<string>" + value + "</string>"
                        : value;
+        case 55: return "<!-- " + key + " -->" + value;
+        case 56: {
+            constexpr std::array<std::string_view, 3> notes{"[1]", "[^1]", "[^note]"};
+            return value + std::string(notes[choices.next(notes.size())]);
+        }
+        case 57:
+            return std::all_of(value.begin(), value.end(),
+                               [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })
+                       ? "<" + value + ">"
+                       : value;
         case 52: {
             constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
             return value + std::string(breaks[choices.next(breaks.size())]);
@@ -283,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(55), good, choices, header);
+        text = wrapped(text, choices.next(58), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

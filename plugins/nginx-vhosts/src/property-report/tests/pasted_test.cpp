@@ -162,6 +162,17 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"empty element", check::WithoutEmptyElement, "<b>60s</b>", std::nullopt},
         {"empty element", check::WithoutEmptyElement, "60s<br class=\"x\">", std::nullopt},
         {"empty element", check::WithoutEmptyElement, "<br>", std::nullopt},
+        {"markup comment", check::WithoutMarkupComments, "<!-- proxy-read-timeout -->60s", "60s"},
+        {"markup comment", check::WithoutMarkupComments, "<!--a-->60s<!--b-->", "60s"},
+        {"markup comment", check::WithoutMarkupComments, "<!-- a 60s", std::nullopt},
+        {"markup comment", check::WithoutMarkupComments, "60s", std::nullopt},
+        {"note mark", check::WithoutNoteMark, "60s[1]", "60s"},
+        {"note mark", check::WithoutNoteMark, "60s[^1]", "60s"},
+        {"note mark", check::WithoutNoteMark, "60s[^note]", "60s"},
+        {"note mark", check::WithoutNoteMark, "60s[note]", std::nullopt},
+        {"note mark", check::WithoutNoteMark, "60s [1]", std::nullopt},
+        {"note mark", check::WithoutNoteMark, "[1]", std::nullopt},
+        {"note mark", check::WithoutNoteMark, "[::1]", std::nullopt},
         // A mail's encoded-words, Q and B, of the charsets mail uses.
         {"encoded-word", check::WithoutEncodedWords, "=?UTF-8?Q?60s?=", "60s"},
         {"encoded-word", check::WithoutEncodedWords, "=?utf-8?B?NjBz?=", "60s"},
@@ -697,6 +708,14 @@ TEST(Pasted, FixesFromUnderstanding) {
          std::nullopt},
         // A fence's first line names a language: "```=" opens none.
         {"error-log-path", "```=# error.log.path\n/var/log/nginx/error.log=```", std::nullopt},
+        // Markup's comment, a citation's or a footnote's mark, a
+        // placeholder's brackets.
+        {"proxy-read-timeout", "<!-- proxy-read-timeout -->60s", "60s"},
+        {"hsts-max-age", "31536000[1]", "31536000"},
+        {"proxy-read-timeout", "60s[^note]", "60s"},
+        {"proxy-buffering", "<on>", "on"},
+        {"x-forwarded-for-value", "x-forwarded-for-value: $remote_addr[1][1]", "$remote_addr"},
+        {"proxy-buffering", "<br>", std::nullopt},
         // A line that names the key alone, and the value's line after it.
         {"proxy-read-timeout", "<key>proxy-read-timeout</key>\n<string>60s</string>", "60s"},
         {"error-log-path", "[error_log]\n/var/log/nginx/error.log", "/var/log/nginx/error.log"},

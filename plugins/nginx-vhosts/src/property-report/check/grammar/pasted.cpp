@@ -418,6 +418,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             }
         }
         peeledIf(WithoutTexQuotes(text));
+        peeledIf(WithoutMarkupComments(text));
+        peeledIf(WithoutNoteMark(text));
         peeledIf(WithoutEmptyElement(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));

@@ -159,6 +159,12 @@ std::vector<std::string> GluedWords(std::string_view text) {
     if (text.empty() || !onePiece(text) || !paired(text) || HoldsEncodingMarks(text)) {
         return words;
     }
+    // A placeholder's brackets around one word ("<on>"): no tag, which
+    // names an element and holds something.
+    if (text.size() > 2 && text.front() == '<' && text.back() == '>' &&
+        std::all_of(text.begin() + 1, text.end() - 1, isWordCharacter)) {
+        return {std::string(text.substr(1, text.size() - 2))};
+    }
     constexpr std::array<std::string_view, 3> turning{"not", "no", "never"};
     std::size_t i = 0;
     while (i < text.size()) {

@@ -716,6 +716,48 @@ std::optional<std::string> SentenceValue(std::string_view text) {
     return std::string(last);
 }
 
+std::optional<std::string> WithoutMarkupComments(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = text.find("<!--"); open != std::string_view::npos; open = text.find("<!--", at)) {
+        const std::size_t close = text.find("-->", open + 4);
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        out.append(text.substr(at, open - at));
+        at = close + 3;
+    }
+    if (at == 0) {
+        return std::nullopt;
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+std::optional<std::string> WithoutNoteMark(std::string_view text) {
+    // "[1]", "[12]", "[^1]", "[^note]", glued to the value before it.
+    if (!text.ends_with(']')) {
+        return std::nullopt;
+    }
+    const std::size_t open = text.rfind('[');
+    if (open == std::string_view::npos || open == 0 || isBlank(text[open - 1]) || text[open - 1] == '\n') {
+        return std::nullopt;
+    }
+    std::string_view label = text.substr(open + 1, text.size() - open - 2);
+    const bool footnote = label.starts_with('^');
+    if (footnote) {
+        label.remove_prefix(1);
+    }
+    const bool named =
+        !label.empty() && label.size() <= 16 && std::all_of(label.begin(), label.end(), [footnote](char c) {
+            return isDigit(c) || (footnote && (isLetter(c) || c == '-' || c == '_'));
+        });
+    if (!named) {
+        return std::nullopt;
+    }
+    return std::string(text.substr(0, open));
+}
+
 std::optional<std::string> WithoutTexQuotes(std::string_view text) {
     for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"``", "''"}, {"`", "'"}}) {
         if (text.size() > open.size() + close.size() && text.starts_with(open) && text.ends_with(close)) {

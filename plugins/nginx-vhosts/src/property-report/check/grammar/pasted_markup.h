@@ -98,6 +98,14 @@ std::optional<std::string> JoinedLines(std::string_view text);
 // ("not 60s", "60s or 90s"), or the text is no such sentence.
 std::optional<std::string> SentenceValue(std::string_view text);
 
+// The text without markup's comments (<!-- ... -->) anywhere in it;
+// nothing when it has none, or one that does not close.
+std::optional<std::string> WithoutMarkupComments(std::string_view text);
+
+// The text without a citation's or a footnote's mark glued after it
+// ("60s[1]", "60s[^1]", "60s[^note]"); nothing when it ends in none.
+std::optional<std::string> WithoutNoteMark(std::string_view text);
+
 // The text inside TeX's quotes (``v'', `v'); nothing when it is in none.
 std::optional<std::string> WithoutTexQuotes(std::string_view text);
 

@@ -820,7 +820,7 @@ std::optional<std::string> WithoutLiteralMarks(std::string_view text) {
         while (hashes < raw.size() && raw[hashes] == '#') {
             ++hashes;
         }
-        const char quote = hashes < raw.size() ? raw[hashes] : 0;
+        const char quote = hashes < raw.size() ? raw[hashes] : '\0';
         if (quote == '"' || (quote == '\'' && hashes == 0)) {
             std::string close(hashes + 1, '#');
             close.front() = quote;
