@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14]
 """
 import collections
 import os
@@ -325,7 +325,9 @@ HELD_OUT_12 = {
 
 
 # Written after the twelfth set was measured, before the readings for its
-# misses; measured once after them (--held-out-13).
+# misses; measured once after them (--held-out-13): 409 of 3,000 errors got
+# no fix (markup's comment before, a placeholder's brackets, a citation's
+# mark), none a wrong one.
 HELD_OUT_13 = {
     "citation mark": lambda p, d, v: "%s[1]" % v,
     "Markdown footnote": lambda p, d, v: "%s[^1]" % v,
@@ -343,6 +345,29 @@ HELD_OUT_13 = {
     "CSV quoted": lambda p, d, v: "\"%s\",\"%s\"" % (p, v),
     "triple quotes": lambda p, d, v: "\"\"\"%s\"\"\"" % v,
     "abbr with title": lambda p, d, v: "<abbr title=\"%s\">%s</abbr>" % (p, v),
+}
+
+
+# Written after the thirteenth set was measured and after the readings for
+# its misses were built (this once the order slipped: none of these sources
+# was looked at before it was written); measured once (--held-out-14).
+HELD_OUT_14 = {
+    "PowerShell here-string": lambda p, d, v: "@\"\n%s\n\"@" % v,
+    "bash heredoc": lambda p, d, v: "cat <<EOF\n%s\nEOF" % v,
+    "Rust Some": lambda p, d, v: "Some(\"%s\")" % v,
+    "Java Optional": lambda p, d, v: "Optional[%s]" % v,
+    "psql result": lambda p, d, v: " %s \n--------------------\n %s\n(1 row)" % (snake(p), v),
+    "MySQL vertical output": lambda p, d, v: "*************************** 1. row ***************************\n%s: %s" % (snake(p), v),
+    "Redis CLI reply": lambda p, d, v: "1) \"%s\"\n2) \"%s\"" % (snake(p), v),
+    "etcdctl get": lambda p, d, v: "/config/nginx/%s\n%s" % (p, v),
+    "reg query output": lambda p, d, v: "    %s    REG_SZ    %s" % (pascal(p), v),
+    "MySQL ASCII table": lambda p, d, v: "+------+\n| %s |\n+------+" % v,
+    "IRC line": lambda p, d, v: "[10:42] <ops> %s" % v,
+    "RTF": lambda p, d, v: "{\\rtf1\\ansi %s}" % v,
+    "pre and code": lambda p, d, v: "<pre><code>%s</code></pre>" % v,
+    "Python logging line": lambda p, d, v: "INFO:root:%s=%s" % (snake(p), v),
+    "TOML array of one": lambda p, d, v: "%s = [\"%s\"]" % (snake(p), v),
+    "GraphQL variables": lambda p, d, v: "{\"input\": {\"%s\": \"%s\"}}" % (camel(p), v),
 }
 
 
@@ -387,7 +412,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
