@@ -715,6 +715,13 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "60s[^note]", "60s"},
         {"proxy-buffering", "<on>", "on"},
         {"x-forwarded-for-value", "x-forwarded-for-value: $remote_addr[1][1]", "$remote_addr"},
+        // The fuzzer's finds: a placeholder before a citation is no empty
+        // element, what is left of markup's comment no value, and a ";"
+        // after a statement no CSV's.
+        {"hsts", "hsts=<false>[1]", "false"},
+        {"x-forwarded-for-value", "'<!-- X_FORWARDED_FOR_VALUE -->$remote_addr", std::nullopt},
+        {"hsts-max-age", "UPDATE settings SET value = '- **Hsts Max Age**: 31536000' WHERE name = 'HSTS_MAX_AGE';[1]",
+         std::nullopt},
         {"proxy-buffering", "<br>", std::nullopt},
         // A line that names the key alone, and the value's line after it.
         {"proxy-read-timeout", "<key>proxy-read-timeout</key>\n<string>60s</string>", "60s"},

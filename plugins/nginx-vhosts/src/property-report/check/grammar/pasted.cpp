@@ -292,7 +292,9 @@ bool StillDressed(std::string_view text) {
                     [](char c) { return (static_cast<unsigned char>(c) < 0x20U && !isBlank(c)) || c == 0x7f; })) {
         return true;
     }
-    if (HoldsEncodingMarks(text)) {
+    // What is left of markup's comment, or of an encoding.
+    if (HoldsEncodingMarks(text) || text.find("<!--") != std::string_view::npos ||
+        text.find("-->") != std::string_view::npos) {
         return true;
     }
     // A tag of markup alone ("<br/>"): what is left of an element.

@@ -44,8 +44,8 @@ bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive,
 // a "|") at one end, an odd count of quotes, a bracket or a tag of markup
 // that closes none or never closes, a form's next field after it
 // ("v&app=web"), a terminal's control, a tag of markup alone, what is
-// left of a mail's encoding; or a word that nginx reads inside quotes is
-// so. Such a text is no value meant,
+// left of markup's comment or a mail's encoding; or a word that nginx
+// reads inside quotes is so. Such a text is no value meant,
 // whichever rule offers it as a fix.
 bool StillDressed(std::string_view text);
 

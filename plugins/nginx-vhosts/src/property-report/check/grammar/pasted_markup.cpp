@@ -804,8 +804,10 @@ std::optional<std::string> WithoutEmptyElement(std::string_view text) {
             return std::string(text.substr(0, last));
         }
     }
+    // At the start only one that closes itself ("<hr/>"): "<on>" before
+    // a value may be a placeholder's brackets.
     const std::size_t first = emptyTagAt(text);
-    if (first > 0 && first < text.size()) {
+    if (first > 0 && first < text.size() && text[first - 2] == '/') {
         const std::string_view name = text.substr(1, text.find_first_of(" />") - 1);
         if (text.find("</" + std::string(name)) == std::string_view::npos) {
             return std::string(text.substr(first));

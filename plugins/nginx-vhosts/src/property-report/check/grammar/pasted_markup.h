@@ -109,9 +109,10 @@ std::optional<std::string> WithoutNoteMark(std::string_view text);
 // The text inside TeX's quotes (``v'', `v'); nothing when it is in none.
 std::optional<std::string> WithoutTexQuotes(std::string_view text);
 
-// The text without an element that holds nothing at either end, a line
-// break's as a page writes one ("v<br>", "v<br />"): a tag of a name
-// alone, that nothing in the text closes; nothing when it has none.
+// The text without an element that holds nothing, a line break's as a
+// page writes one: a tag of a name alone that nothing in the text closes,
+// at the end ("v<br>", "v<br />") or closing itself at the start
+// ("<hr/>v"); nothing when it has none.
 std::optional<std::string> WithoutEmptyElement(std::string_view text);
 
 }  // namespace check

@@ -378,6 +378,11 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
             const std::string_view* assignment =
                 std::find_if(std::begin(assignments), std::end(assignments),
                              [rest](std::string_view mark) { return rest.starts_with(mark); });
+            // CSV's ";" parts a row's first field: elsewhere a ";" ends a
+            // statement ("... WHERE name = 'key';").
+            if (assignment != std::end(assignments) && *assignment == ";" && *start != (quote != 0 ? 1U : 0U)) {
+                continue;
+            }
             if (assignment != std::end(assignments)) {
                 // "key =v": the mark glued to the value after a blank may be
                 // the value's own (=v= as Org writes it), as a directive reads.
