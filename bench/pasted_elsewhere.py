@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15]
 """
 import collections
 import os
@@ -350,7 +350,10 @@ HELD_OUT_13 = {
 
 # Written after the thirteenth set was measured and after the readings for
 # its misses were built (this once the order slipped: none of these sources
-# was looked at before it was written); measured once (--held-out-14).
+# was looked at before it was written); measured once (--held-out-14):
+# 1,331 of 3,000 errors got no fix (tools' output: a chat's line, a table
+# drawn in ASCII, RTF, a heredoc, a key's path then its value, psql's
+# result, reg query's columns), none a wrong one.
 HELD_OUT_14 = {
     "PowerShell here-string": lambda p, d, v: "@\"\n%s\n\"@" % v,
     "bash heredoc": lambda p, d, v: "cat <<EOF\n%s\nEOF" % v,
@@ -368,6 +371,28 @@ HELD_OUT_14 = {
     "Python logging line": lambda p, d, v: "INFO:root:%s=%s" % (snake(p), v),
     "TOML array of one": lambda p, d, v: "%s = [\"%s\"]" % (snake(p), v),
     "GraphQL variables": lambda p, d, v: "{\"input\": {\"%s\": \"%s\"}}" % (camel(p), v),
+}
+
+
+# Written after the fourteenth set was measured, before the readings for
+# its misses; measured once after them (--held-out-15).
+HELD_OUT_15 = {
+    "Ansible debug output": lambda p, d, v: "ok: [web1] => {\n    \"nginx_%s\": \"%s\"\n}" % (snake(p), v),
+    "HTTP headers dump": lambda p, d, v: "HTTP/1.1 200 OK\nX-%s: %s" % (pascal(p), v),
+    "XML pretty nested": lambda p, d, v: "<nginx>\n  <%s>%s</%s>\n</nginx>" % (p, v, p),
+    "CSV with header": lambda p, d, v: "name,value\n%s,%s" % (p, v),
+    "PowerShell Format-List": lambda p, d, v: "Name  : %s\nValue : %s" % (p, v),
+    "YAML explicit key": lambda p, d, v: "? %s\n: %s" % (p, v),
+    "NeXTSTEP plist": lambda p, d, v: "{\n    %s = %s;\n}" % (pascal(p), v),
+    "Java toString": lambda p, d, v: "Config{%s='%s'}" % (camel(p), v),
+    "Go %+v": lambda p, d, v: "{%s:%s}" % (pascal(p), v),
+    "Ruby inspect": lambda p, d, v: "#<Config %s=\"%s\">" % (snake(p), v),
+    "Elixir inspect": lambda p, d, v: "%%Config{%s: \"%s\"}" % (snake(p), v),
+    "Terraform plan": lambda p, d, v: "  + %s = \"%s\"" % (snake(p), v),
+    "nginx -T": lambda p, d, v: ("# configuration file /etc/nginx/conf.d/app.conf:\n%s %s;" % (d, v)) if d else "%s %s;" % (p, v),
+    "Markdown bold label": lambda p, d, v: "* **Value:** %s" % v,
+    "JSON pretty": lambda p, d, v: "{\n  \"%s\": \"%s\"\n}" % (p, v),
+    "logfmt": lambda p, d, v: "level=info %s=%s msg=\"loaded\"" % (snake(p), v),
 }
 
 
@@ -412,7 +437,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
