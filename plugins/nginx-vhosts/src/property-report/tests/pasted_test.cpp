@@ -384,11 +384,12 @@ TEST(PastedLayers, QuotesReadByTheirSyntax) {
     }
 }
 
-// A text of one piece: its words that can stand as a value among marks
+// A text without prose: its words that can stand as a value among marks
 // of a syntax no layer knows; none beside a sign, a bound or a tag's
-// mark, and none in a text of blanks, of a mark of a pair alone, or with
+// mark, and none in a text of prose, of a mark of a pair alone, or with
 // a word that turns the value away.
 TEST(PastedLayers, GluedWords) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
     const struct {
         std::string text;
         std::vector<std::string> words;
@@ -418,12 +419,19 @@ TEST(PastedLayers, GluedWords) {
         {"60s</td>", {}},
         {"not(on)", {}},
         {"60s or 90s", {}},
+        // A tool's output around the value holds no prose; a sentence does.
+        {"[10:42] <ops> 60s", {"10", "42", "60s"}},
+        {"+------+\n| 60s |\n+------+", {"60s"}},
+        {"proxy_read_timeout\tREG_SZ\t60s", {"proxy_read_timeout", "REG_SZ", "60s"}},
+        {"60s is too short", {}},
+        {"Timeout 60s", {}},
+        {"NOT 60s", {}},
         {"6\b60s", {}},
         {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(check::GluedWords(c.text), c.words);
+        EXPECT_EQ(check::GluedWords(c.text, keys), c.words);
     }
 }
 
@@ -668,6 +676,13 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-buffering", "on|off", std::nullopt},
         {"proxy-read-timeout", "60s/90s", std::nullopt},
         {"proxy-read-timeout", "localhost:8080", std::nullopt},
+        // A tool's output around the value; no prose, no other setting's
+        // name, no second number with a unit.
+        {"proxy-read-timeout", "[10:42] <ops> 60s", "60s"},
+        {"proxy-read-timeout", "+------+\n| 60s |\n+------+", "60s"},
+        {"proxy-read-timeout", "60s is too short", std::nullopt},
+        {"proxy-read-timeout", "proxy-send-timeout=60s", std::nullopt},
+        {"proxy-read-timeout", "30d/1h", std::nullopt},
         {"client-max-body-size", "nginx:1.22/10m", "10m"},
         {"proxy-read-timeout", "b'60s", std::nullopt},
         // A letter alone is a literal's prefix, no switch's word ("n").

@@ -547,7 +547,8 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
     return meant;
 }
 
-GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value) {
+GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value,
+                 const std::vector<std::string>& others) {
     GluedMeant glued;
     const PlaceKind kind = property.placement.kind;
     // Only where a value's kind is narrow enough that passing says what it
@@ -557,8 +558,23 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     if (!narrow) {
         return glued;
     }
+    const std::vector<std::string> keys = KeySpellings(property.name, directive);
     for (const std::string& leaf : leavesOf(property, directive, value)) {
-        for (const std::string& word : GluedWords(leaf)) {
+        // A text that names another setting sets that one; two numbers
+        // with units may be the parts of one value ("30d 1h").
+        const std::vector<std::string> words = GluedWords(leaf, keys);
+        if (std::count_if(words.begin(), words.end(), [](const std::string& word) {
+                return isDigit(word.front()) && std::any_of(word.begin(), word.end(), isLetter);
+            }) > 1) {
+            continue;
+        }
+        if (std::any_of(words.begin(), words.end(), [&others, &keys](const std::string& word) {
+                return std::find(others.begin(), others.end(), word) != others.end() &&
+                       std::find(keys.begin(), keys.end(), word) == keys.end();
+            })) {
+            continue;
+        }
+        for (const std::string& word : words) {
             // Digits alone beside marks are a port's, a line's or a
             // version's as often as a time's or a size's: only
             // delta-seconds are written so.

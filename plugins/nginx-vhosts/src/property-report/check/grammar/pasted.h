@@ -20,8 +20,8 @@ namespace check {
 std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
                                      std::string_view value);
 
-// The words of the readings that are written in one piece, each of which
-// may be the value glued to marks of a syntax that no layer knows
+// The words of the readings that hold no prose, each of which may be the
+// value glued to marks of a syntax that no layer knows
 // (GluedWords): as written, and in the words of their kind ("60sec" as
 // "60s"). Only for a kind narrow enough that a word that passes is the
 // value (a time, a size, a switch, delta-seconds); the caller keeps a
@@ -30,7 +30,10 @@ struct GluedMeant {
     std::vector<std::string> asWritten;
     std::vector<std::string> inWordsOfKind;
 };
-GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value);
+// others: the spellings of the other settings' names; a text that names
+// one of them gives no word.
+GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value,
+                 const std::vector<std::string>& others);
 
 // Whether some layer takes a wrapping off the text, as the property's
 // value: such a text is no fix, whichever rule offers it.

@@ -38,16 +38,33 @@ bool closesTag(std::string_view text, std::size_t at) {
     return false;
 }
 
-// Blanks only inside tags, and no control: a text of one piece.
-bool onePiece(std::string_view text) {
+// No control but blanks, and no word of prose outside tags: a word of
+// letters alone in lower case or a sentence's capital ("is", "Timeout")
+// that is no key. A tool's output, a table, a literal's marks hold none.
+bool noProse(std::string_view text, const std::vector<std::string>& keys) {
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) < 0x20U && !isBlank(c)) || c == 0x7f; })) {
+        return false;  // a terminal's control
+    }
     bool inTag = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!inTag && startsTag(text, i)) {
+    std::size_t piece = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !inTag && startsTag(text, i)) {
             inTag = true;
-        } else if (inTag && text[i] == '>') {
+        } else if (i < text.size() && inTag && text[i] == '>') {
             inTag = false;
-        } else if ((!inTag && isBlank(text[i])) || static_cast<unsigned char>(text[i]) < 0x20U || text[i] == 0x7f) {
-            return false;  // a blank, or a terminal's control
+        }
+        if (i < text.size() && (inTag || !isBlank(text[i]))) {
+            continue;
+        }
+        const std::string_view word = text.substr(piece, i - piece);
+        piece = i + 1;
+        if (word.empty() || !std::all_of(word.begin(), word.end(), isLetter)) {
+            continue;
+        }
+        const bool prose = std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (prose && std::find(keys.begin(), keys.end(), word) == keys.end()) {
+            return false;
         }
     }
     return true;
@@ -116,6 +133,25 @@ bool paired(std::string_view text) {
     return true;
 }
 
+// A word in the form of a setting's name: lower-case parts joined by "-"
+// or "_" ("proxy-send-timeout"), or camelCase ("proxySendTimeout").
+bool settingName(std::string_view word) {
+    std::size_t parts = 1;
+    bool camel = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '-' || c == '_') {
+            ++parts;
+        } else if (c >= 'A' && c <= 'Z') {
+            camel = camel || (i > 0 && word[i - 1] >= 'a' && word[i - 1] <= 'z');
+        } else if (c < 'a' || c > 'z') {
+            return false;
+        }
+    }
+    const bool lower = std::none_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return (parts > 1 && lower) || (camel && word.front() >= 'a' && word.front() <= 'z');
+}
+
 bool sameLetters(std::string_view word, std::string_view lower) {
     return word.size() == lower.size() &&
            std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) { return (a | 0x20) == b; });
@@ -153,10 +189,10 @@ bool markedAfter(std::string_view text, std::size_t end) {
 
 }  // namespace
 
-std::vector<std::string> GluedWords(std::string_view text) {
+std::vector<std::string> GluedWords(std::string_view text, const std::vector<std::string>& keys) {
     std::vector<std::string> words;
     // A mail's encoding is read by its own layer: its digits are no word.
-    if (text.empty() || !onePiece(text) || !paired(text) || HoldsEncodingMarks(text)) {
+    if (text.empty() || !noProse(text, keys) || !paired(text) || HoldsEncodingMarks(text)) {
         return words;
     }
     // A placeholder's brackets around one word ("<on>"): no tag, which
@@ -181,6 +217,10 @@ std::vector<std::string> GluedWords(std::string_view text) {
         const std::string_view word = text.substr(start, i - start);
         if (std::any_of(turning.begin(), turning.end(),
                         [word](std::string_view each) { return sameLetters(word, each); })) {
+            return {};
+        }
+        // Another setting's name: the text sets that one.
+        if (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end()) {
             return {};
         }
         if (!markedBefore(text, start) && !markedAfter(text, i) &&

@@ -1,8 +1,8 @@
 // A value glued to the marks of a syntax that no other layer knows: a
 // literal's prefix or cast ("b'60s'", "'60s'::text"), a raw string's
-// marks, TeX's quotes, a line break's element after it. Where a text of
-// one piece holds one word that is a value of its kind, the rest is that
-// syntax's.
+// marks, TeX's quotes, a line break's element after it, a tool's output
+// around it ("[10:42] <ops> 60s"). Where a text without prose holds one
+// word that is a value of its kind, the rest is that syntax's.
 #pragma once
 
 #include <string>
@@ -11,13 +11,15 @@
 
 namespace check {
 
-// The words of a text written in one piece (no blank outside a tag of
-// markup), each a run of letters, digits and "_" (with a "-" or "." between
-// two of them), that can stand as a value among marks: not a tag's or an
-// entity's name, not a variable's, and with no sign or comparison beside it
-// ("-60s", "~60s", ">60s", "60s+"). Nothing when the text has a blank
-// outside a tag, or a word that turns the value away ("not", "no",
-// "never").
-std::vector<std::string> GluedWords(std::string_view text);
+// The words of a text without prose (no word of letters alone in lower
+// case or a sentence's capital, outside tags, but the keys'; no control
+// but blanks), each a run of letters, digits and "_" (with a "-" or "."
+// between two of them), that can stand as a value among marks: not a
+// tag's or an entity's name, not a variable's, and with no sign or
+// comparison beside it ("-60s", "~60s", ">60s", "60s+"). Nothing when the
+// text holds prose, a mark of a pair alone, what is left of a mail's
+// encoding, a word that turns the value away ("not", "no", "never"), or
+// another setting's name ("proxy-send-timeout", "sendTimeout").
+std::vector<std::string> GluedWords(std::string_view text, const std::vector<std::string>& keys);
 
 }  // namespace check

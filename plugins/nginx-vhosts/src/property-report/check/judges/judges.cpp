@@ -4,6 +4,7 @@
 
 #include "check/grammar/numbers.h"
 #include "check/grammar/pasted.h"
+#include "check/grammar/pasted_settings.h"
 #include "check/judges/families.h"
 #include "common/quote.h"
 #include "nginx-vhosts/origin.h"
@@ -272,7 +273,15 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
     // of its kind. Words that differ are no reading of the text: nothing
     // is said of them.
     if (passing.empty()) {
-        const GluedMeant glued = Glued(property, directive, value);
+        std::vector<std::string> others;
+        for (const nginx_vhosts::Property& other : nginx_vhosts::Catalogue()) {
+            if (other.name != property.name) {
+                for (std::string& spelling : KeySpellings(other.name, DirectiveOf(other.placement))) {
+                    others.push_back(std::move(spelling));
+                }
+            }
+        }
+        const GluedMeant glued = Glued(property, directive, value, others);
         for (const std::string& word : glued.asWritten) {
             consider(word, false);
         }
