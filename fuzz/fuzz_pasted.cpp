@@ -9,7 +9,8 @@
 // quoted-printable, CSV's ";", the shell's default, a comment's line, a
 // sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
 // break's element, a mail's encoded-word, a property list's key and string,
-// markup's comment, a citation's mark, a placeholder's brackets):
+// markup's comment, a citation's mark, a placeholder's brackets, a
+// here-document, a chat's line, a store's path to the key):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -247,6 +248,11 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })
                        ? "<" + value + ">"
                        : value;
+        case 58: return "cat <<EOF\n" + value + "\nEOF";
+        case 59: return "[10:42] <ops> " + value;
+        case 60:
+            return value.find('\n') == std::string::npos ? "/config/nginx/" + std::string(good.property) + "\n" + value
+                                                         : value;
         case 52: {
             constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
             return value + std::string(breaks[choices.next(breaks.size())]);
@@ -295,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(58), good, choices, header);
+        text = wrapped(text, choices.next(61), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

@@ -162,6 +162,10 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"empty element", check::WithoutEmptyElement, "<b>60s</b>", std::nullopt},
         {"empty element", check::WithoutEmptyElement, "60s<br class=\"x\">", std::nullopt},
         {"empty element", check::WithoutEmptyElement, "<br>", std::nullopt},
+        {"here-document", check::WithoutHereDocument, "cat <<EOF\n60s\nEOF", "60s"},
+        {"here-document", check::WithoutHereDocument, "cat <<-'END'\r\n60s\r\n\tEND", "60s"},
+        {"here-document", check::WithoutHereDocument, "cat <<EOF\n60s\n", std::nullopt},
+        {"here-document", check::WithoutHereDocument, "a << b\n60s\nc", std::nullopt},
         {"markup comment", check::WithoutMarkupComments, "<!-- proxy-read-timeout -->60s", "60s"},
         {"markup comment", check::WithoutMarkupComments, "<!--a-->60s<!--b-->", "60s"},
         {"markup comment", check::WithoutMarkupComments, "<!-- a 60s", std::nullopt},
@@ -683,6 +687,12 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "60s is too short", std::nullopt},
         {"proxy-read-timeout", "proxy-send-timeout=60s", std::nullopt},
         {"proxy-read-timeout", "30d/1h", std::nullopt},
+        {"proxy-buffering", "[10:42] <ops> on", "on"},
+        {"hsts-max-age", "Optional[31536000]", "31536000"},
+        // A shell's here-document; a store's path to the key, then the value.
+        {"error-log-path", "cat <<'EOF'\n/var/log/nginx/error.log\nEOF", "/var/log/nginx/error.log"},
+        {"proxy-read-timeout", "cat <<EOF\n60s\nEOT", std::nullopt},
+        {"error-log-path", "/config/nginx/error-log-path\n/var/log/nginx/error.log", "/var/log/nginx/error.log"},
         {"client-max-body-size", "nginx:1.22/10m", "10m"},
         {"proxy-read-timeout", "b'60s", std::nullopt},
         // A letter alone is a literal's prefix, no switch's word ("n").

@@ -404,6 +404,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutResultMark(text));
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));
+        peeledIf(WithoutHereDocument(text));
         peeledIf(WithoutSignature(text));
         if (!valueOnly) {
             peeledIf(valueAfterKeyLine(kind, keys, text));
@@ -446,7 +447,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
 
 // A line that names the key alone, as its own syntax writes it, and the
 // value's line after it: a property list's "<key>k</key>" then
-// "<string>v</string>", "[key]" then "v". Nothing when the text is not
+// "<string>v</string>", "[key]" then "v", a store's "/path/to/key" then
+// "v". Nothing when the text is not
 // two such lines.
 std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<std::string>& keys,
                                              std::string_view text) {
@@ -459,8 +461,18 @@ std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<s
     if (first.empty() || second.empty()) {
         return std::nullopt;
     }
+    // The key alone, or at the end of a store's path to it
+    // ("/config/nginx/key", as a key-value store lists it).
     const std::vector<std::string> read = readingsOf(kind, keys, first, false).texts;
-    if (std::none_of(read.begin(), read.end(), [&keys](const std::string& each) { return SetsNothing(each, keys); })) {
+    const auto namesKey = [&keys](const std::string& each) {
+        return SetsNothing(each, keys) ||
+               (each.find_first_of(" \t") == std::string::npos &&
+                std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
+                    return each.size() > key.size() + 1 && each.ends_with(key) &&
+                           (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
+                }));
+    };
+    if (std::none_of(read.begin(), read.end(), namesKey)) {
         return std::nullopt;
     }
     return std::string(second);
@@ -559,7 +571,9 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
         return glued;
     }
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
-    for (const std::string& leaf : leavesOf(property, directive, value)) {
+    // Every reading, not the leaves alone: a layer that peels a text may
+    // have read it wrongly ("Optional[v]" is no citation's mark).
+    for (const std::string& leaf : readingsOf(kind, keys, value, false).texts) {
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").
         const std::vector<std::string> words = GluedWords(leaf, keys);

@@ -62,7 +62,9 @@ bool noProse(std::string_view text, const std::vector<std::string>& keys) {
         if (word.empty() || !std::all_of(word.begin(), word.end(), isLetter)) {
             continue;
         }
-        const bool prose = std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        // A switch's word is a value, no prose of its own.
+        const bool prose = std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                           word != "on" && word != "off" && word != "true" && word != "false";
         if (prose && std::find(keys.begin(), keys.end(), word) == keys.end()) {
             return false;
         }

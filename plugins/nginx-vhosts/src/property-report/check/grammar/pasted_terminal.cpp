@@ -146,4 +146,48 @@ std::optional<std::string> WithoutResultMark(std::string_view text) {
     return std::string(rest);
 }
 
+std::optional<std::string> WithoutHereDocument(std::string_view text) {
+    const std::size_t firstEnd = text.find('\n');
+    const std::size_t lastStart = text.rfind('\n');
+    if (firstEnd == std::string_view::npos || lastStart == firstEnd) {
+        return std::nullopt;
+    }
+    std::string_view first = text.substr(0, firstEnd);
+    if (first.ends_with('\r')) {
+        first.remove_suffix(1);
+    }
+    const std::size_t marks = first.rfind("<<");
+    if (marks == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view word = first.substr(marks + 2);
+    if (word.starts_with('-')) {
+        word.remove_prefix(1);
+    }
+    while (word.starts_with(' ')) {
+        word.remove_prefix(1);
+    }
+    if (word.size() > 2 && (word.front() == '\'' || word.front() == '"') && word.back() == word.front()) {
+        word = word.substr(1, word.size() - 2);
+    }
+    std::string_view last = text.substr(lastStart + 1);
+    if (last.ends_with('\r')) {
+        last.remove_suffix(1);
+    }
+    while (last.starts_with('\t')) {
+        last.remove_prefix(1);
+    }
+    const bool named = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!named || last != word) {
+        return std::nullopt;
+    }
+    std::string_view body = text.substr(firstEnd + 1, lastStart - firstEnd - 1);
+    if (body.ends_with('\r')) {
+        body.remove_suffix(1);
+    }
+    return std::string(body);
+}
+
 }  // namespace check

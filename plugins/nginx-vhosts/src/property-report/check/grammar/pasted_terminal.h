@@ -1,7 +1,8 @@
 // What a terminal puts around and inside text copied from it: ANSI escape
 // sequences (colour, the markers of a bracketed paste, a window's title),
 // the carriage returns and line ends of a line that wrapped, a man page's
-// overstrikes, the command that printed it and a REPL's mark of a result.
+// overstrikes, the command that printed it, a REPL's mark of a result and
+// a shell's here-document.
 #pragma once
 
 #include <optional>
@@ -24,5 +25,10 @@ std::optional<std::string> WithoutEcho(std::string_view text);
 // result: "Out[3]: ", R's "[1] ", irb's "=> ", gdb's "$1 = "; nothing when
 // it has none.
 std::optional<std::string> WithoutResultMark(std::string_view text);
+
+// The lines of a shell's here-document, between "<<WORD" (or "<<-WORD",
+// "<<'WORD'") at the end of the first line and a last line of WORD alone
+// ("cat <<EOF\nv\nEOF"); nothing when the text is none.
+std::optional<std::string> WithoutHereDocument(std::string_view text);
 
 }  // namespace check
