@@ -375,7 +375,9 @@ HELD_OUT_14 = {
 
 
 # Written after the fourteenth set was measured, before the readings for
-# its misses; measured once after them (--held-out-15).
+# its misses; measured once after them (--held-out-15): 189 of 3,000
+# errors got no fix (PowerShell's Format-List, whose "Name" and "Value"
+# read as prose), none a wrong one.
 HELD_OUT_15 = {
     "Ansible debug output": lambda p, d, v: "ok: [web1] => {\n    \"nginx_%s\": \"%s\"\n}" % (snake(p), v),
     "HTTP headers dump": lambda p, d, v: "HTTP/1.1 200 OK\nX-%s: %s" % (pascal(p), v),
