@@ -573,7 +573,8 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
     // Every reading, not the leaves alone: a layer that peels a text may
     // have read it wrongly ("Optional[v]" is no citation's mark).
-    for (const std::string& leaf : readingsOf(kind, keys, value, false).texts) {
+    const std::vector<std::string> readings = readingsOf(kind, keys, value, false).texts;
+    for (const std::string& leaf : readings) {
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").
         const std::vector<std::string> words = GluedWords(leaf, keys);

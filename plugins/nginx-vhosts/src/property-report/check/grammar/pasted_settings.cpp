@@ -499,13 +499,10 @@ bool SetsNothing(std::string_view text, const std::vector<std::string>& keys) {
                                       }));
         });
     }
-    for (const std::string& key : keys) {
-        if ((line.starts_with('-') && line.substr(1) == key) || (line.starts_with("--") && line.substr(2) == key)) {
-            return true;
-        }
-    }
+    // A flag's dashes before a marked key too ("--key:").
     return std::any_of(keys.begin(), keys.end(), [line](const std::string& key) {
-        return line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value();
+        return (line.ends_with(key) && keyStart(line, line.size() - key.size()).has_value()) ||
+               (line.starts_with('-') && line.substr(1) == key) || (line.starts_with("--") && line.substr(2) == key);
     });
 }
 

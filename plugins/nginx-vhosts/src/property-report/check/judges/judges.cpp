@@ -243,7 +243,7 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         return !quoted && !text.empty() && text.front() != ' ' && text.back() != ' ' && text.front() != '\t' &&
                text.back() != '\t';
     };
-    const auto consider = [&](const std::string& meant, bool ownFix) {
+    const auto consider = [&](std::vector<Passing>& into, const std::string& meant, bool ownFix) {
         std::optional<std::string> fix;
         const Findings again = judgeFamily(property, meant, context);
         if (noError(again)) {
@@ -257,16 +257,16 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         }
         std::vector<std::string> words = ReadArguments(*fix).words;
         const auto same =
-            std::find_if(passing.begin(), passing.end(), [&words](const Passing& each) { return each.words == words; });
-        if (same == passing.end()) {
-            passing.push_back({std::move(words), *fix});
+            std::find_if(into.begin(), into.end(), [&words](const Passing& each) { return each.words == words; });
+        if (same == into.end()) {
+            into.push_back({std::move(words), *fix});
         } else if (!plain(same->fix) && plain(*fix)) {
             same->fix = *fix;
         }
     };
     const std::string_view directive = DirectiveOf(property.placement);
     for (const std::string& meant : PastedMeant(property, directive, value)) {
-        consider(meant, true);
+        consider(passing, meant, true);
     }
     // Where no reading passes, a word glued to marks of a syntax no layer
     // knows ("b'60s'"): one that passes as written, else one in the words
@@ -276,27 +276,27 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         std::vector<std::string> others;
         for (const nginx_vhosts::Property& other : nginx_vhosts::Catalogue()) {
             if (other.name != property.name) {
-                for (std::string& spelling : KeySpellings(other.name, DirectiveOf(other.placement))) {
-                    others.push_back(std::move(spelling));
-                }
+                const std::vector<std::string> spellings = KeySpellings(other.name, DirectiveOf(other.placement));
+                others.insert(others.end(), spellings.begin(), spellings.end());
             }
         }
         const GluedMeant glued = Glued(property, directive, value, others);
+        std::vector<Passing> words;
         for (const std::string& word : glued.asWritten) {
-            consider(word, false);
+            consider(words, word, false);
         }
-        if (passing.empty()) {
+        if (words.empty()) {
             for (const std::string& word : glued.inWordsOfKind) {
-                consider(word, false);
+                consider(words, word, false);
             }
             // A letter alone beside a quote is a literal's prefix ("N'v'"),
             // no word of a switch.
             for (const std::string& word : glued.asWritten) {
-                consider(word, word.size() > 1);
+                consider(words, word, word.size() > 1);
             }
         }
-        if (passing.size() > 1) {
-            passing.clear();
+        if (words.size() == 1) {
+            passing = std::move(words);
         }
     }
     // What the readings agree on is the value meant for every error whose
