@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16]
 """
 import collections
 import os
@@ -398,6 +398,28 @@ HELD_OUT_15 = {
 }
 
 
+# Written after the fifteenth set was measured; measured once with the
+# readings as they were then (--held-out-16), none built for it.
+HELD_OUT_16 = {
+    "GitHub admonition": lambda p, d, v: "> [!NOTE]\n> %s" % v,
+    "Velocity set": lambda p, d, v: "#set($%s = \"%s\")" % (camel(p), v),
+    "ERB output": lambda p, d, v: "<%%= \"%s\" %%>" % v,
+    "Handlebars literal": lambda p, d, v: "{{\"%s\"}}" % v,
+    "Go template default": lambda p, d, v: "{{ .Values.%s | default \"%s\" }}" % (camel(p), v),
+    "AsciiDoc attribute": lambda p, d, v: ":%s: %s" % (p, v),
+    "reST substitution": lambda p, d, v: ".. |%s| replace:: %s" % (snake(p), v),
+    "roff bold line": lambda p, d, v: ".B %s %s" % (d or p, v),
+    "Javadoc default": lambda p, d, v: "@default %s" % v,
+    "JSDoc optional param": lambda p, d, v: "@param {string} [%s=\"%s\"]" % (camel(p), v),
+    "OpenAPI default": lambda p, d, v: "%s:\n  type: string\n  default: %s" % (camel(p), v),
+    "JSON Schema default": lambda p, d, v: "\"%s\": {\"type\": \"string\", \"default\": \"%s\"}" % (p, v),
+    "Nomad env block": lambda p, d, v: "env {\n  NGINX_%s = \"%s\"\n}" % (upper(p), v),
+    "KDL node": lambda p, d, v: "%s \"%s\"" % (p, v),
+    "desktop entry": lambda p, d, v: "[Settings]\n%s=%s" % (pascal(p), v),
+    "Jsonnet field": lambda p, d, v: "%s: '%s'," % (camel(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -439,7 +461,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
