@@ -399,7 +399,9 @@ HELD_OUT_15 = {
 
 
 # Written after the fifteenth set was measured; measured once with the
-# readings as they were then (--held-out-16), none built for it.
+# readings as they were then (--held-out-16), none built for it: 169 of
+# 3,000 errors got no fix (an OpenAPI property, whose "type: string" and
+# "default:" read as prose), none a wrong one.
 HELD_OUT_16 = {
     "GitHub admonition": lambda p, d, v: "> [!NOTE]\n> %s" % v,
     "Velocity set": lambda p, d, v: "#set($%s = \"%s\")" % (camel(p), v),
