@@ -317,8 +317,7 @@ struct Readings {
     std::vector<bool> peels;
 };
 
-std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<std::string>& keys,
-                                             std::string_view text);
+bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line);
 
 // valueOnly: the value's own layers alone, not the readings' after them.
 Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::string_view value, bool valueOnly) {
@@ -346,6 +345,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             peeled(*reading);
         }
     };
+    std::vector<std::pair<std::string, bool>> keyLines;  // first lines, and whether each names the key
     for (current = 0; current < (valueOnly ? 1 : readings.size()); ++current) {
         const std::string text = readings[current];
         peeledIf(WithoutTerminal(text));
@@ -406,8 +406,21 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutEcho(text));
         peeledIf(WithoutHereDocument(text));
         peeledIf(WithoutSignature(text));
-        if (!valueOnly) {
-            peeledIf(valueAfterKeyLine(kind, keys, text));
+        // A line that names the key alone, then the value's line. Many
+        // readings share their first line: each is read once.
+        const std::size_t end = text.find('\n');
+        if (!valueOnly && end != std::string::npos && text.find('\n', end + 1) == std::string::npos) {
+            const std::string first(trimmed(std::string_view(text).substr(0, end)));
+            const std::string_view second = trimmed(std::string_view(text).substr(end + 1));
+            auto known = std::find_if(keyLines.begin(), keyLines.end(),
+                                      [&first](const auto& each) { return each.first == first; });
+            if (known == keyLines.end() && !first.empty() && !second.empty()) {
+                keyLines.emplace_back(first, namesKeyAlone(kind, keys, first));
+                known = keyLines.end() - 1;
+            }
+            if (known != keyLines.end() && known->second) {
+                peeled(std::string(second));
+            }
         }
         // A literal's quotes are its language's, also around a header's
         // value: the value is what they hold.
@@ -445,37 +458,18 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
     return {std::move(readings), std::move(peels)};
 }
 
-// A line that names the key alone, as its own syntax writes it, and the
-// value's line after it: a property list's "<key>k</key>" then
-// "<string>v</string>", "[key]" then "v", a store's "/path/to/key" then
-// "v". Nothing when the text is not
-// two such lines.
-std::optional<std::string> valueAfterKeyLine(PlaceKind kind, const std::vector<std::string>& keys,
-                                             std::string_view text) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos || text.find('\n', end + 1) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string_view first = trimmed(text.substr(0, end));
-    const std::string_view second = trimmed(text.substr(end + 1));
-    if (first.empty() || second.empty()) {
-        return std::nullopt;
-    }
-    // The key alone, or at the end of a store's path to it
-    // ("/config/nginx/key", as a key-value store lists it).
-    const std::vector<std::string> read = readingsOf(kind, keys, first, false).texts;
-    const auto namesKey = [&keys](const std::string& each) {
+// Whether a line names the key alone, as its own syntax writes it: a
+// property list's "<key>k</key>", "[key]", a store's "/path/to/key".
+bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line) {
+    const std::vector<std::string> read = readingsOf(kind, keys, line, false).texts;
+    return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
         return SetsNothing(each, keys) ||
                (each.find_first_of(" \t") == std::string::npos &&
                 std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
                     return each.size() > key.size() + 1 && each.ends_with(key) &&
                            (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
                 }));
-    };
-    if (std::none_of(read.begin(), read.end(), namesKey)) {
-        return std::nullopt;
-    }
-    return std::string(second);
+    });
 }
 
 }  // namespace
