@@ -228,19 +228,7 @@ bool StillDressed(std::string_view text) {
     };
     // A bracket that closes none, or one that opens and never closes: what
     // is left of markup around the value ("v](url)").
-    std::string opened;
-    for (const char c : text) {
-        if (c == '(' || c == '[' || c == '{') {
-            opened.push_back(c);
-        } else if (c == ')' || c == ']' || c == '}') {
-            const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
-            if (opened.empty() || opened.back() != open) {
-                return true;
-            }
-            opened.pop_back();
-        }
-    }
-    if (!opened.empty()) {
+    if (!BracketsPaired(text)) {
         return true;
     }
     // A tag of markup that opens and never closes, or closes none: what is
@@ -481,11 +469,8 @@ bool Wrapped(const nginx_vhosts::Property& property, std::string_view directive,
 namespace {
 
 // The readings that no layer peels further, the value's own marks aside.
-std::vector<std::string> leavesOf(const nginx_vhosts::Property& property, std::string_view directive,
-                                  std::string_view value) {
-    const PlaceKind kind = property.placement.kind;
-    const std::vector<std::string> keys = KeySpellings(property.name, directive);
-    const auto [readings, peels] = readingsOf(kind, keys, value, false);
+std::vector<std::string> leavesOf(PlaceKind kind, const std::vector<std::string>& keys, const Readings& read) {
+    const auto& [readings, peels] = read;
     std::vector<std::string> leaves;
     for (std::size_t i = 0; i < readings.size(); ++i) {
         // Marks alone ("=", ":") are what is left of a syntax, no value;
@@ -518,10 +503,11 @@ std::optional<std::string> inWordsOfKind(PlaceKind kind, const std::string& read
 
 }  // namespace
 
-std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
-                                     std::string_view value) {
+Pasted PastedMeant(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value) {
     const PlaceKind kind = property.placement.kind;
-    const std::vector<std::string> leaves = leavesOf(property, directive, value);
+    const std::vector<std::string> keys = KeySpellings(property.name, directive);
+    Readings read = readingsOf(kind, keys, value, false);
+    const std::vector<std::string> leaves = leavesOf(kind, keys, read);
     std::vector<std::string> meant;
     for (const std::string& reading : leaves) {
         add(meant, value, reading);
@@ -550,11 +536,11 @@ std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std
             }
         }
     }
-    return meant;
+    return {std::move(meant), std::move(read.texts)};
 }
 
 GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value,
-                 const std::vector<std::string>& others) {
+                 const std::vector<std::string>& readings, const std::vector<std::string>& others) {
     GluedMeant glued;
     const PlaceKind kind = property.placement.kind;
     // Only where a value's kind is narrow enough that passing says what it
@@ -567,7 +553,6 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
     // Every reading, not the leaves alone: a layer that peels a text may
     // have read it wrongly ("Optional[v]" is no citation's mark).
-    const std::vector<std::string> readings = readingsOf(kind, keys, value, false).texts;
     for (const std::string& leaf : readings) {
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").

@@ -14,13 +14,20 @@
 
 namespace check {
 
-// The values that the pasted value plainly means, the most certain first;
-// none is the value itself. directive: the nginx directive where the
-// template puts the value ("" for the platform's own settings).
-std::vector<std::string> PastedMeant(const nginx_vhosts::Property& property, std::string_view directive,
-                                     std::string_view value);
+// What a pasted value was read as.
+struct Pasted {
+    // The values that it plainly means, the most certain first; none is
+    // the value itself.
+    std::vector<std::string> meant;
+    // Every reading of it, the value first, for Glued.
+    std::vector<std::string> readings;
+};
 
-// The words of the readings that hold no prose, each of which may be the
+// directive: the nginx directive where the template puts the value (""
+// for the platform's own settings).
+Pasted PastedMeant(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value);
+
+// The words of the readings (PastedMeant's) that hold no prose, each of which may be the
 // value glued to marks of a syntax that no layer knows
 // (GluedWords): as written, and in the words of their kind ("60sec" as
 // "60s"). Only for a kind narrow enough that a word that passes is the
@@ -33,7 +40,7 @@ struct GluedMeant {
 // others: the spellings of the other settings' names; a text that names
 // one of them gives no word.
 GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view directive, std::string_view value,
-                 const std::vector<std::string>& others);
+                 const std::vector<std::string>& readings, const std::vector<std::string>& others);
 
 // Whether some layer takes a wrapping off the text, as the property's
 // value: such a text is no fix, whichever rule offers it.

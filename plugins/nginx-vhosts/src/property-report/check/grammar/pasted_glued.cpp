@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/grammar/pasted_markup.h"
+#include "check/grammar/tokens.h"
 
 namespace check {
 namespace {
@@ -81,7 +82,6 @@ bool paired(std::string_view text) {
     std::size_t singles = 0;
     std::size_t ticks = 0;
     std::size_t inWord = 0;
-    std::string opened;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         doubles += c == '"' ? 1 : 0;
@@ -90,20 +90,11 @@ bool paired(std::string_view text) {
             ++singles;
             inWord += i > 0 && i + 1 < text.size() && isLetter(text[i - 1]) && isLetter(text[i + 1]) ? 1 : 0;
         }
-        if (c == '(' || c == '[' || c == '{') {
-            opened.push_back(c);
-        } else if (c == ')' || c == ']' || c == '}') {
-            const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
-            if (opened.empty() || opened.back() != open) {
-                return false;
-            }
-            opened.pop_back();
-        }
     }
     // A prefix's quote ("b'on'") may stand between letters, as an
     // apostrophe does: either count may be the even one.
     const bool singlesPaired = singles % 2 == 0 || (singles - inWord) % 2 == 0;
-    if (!opened.empty() || doubles % 2 != 0 || ((!singlesPaired || ticks % 2 != 0) && singles != ticks)) {
+    if (!BracketsPaired(text) || doubles % 2 != 0 || ((!singlesPaired || ticks % 2 != 0) && singles != ticks)) {
         return false;
     }
     // Closing tags each close the last one opened; one left open is an
@@ -154,11 +145,6 @@ bool settingName(std::string_view word) {
     return (parts > 1 && lower) || (camel && word.front() >= 'a' && word.front() <= 'z');
 }
 
-bool sameLetters(std::string_view word, std::string_view lower) {
-    return word.size() == lower.size() &&
-           std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) { return (a | 0x20) == b; });
-}
-
 // What turns a value into a bound, a sign or a name of something else.
 bool markedBefore(std::string_view text, std::size_t start) {
     if (start == 0) {
@@ -191,6 +177,22 @@ bool markedAfter(std::string_view text, std::size_t end) {
 
 }  // namespace
 
+bool BracketsPaired(std::string_view text) {
+    std::string opened;
+    for (const char c : text) {
+        if (c == '(' || c == '[' || c == '{') {
+            opened.push_back(c);
+        } else if (c == ')' || c == ']' || c == '}') {
+            const char open = c == ')' ? '(' : c == ']' ? '[' : '{';
+            if (opened.empty() || opened.back() != open) {
+                return false;
+            }
+            opened.pop_back();
+        }
+    }
+    return opened.empty();
+}
+
 std::vector<std::string> GluedWords(std::string_view text, const std::vector<std::string>& keys) {
     std::vector<std::string> words;
     // A mail's encoding is read by its own layer: its digits are no word.
@@ -218,7 +220,7 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
         }
         const std::string_view word = text.substr(start, i - start);
         if (std::any_of(turning.begin(), turning.end(),
-                        [word](std::string_view each) { return sameLetters(word, each); })) {
+                        [lower = LowerCase(word)](std::string_view each) { return lower == each; })) {
             return {};
         }
         // Another setting's name: the text sets that one.

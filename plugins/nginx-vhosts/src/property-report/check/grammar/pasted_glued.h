@@ -11,6 +11,9 @@
 
 namespace check {
 
+// Whether each bracket closes the last one opened and none is left open.
+bool BracketsPaired(std::string_view text);
+
 // The words of a text without prose (no word of letters alone in lower
 // case or a sentence's capital, outside tags, but the keys'; no control
 // but blanks), each a run of letters, digits and "_" (with a "-" or "."

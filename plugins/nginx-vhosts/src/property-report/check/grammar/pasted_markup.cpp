@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/grammar/pasted_text.h"
+#include "check/grammar/tokens.h"
 #include "check/grammar/utf8.h"
 
 namespace check {
@@ -19,6 +20,8 @@ constexpr auto entities = std::to_array<Entity>({
 });
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A hex digit as quoted-printable writes it: capitals only.
+bool capitalHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -137,7 +140,6 @@ std::optional<std::string> WithoutQuotedPrintable(std::string_view text) {
     if (text.find('=') == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto capitalHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); };
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '=') {
@@ -218,22 +220,18 @@ std::optional<std::string> fromQ(std::string_view text) {
     return out;
 }
 
-bool sameLetters(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() &&
-           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return (a | 0x20) == b; });
-}
-
 // The text of one encoded-word's bytes, in UTF-8; nothing for a charset
 // that is not read here.
-std::optional<std::string> inUtf8(std::string_view charset, std::string bytes) {
-    if (sameLetters(charset, "utf-8") || sameLetters(charset, "us-ascii")) {
+std::optional<std::string> inUtf8(std::string_view written, std::string bytes) {
+    const std::string charset = LowerCase(written);
+    if (charset == "utf-8" || charset == "us-ascii") {
         return bytes;
     }
-    if (sameLetters(charset, "windows-1252")) {
+    if (charset == "windows-1252") {
         const std::optional<std::string> read = FromWindows1252(bytes);
         return read ? *read : bytes;
     }
-    if (sameLetters(charset, "iso-8859-1")) {
+    if (charset == "iso-8859-1") {
         std::string out;
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
@@ -272,7 +270,6 @@ bool HoldsEncodingMarks(std::string_view text) {
     }
     // Quoted-printable's =XX, more than once.
     std::size_t escapes = 0;
-    const auto capitalHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); };
     for (std::size_t at = text.find('='); at != std::string_view::npos; at = text.find('=', at + 1)) {
         if (at + 2 < text.size() && capitalHex(text[at + 1]) && capitalHex(text[at + 2])) {
             ++escapes;

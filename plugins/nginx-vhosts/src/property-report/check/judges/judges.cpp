@@ -265,7 +265,8 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         }
     };
     const std::string_view directive = DirectiveOf(property.placement);
-    for (const std::string& meant : PastedMeant(property, directive, value)) {
+    const Pasted pasted = PastedMeant(property, directive, value);
+    for (const std::string& meant : pasted.meant) {
         consider(passing, meant, true);
     }
     // Where no reading passes, a word glued to marks of a syntax no layer
@@ -280,7 +281,7 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
                 others.insert(others.end(), spellings.begin(), spellings.end());
             }
         }
-        const GluedMeant glued = Glued(property, directive, value, others);
+        const GluedMeant glued = Glued(property, directive, value, pasted.readings, others);
         std::vector<Passing> words;
         for (const std::string& word : glued.asWritten) {
             consider(words, word, false);
