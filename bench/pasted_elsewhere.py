@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17]
 """
 import collections
 import os
@@ -422,6 +422,29 @@ HELD_OUT_16 = {
 }
 
 
+# Written after the sixteenth set was measured, before the readings for the
+# misses of the fifteenth and the sixteenth; measured once after them
+# (--held-out-17).
+HELD_OUT_17 = {
+    "AWS SSM parameter": lambda p, d, v: "{\"Parameter\": {\"Name\": \"/app/nginx/%s\", \"Value\": \"%s\", \"Type\": \"String\"}}" % (p, v),
+    "Azure app settings": lambda p, d, v: "[\n  {\n    \"name\": \"NGINX_%s\",\n    \"slotSetting\": false,\n    \"value\": \"%s\"\n  }\n]" % (upper(p), v),
+    "Java XML properties": lambda p, d, v: "<entry key=\"%s\">%s</entry>" % (p, v),
+    "Android string resource": lambda p, d, v: "<string name=\"%s\">%s</string>" % (snake(p), v),
+    "MongoDB document": lambda p, d, v: "{ key: \"%s\", value: \"%s\" }" % (p, v),
+    "Starlark call": lambda p, d, v: "nginx_config(%s = \"%s\")" % (snake(p), v),
+    "Dhall record": lambda p, d, v: "{ %s = \"%s\" }" % (camel(p), v),
+    "OCaml let": lambda p, d, v: "let %s = \"%s\"" % (snake(p), v),
+    "Tcl set": lambda p, d, v: "set %s %s" % (snake(p), v),
+    "C# attribute": lambda p, d, v: "[DefaultValue(\"%s\")]" % v,
+    "protobuf default": lambda p, d, v: "string %s = 1 [default = \"%s\"];" % (snake(p), v),
+    "journalctl line": lambda p, d, v: "Jan 04 04:35:39 web1 app[1234]: %s=%s" % (snake(p), v),
+    "docker inspect Env": lambda p, d, v: "\"Env\": [\n    \"NGINX_%s=%s\"\n]" % (upper(p), v),
+    "GitLab CI variables": lambda p, d, v: "variables:\n  NGINX_%s: \"%s\"" % (upper(p), v),
+    "VS Code settings": lambda p, d, v: "\"nginx.%s\": \"%s\"," % (camel(p), v),
+    "HTML data attribute": lambda p, d, v: "<div data-%s=\"%s\"></div>" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -463,7 +486,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
