@@ -424,7 +424,10 @@ HELD_OUT_16 = {
 
 # Written after the sixteenth set was measured, before the readings for the
 # misses of the fifteenth and the sixteenth; measured once after them
-# (--held-out-17).
+# (--held-out-17): 362 of 3,000 errors got no fix (an element's data-
+# attribute, a protocol buffer field's number before its default), none a
+# wrong one. The readings built before it were those of a record's fields,
+# which its author knew when choosing its sources.
 HELD_OUT_17 = {
     "AWS SSM parameter": lambda p, d, v: "{\"Parameter\": {\"Name\": \"/app/nginx/%s\", \"Value\": \"%s\", \"Type\": \"String\"}}" % (p, v),
     "Azure app settings": lambda p, d, v: "[\n  {\n    \"name\": \"NGINX_%s\",\n    \"slotSetting\": false,\n    \"value\": \"%s\"\n  }\n]" % (upper(p), v),

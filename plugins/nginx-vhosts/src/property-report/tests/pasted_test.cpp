@@ -10,6 +10,7 @@
 
 #include "check/grammar/pasted_glued.h"
 #include "check/grammar/pasted_markup.h"
+#include "check/grammar/pasted_records.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_terminal.h"
 #include "check/grammar/pasted_text.h"
@@ -466,6 +467,10 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
         // A sentence's quoted words, each.
         {"set it to \"60s\" and reload", {"60s"}},
         {"use \"60s\" or '90s'", {"60s", "90s"}},
+        // An object's member's name is no value; a choice's literals are.
+        {"\"Value\": \"60s\"", {"60s"}},
+        {"{\"Name\": \"/app/proxy-read-timeout\", \"Value\": \"60s\"}", {"60s"}},
+        {"slow ? \"90s\" : \"60s\"", {"90s", "60s"}},
         // No key named, or only as part of another name: no sentence.
         {"UPDATE settings SET value = '60s'", {}},
         {"SET value = '60s' WHERE name = 'proxy-read-timeouts'", {}},
@@ -522,6 +527,50 @@ TEST(PastedLayers, CommandArguments) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(check::CommandArguments(c.line, keys), c.readings);
+    }
+}
+
+// A record of fields: one names the key, another holds the value; the
+// value's field as written, for its syntax's quotes to be read after.
+TEST(PastedLayers, RecordFields) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
+    const struct {
+        std::string record;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"Name  : proxy-read-timeout\nValue : 60s", {"60s"}},
+        {"Value : 60s\nName  : proxy-read-timeout", {"60s"}},
+        {"{\"Parameter\": {\"Name\": \"/app/nginx/proxy-read-timeout\", \"Value\": \"60s\", \"Type\": \"String\"}}",
+         {"\"60s\""}},
+        {"[\n  {\n    \"name\": \"NGINX_PROXY_READ_TIMEOUT\",\n    \"slotSetting\": false,\n    \"value\": \"60s\"\n  "
+         "}\n]",
+         {"\"60s\""}},
+        {"{ key: 'proxy.read.timeout', value: '60s' }", {"'60s'"}},
+        {"ParameterKey=ProxyReadTimeout,ParameterValue=60s", {"60s"}},
+        {"<param name=\"proxy_read_timeout\" value=\"60s\"/>", {"\"60s\""}},
+        {"proxyReadTimeout:\n  type: string\n  default: 60s", {"60s"}},
+        {"nginx:\n  proxy_read_timeout:\n    description: the upstream's time\n    default: \"60s\"\n", {"\"60s\""}},
+        // A value's field and a default's: both, for the judge to tell
+        // apart.
+        {"Name : proxy-read-timeout\nValue : 60s\nDefault : 30s", {"60s", "30s"}},
+        // Another setting's record, or no key named.
+        {"Name  : proxy-send-timeout\nValue : 60s", {}},
+        {"Name  : proxy-read-timeouts\nValue : 60s", {}},
+        {"Value : 60s", {}},
+        // Two records: which one is meant is not said.
+        {"[{\"name\": \"a\", \"value\": \"1s\"}, {\"name\": \"proxy-read-timeout\", \"value\": \"60s\"}]", {}},
+        // The value's field under another key's line, not the key's.
+        {"proxyReadTimeout:\n  type: string\nother:\n  default: 60s", {}},
+        // A label's word in prose, a field of a name that is a host's.
+        {"The default: 60s for proxy-read-timeout", {}},
+        {"hostname: proxy-read-timeout\nvalue: 60s", {}},
+        // Marks that are no field's: a scope's, a comparison's, an arrow.
+        {"Name::proxy-read-timeout\nValue::60s", {}},
+        {"name == proxy-read-timeout && value == 60s", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(check::RecordValues(c.record, keys), c.values);
     }
 }
 
@@ -757,6 +806,15 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value", "X forwarded for value ='$remote_addr=", std::nullopt},
         {"x-forwarded-for-value",
          "X_FORWARDED_FOR_VALUE =?utf-8?B?LSAqKnggZm9yd2FyZGVkIGZvciB2YWx1ZSoqOiAkcmVtb3RlX2FkZHI=?=", std::nullopt},
+        // A record's fields: the key's name in one, the value in another.
+        {"proxy-read-timeout", "Name  : proxy-read-timeout\nValue : 60s", "60s"},
+        {"hsts-max-age", "Name  : hsts-max-age\nValue : 31536000", "31536000"},
+        {"client-max-body-size", "clientMaxBodySize:\n  type: string\n  default: 8m", "8m"},
+        {"hsts", "[{\"name\": \"NGINX_HSTS\", \"slotSetting\": false, \"value\": \"true\"}]", "true"},
+        {"x-forwarded-for-value", "{\"Name\": \"/app/nginx/x-forwarded-for-value\", \"Value\": \"$remote_addr\"}",
+         "$remote_addr"},
+        {"proxy-read-timeout", "Name : proxy-read-timeout\nValue : 60s\nDefault : 30s", std::nullopt},
+        {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},
     };
     const check::Context context;
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include "check/grammar/numbers.h"
 #include "check/grammar/pasted_glued.h"
 #include "check/grammar/pasted_markup.h"
+#include "check/grammar/pasted_records.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_terminal.h"
 #include "check/grammar/pasted_text.h"
@@ -360,6 +361,16 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             std::vector<std::string> unquoted = Unquoted(keyed);
             if (unquoted.empty()) {
                 peeled(keyed);
+            }
+            for (std::string& reading : unquoted) {
+                peeled(std::move(reading));
+            }
+        }
+        // A record's value field is its file's syntax as a key's is.
+        for (const std::string& field : RecordValues(text, keys)) {
+            std::vector<std::string> unquoted = Unquoted(field);
+            if (unquoted.empty()) {
+                peeled(field);
             }
             for (std::string& reading : unquoted) {
                 peeled(std::move(reading));

@@ -283,6 +283,18 @@ struct Statement {
     bool whole = true;  // every quote is a literal's, or an apostrophe
 };
 
+// Whether a literal is an object's member's name, as JSON writes it: at a
+// line's start or after "{" or ",", a ":" after it ("a ? "b" : "c"" is
+// a choice's).
+bool memberName(std::string_view plain, const Literal& literal) {
+    const std::string_view after = trimmed(plain.substr(literal.end));
+    const std::string_view before = trimmed(plain.substr(0, literal.begin));
+    const std::size_t line = before.rfind('\n');
+    return after.starts_with(':') && !after.starts_with("::") &&
+           (before.empty() || before.back() == '{' || before.back() == ',' ||
+            (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
+}
+
 Statement statementOf(std::string_view text, bool untilComment) {
     Statement statement;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -545,6 +557,9 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         // No sentence assigns, nor is it markup.
         if (plain.find_first_of(" \t") != std::string::npos && plain.find_first_of("=<>{}[]|") == std::string::npos) {
             for (const Literal& literal : literals) {
+                if (memberName(plain, literal)) {
+                    continue;
+                }
                 for (std::string& reading : Unquoted(literal.quoted)) {
                     addOnce(readings, std::move(reading));
                 }
@@ -556,7 +571,7 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
             continue;
         }
-        if (gluedAfter(plain, literal.end)) {
+        if (gluedAfter(plain, literal.end) || memberName(plain, literal)) {
             continue;
         }
         if (literal.quoted.front() == '`') {

@@ -1,0 +1,244 @@
+#include "check/grammar/pasted_records.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "check/grammar/pasted_settings.h"
+
+namespace check {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isLabel(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// One field of a record: its label as read, its content as written.
+struct Field {
+    std::string label;
+    std::string_view content;
+    std::size_t line;
+    std::size_t indent;
+};
+
+// Where a quoted literal that opens at "begin" closes, past its quote, a
+// backslash escaping the next byte; nothing when it does not close.
+std::optional<std::size_t> literalEnd(std::string_view line, std::size_t begin) {
+    for (std::size_t i = begin + 1; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == line[begin]) {
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a label may start at "at": at its line's start (a list item's
+// "- " aside), after a mark that parts an object's members or opens one,
+// or after a blank inside a tag of markup (its attributes).
+bool labelMayStart(std::string_view line, std::size_t at) {
+    const std::string_view before = trimmed(line.substr(0, at));
+    if (before.empty() || before == "-") {
+        return true;
+    }
+    if (std::string_view("{,([;").find(before.back()) != std::string_view::npos) {
+        return true;
+    }
+    const std::size_t open = before.rfind('<');
+    return at > 0 && isBlank(line[at - 1]) && open != std::string_view::npos &&
+           before.find('>', open) == std::string_view::npos;
+}
+
+// The fields of one line: LABEL SEP CONTENT, the label bare or quoted,
+// the separator ":" or "=", the content a quoted literal or bare to the
+// next mark that ends a member (or, after a glued "=", to a blank).
+void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fields) {
+    const std::size_t indent = line.find_first_not_of(" \t");
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t start = i;
+        std::string_view label;
+        std::size_t end = i;
+        if (line[i] == '"' || line[i] == '\'') {
+            const std::optional<std::size_t> close = literalEnd(line, i);
+            if (!close) {
+                return;  // a quote that never closes: no record of fields
+            }
+            label = line.substr(i + 1, *close - i - 2);
+            end = *close;
+            if (label.empty() || !std::all_of(label.begin(), label.end(), isLabel)) {
+                i = end;  // a literal that is no label: skipped whole
+                continue;
+            }
+        } else if (isLabel(line[i])) {
+            while (end < line.size() && isLabel(line[end])) {
+                ++end;
+            }
+            label = line.substr(i, end - i);
+        } else {
+            ++i;
+            continue;
+        }
+        i = end;
+        if (!labelMayStart(line, start)) {
+            continue;
+        }
+        std::size_t mark = end;
+        while (mark < line.size() && isBlank(line[mark])) {
+            ++mark;
+        }
+        // ":" or "=" alone: "::", "==", "=>" and ":=" are other marks.
+        if (mark >= line.size() || (line[mark] != ':' && line[mark] != '=') ||
+            (mark + 1 < line.size() && std::string_view(":=>").find(line[mark + 1]) != std::string_view::npos)) {
+            continue;
+        }
+        const bool glued = mark == end && line[mark] == '=' && mark + 1 < line.size() && !isBlank(line[mark + 1]);
+        std::size_t from = mark + 1;
+        while (from < line.size() && isBlank(line[from])) {
+            ++from;
+        }
+        std::size_t to = from;
+        if (from < line.size() && (line[from] == '"' || line[from] == '\'')) {
+            const std::optional<std::size_t> close = literalEnd(line, from);
+            if (!close) {
+                return;
+            }
+            to = *close;
+        } else if (from < line.size() && (line[from] == '{' || line[from] == '[')) {
+            to = from;  // a nested object or list: its members are fields of their own
+        } else {
+            to = line.find_first_of(glued ? ",;}]) \t" : ",;}])", from);
+            to = to == std::string_view::npos ? line.size() : to;
+        }
+        fields.push_back({std::string(label), trimmed(line.substr(from, to - from)), number, indent});
+        i = std::max(to, mark + 1);
+    }
+}
+
+// A label in one case, without the marks between its words.
+std::string normal(std::string_view label) {
+    std::string out;
+    for (const char c : label) {
+        if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c != '_' && c != '-' && c != '.') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// What a record's labels say of a field: a setting's name is held in a
+// "name" or a "key", its value in a "value" or a "default", each alone or
+// after the word of what is named ("ParameterName", "settingValue"); a
+// value also as the current or the default one.
+constexpr std::array<std::string_view, 11> namedOnes = {
+    "", "parameter", "setting", "property", "variable", "option", "field", "config", "attribute", "current", "default"};
+
+bool labelled(std::string_view label, std::size_t prefixes, std::initializer_list<std::string_view> kinds) {
+    const std::string plain = normal(label);
+    return std::any_of(namedOnes.begin(), namedOnes.begin() + static_cast<std::ptrdiff_t>(prefixes),
+                       [&plain, kinds](std::string_view named) {
+                           return std::any_of(kinds.begin(), kinds.end(), [&plain, named](std::string_view kind) {
+                               return plain.size() == named.size() + kind.size() && plain.starts_with(named) &&
+                                      plain.ends_with(kind);
+                           });
+                       });
+}
+
+bool namesField(std::string_view label) { return labelled(label, namedOnes.size() - 2, {"name", "key"}); }
+bool valueField(std::string_view label) { return labelled(label, namedOnes.size(), {"value", "val", "default"}); }
+
+// Whether a field's content is one of the keys: alone, with a prefix of
+// its own ("NGINX_KEY"), or at the end of a path or a dotted name.
+bool namesKey(std::string_view content, const std::vector<std::string>& keys) {
+    std::vector<std::string> read = Unquoted(content);
+    if (read.empty()) {
+        read.emplace_back(content);
+    }
+    return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
+        return SetsNothing(each, keys) ||
+               (each.find_first_of(" \t") == std::string::npos &&
+                std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
+                    return each.size() > key.size() + 1 && each.ends_with(key) &&
+                           (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
+                }));
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> RecordValues(std::string_view text, const std::vector<std::string>& keys) {
+    std::vector<Field> fields;
+    std::vector<std::string_view> lines;
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string_view::npos ? text.size() : end;
+        lines.push_back(text.substr(begin, end - begin));
+        fieldsOf(lines.back(), lines.size() - 1, fields);
+        begin = end + 1;
+    }
+    std::vector<const Field*> values;
+    const std::size_t names =
+        std::count_if(fields.begin(), fields.end(), [](const Field& field) { return namesField(field.label); });
+    if (names > 0) {
+        // One record, whose name is the key: each of its values.
+        const auto name =
+            std::find_if(fields.begin(), fields.end(), [](const Field& field) { return namesField(field.label); });
+        if (names > 1 || !namesKey(name->content, keys)) {
+            return {};
+        }
+        for (const Field& field : fields) {
+            if (valueField(field.label)) {
+                values.push_back(&field);
+            }
+        }
+    } else {
+        // The key's line alone ("key:", "[key]"), the value's fields
+        // indented under it, up to the first line that is not.
+        std::optional<std::size_t> keyLine;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (!trimmed(lines[n]).empty() && SetsNothing(lines[n], keys)) {
+                if (keyLine) {
+                    return {};
+                }
+                keyLine = n;
+            }
+        }
+        if (!keyLine) {
+            return {};
+        }
+        const std::size_t indent = lines[*keyLine].find_first_not_of(" \t");
+        std::size_t last = *keyLine + 1;
+        while (last < lines.size() && (trimmed(lines[last]).empty() || lines[last].find_first_not_of(" \t") > indent)) {
+            ++last;
+        }
+        for (const Field& field : fields) {
+            if (field.line > *keyLine && field.line < last && valueField(field.label)) {
+                values.push_back(&field);
+            }
+        }
+    }
+    std::vector<std::string> contents;
+    for (const Field* field : values) {
+        if (!field->content.empty() && std::find(contents.begin(), contents.end(), field->content) == contents.end()) {
+            contents.emplace_back(field->content);
+        }
+    }
+    return contents;
+}
+
+}  // namespace check
