@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18]
 """
 import collections
 import os
@@ -448,6 +448,28 @@ HELD_OUT_17 = {
 }
 
 
+# Written after the seventeenth set was measured, before the readings for
+# its misses; measured once after them (--held-out-18).
+HELD_OUT_18 = {
+    "HTML meta tag": lambda p, d, v: "<meta name=\"%s\" content=\"%s\">" % (p, v),
+    "kubectl describe configmap": lambda p, d, v: "Data\n====\n%s:\n----\n%s\n" % (p, v),
+    "Heroku config": lambda p, d, v: "=== web Config Vars\nNGINX_%s: %s" % (upper(p), v),
+    "Vault kv get": lambda p, d, v: "====== Data ======\nKey%sValue\n---%s-----\n%s%s%s" % (" " * 23, " " * 23, p, " " * (26 - len(p)), v),
+    "PHP ini_set": lambda p, d, v: "ini_set('%s', '%s');" % (snake(p), v),
+    "Java TestPropertySource": lambda p, d, v: "@TestPropertySource(properties = \"nginx.%s=%s\")" % (p, v),
+    "Julia ENV": lambda p, d, v: "ENV[\"NGINX_%s\"] = \"%s\"" % (upper(p), v),
+    "kubectl --from-literal": lambda p, d, v: "kubectl create configmap nginx --from-literal=%s=%s" % (p, v),
+    "Ruby symbol YAML key": lambda p, d, v: ":%s: %s" % (snake(p), v),
+    "Markdown task list": lambda p, d, v: "- [x] %s: %s" % (p, v),
+    "git config": lambda p, d, v: "[nginx]\n\t%s = %s" % (camel(p), v),
+    "argparse default": lambda p, d, v: "parser.add_argument(\"--%s\", default=\"%s\")" % (p, v),
+    "TypeScript optional default": lambda p, d, v: "%s?: string = \"%s\";" % (camel(p), v),
+    "Pulumi config set": lambda p, d, v: "pulumi config set %s %s" % (camel(p), v),
+    "fly.toml env": lambda p, d, v: "[env]\n  NGINX_%s = \"%s\"" % (upper(p), v),
+    "systemctl show Environment": lambda p, d, v: "Environment=NGINX_%s=%s LANG=C.UTF-8" % (upper(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -489,7 +511,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
