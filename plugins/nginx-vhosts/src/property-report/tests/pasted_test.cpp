@@ -215,6 +215,11 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"remark", check::WithoutRemark, "60s [default]", "60s"},
         {"remark", check::WithoutRemark, "(60s)", std::nullopt},
         {"remark", check::WithoutRemark, "f(x)", std::nullopt},
+        // A code's options are no remark; a remark's words may hold ":".
+        {"remark", check::WithoutRemark, "string t = 1 [default = \"60s\"]", std::nullopt},
+        {"remark", check::WithoutRemark, "t = 1 (deprecated=true)", std::nullopt},
+        {"remark", check::WithoutRemark, "30s (default: 60s)", "30s"},
+        {"remark", check::WithoutRemark, "30s (a == b)", "30s"},
         {"signature", check::WithoutSignature, "60s\n-- \nsent from my phone", "60s"},
         {"signature", check::WithoutSignature, "60s\r\n--\r\nJo", "60s"},
         {"signature", check::WithoutSignature, "60s\n--- \nJo", std::nullopt},
@@ -459,6 +464,11 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
         {"<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", {"60s", "30s"}},
         // SQL's doubled quote, JSON's escape.
         {"SET proxy_read_timeout = 'it''s'", {"it's"}},
+        // An element's data attribute names the key; another word's "-"
+        // before it does not.
+        {"<div data-proxy-read-timeout=\"60s\"></div>", {"60s"}},
+        {"<div metadata-proxy-read-timeout=\"60s\"></div>", {}},
+        {"<div no-proxy-read-timeout=\"60s\"></div>", {}},
         {"SET proxy_read_timeout = \"a\\\"b\"", {"a\"b"}},
         // Two words after the key: none is the one.
         {"proxy_read_timeout 60s 30s", {}},
@@ -550,6 +560,11 @@ TEST(PastedLayers, RecordFields) {
         {"<param name=\"proxy_read_timeout\" value=\"60s\"/>", {"\"60s\""}},
         {"proxyReadTimeout:\n  type: string\n  default: 60s", {"60s"}},
         {"nginx:\n  proxy_read_timeout:\n    description: the upstream's time\n    default: \"60s\"\n", {"\"60s\""}},
+        // A schema's field: its number is no value, its option's default is.
+        {"int32 proxy_read_timeout = 1 [default = 60];", {"60"}},
+        {"optional string proxy_read_timeout = 7 [deprecated = true, default = \"60s\"];", {"\"60s\""}},
+        {"proxy_read_timeout = 30s # default = 60s", {}},
+        {"int32 proxy_read_timeout = 1 [default = 60];\nint32 proxy_read_timeout = 2 [default = 90];", {}},
         // A value's field and a default's: both, for the judge to tell
         // apart.
         {"Name : proxy-read-timeout\nValue : 60s\nDefault : 30s", {"60s", "30s"}},
@@ -814,6 +829,10 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value", "{\"Name\": \"/app/nginx/x-forwarded-for-value\", \"Value\": \"$remote_addr\"}",
          "$remote_addr"},
         {"proxy-read-timeout", "Name : proxy-read-timeout\nValue : 60s\nDefault : 30s", std::nullopt},
+        {"proxy-read-timeout", "string proxy_read_timeout = 1 [default = \"60s\"];", "60s"},
+        {"hsts-max-age", "int64 hsts_max_age = 3 [default = 31536000];", "31536000"},
+        {"proxy-read-timeout", "<div data-proxy-read-timeout=\"60s\"></div>", "60s"},
+        {"proxy-read-timeout", "proxy_read_timeout = 30s [default = 60s]", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},
     };
     const check::Context context;

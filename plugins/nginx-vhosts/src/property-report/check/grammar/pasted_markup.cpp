@@ -534,6 +534,21 @@ std::optional<std::string> WithoutRemark(std::string_view text) {
         text.substr(at + 1, text.size() - at - 2).find_first_of("()[]") != std::string_view::npos) {
         return std::nullopt;
     }
+    // A code's options ("[default = 60s]", a schema's field's) are no
+    // remark: a label, then " = ".
+    std::string_view inner = text.substr(at + 1, text.size() - at - 2);
+    std::size_t label = inner.find_first_not_of(" \t");
+    const std::size_t labelEnd =
+        inner.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.",
+                                label == std::string_view::npos ? 0 : label);
+    if (label != std::string_view::npos && labelEnd != std::string_view::npos && labelEnd > label &&
+        isLetter(inner[label])) {
+        inner = inner.substr(labelEnd);
+        inner.remove_prefix(std::min(inner.find_first_not_of(" \t"), inner.size()));
+        if (inner.starts_with('=') && !inner.starts_with("==")) {
+            return std::nullopt;
+        }
+    }
     std::string_view before = text.substr(0, at);
     while (!before.empty() && isBlank(before.back())) {
         before.remove_suffix(1);

@@ -31,6 +31,8 @@ struct Field {
     std::string_view content;
     std::size_t line;
     std::size_t indent;
+    std::size_t at;  // where its label starts on its line
+    char mark;       // ":" or "="
 };
 
 // Where a quoted literal that opens at "begin" closes, past its quote, a
@@ -123,7 +125,8 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             to = line.find_first_of(glued ? ",;}]) \t" : ",;}])", from);
             to = to == std::string_view::npos ? line.size() : to;
         }
-        fields.push_back({std::string(label), trimmed(line.substr(from, to - from)), number, indent});
+        fields.push_back(
+            {std::string(label), trimmed(line.substr(from, to - from)), number, indent, start, line[mark]});
         i = std::max(to, mark + 1);
     }
 }
@@ -179,6 +182,52 @@ bool namesKey(std::string_view content, const std::vector<std::string>& keys) {
     });
 }
 
+// Where a line declares one of the keys as a word of its own (a schema's
+// field: "string key = 1 [default = v]"), past the key; nothing when it
+// does not.
+std::optional<std::size_t> declares(std::string_view line, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        for (std::size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+            const std::size_t end = at + key.size();
+            if ((at == 0 || !isLabel(line[at - 1])) && (end == line.size() || !isLabel(line[end]))) {
+                return end;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The values of a declaration's options: the fields of "=" inside the
+// brackets that open after the key, on its one line.
+std::vector<const Field*> declaredFields(const std::vector<std::string_view>& lines, const std::vector<Field>& fields,
+                                         const std::vector<std::string>& keys) {
+    std::vector<const Field*> values;
+    std::optional<std::size_t> declaring;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::optional<std::size_t> end = declares(lines[n], keys);
+        if (!end) {
+            continue;
+        }
+        if (declaring) {
+            return {};
+        }
+        declaring = n;
+        for (const Field& field : fields) {
+            if (field.line != n || field.at <= *end || field.mark != '=' || !valueField(field.label)) {
+                continue;
+            }
+            int open = 0;
+            for (const char c : lines[n].substr(*end, field.at - *end)) {
+                open += c == '[' || c == '(' ? 1 : c == ']' || c == ')' ? -1 : 0;
+            }
+            if (open > 0) {
+                values.push_back(&field);
+            }
+        }
+    }
+    return values;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordValues(std::string_view text, const std::vector<std::string>& keys) {
@@ -218,18 +267,20 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
                 keyLine = n;
             }
         }
-        if (!keyLine) {
-            return {};
-        }
-        const std::size_t indent = lines[*keyLine].find_first_not_of(" \t");
-        std::size_t last = *keyLine + 1;
-        while (last < lines.size() && (trimmed(lines[last]).empty() || lines[last].find_first_not_of(" \t") > indent)) {
-            ++last;
-        }
-        for (const Field& field : fields) {
-            if (field.line > *keyLine && field.line < last && valueField(field.label)) {
-                values.push_back(&field);
+        if (keyLine) {
+            const std::size_t indent = lines[*keyLine].find_first_not_of(" \t");
+            std::size_t last = *keyLine + 1;
+            while (last < lines.size() &&
+                   (trimmed(lines[last]).empty() || lines[last].find_first_not_of(" \t") > indent)) {
+                ++last;
             }
+            for (const Field& field : fields) {
+                if (field.line > *keyLine && field.line < last && valueField(field.label)) {
+                    values.push_back(&field);
+                }
+            }
+        } else {
+            values = declaredFields(lines, fields, keys);
         }
     }
     std::vector<std::string> contents;

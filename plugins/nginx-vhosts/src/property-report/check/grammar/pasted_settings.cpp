@@ -193,9 +193,11 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
         }
     }
     std::size_t start = at;
-    // A capital starts a word of its own after a prefix's "-": "X-Key".
+    // A capital starts a word of its own after a prefix's "-": "X-Key";
+    // so does an element's data attribute's "data-".
     const bool capital = at < text.size() && text[at] >= 'A' && text[at] <= 'Z';
-    if (at > 0 && std::string_view(capital ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {
+    const bool data = at >= 5 && text.substr(at - 5, 5) == "data-" && (at == 5 || !isName(text[at - 6]));
+    if (at > 0 && std::string_view(capital || data ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {
         if (isName(text[at - 1])) {
             return std::nullopt;
         }
