@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19]
 """
 import collections
 import os
@@ -471,6 +471,29 @@ HELD_OUT_18 = {
 }
 
 
+# Written after the eighteenth set was measured (which left no error
+# without its fix); measured once with the readings as they were then
+# (--held-out-19), none built for it.
+HELD_OUT_19 = {
+    "Ansible INI inventory": lambda p, d, v: "web1 ansible_host=10.0.0.1 nginx_%s=%s" % (snake(p), v),
+    "Windows set output": lambda p, d, v: "C:\\> set NGINX\nNGINX_%s=%s" % (upper(p), v),
+    "compose config output": lambda p, d, v: "    environment:\n      NGINX_%s: %s" % (upper(p), v),
+    "Jenkins string parameter": lambda p, d, v: "string(name: '%s', defaultValue: '%s', description: 'set by ops')" % (upper(p), v),
+    "Terraform console": lambda p, d, v: "> var.%s\n\"%s\"" % (snake(p), v),
+    "JavaScript console object": lambda p, d, v: "{ %s: '%s', retries: 3 }" % (camel(p), v),
+    "Python dataclass repr": lambda p, d, v: "NginxConfig(%s='%s', retries=3)" % (snake(p), v),
+    "Rust Debug": lambda p, d, v: "NginxConfig { %s: \"%s\", retries: 3 }" % (snake(p), v),
+    "Kotlin data class": lambda p, d, v: "NginxConfig(%s=%s, retries=3)" % (camel(p), v),
+    "C# record": lambda p, d, v: "NginxConfig { %s = %s, Retries = 3 }" % (pascal(p), v),
+    "chat with code spans": lambda p, d, v: ":wrench: set `%s` to `%s` on web" % (p, v),
+    "review suggestion": lambda p, d, v: "```suggestion\n%s %s;\n```" % (d or p, v),
+    "syslog structured data": lambda p, d, v: "<134>1 2027-01-04T04:35:39Z web1 nginx - - [cfg@1 %s=\"%s\"] reloaded" % (snake(p), v),
+    "Windows event data": lambda p, d, v: "<Data Name=\"%s\">%s</Data>" % (pascal(p), v),
+    "TOML quoted dotted key": lambda p, d, v: "nginx.\"%s\" = \"%s\"" % (p, v),
+    "Elm record": lambda p, d, v: "{ %s = \"%s\", retries = 3 }" % (camel(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -512,7 +535,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
