@@ -473,7 +473,9 @@ HELD_OUT_18 = {
 
 # Written after the eighteenth set was measured (which left no error
 # without its fix); measured once with the readings as they were then
-# (--held-out-19), none built for it.
+# (--held-out-19), none built for it: 204 of 3,000 errors got no fix (a
+# C# record's "{ Key = v, ... }", a Kotlin data class's bare value beside
+# another number), none a wrong one.
 HELD_OUT_19 = {
     "Ansible INI inventory": lambda p, d, v: "web1 ansible_host=10.0.0.1 nginx_%s=%s" % (snake(p), v),
     "Windows set output": lambda p, d, v: "C:\\> set NGINX\nNGINX_%s=%s" % (upper(p), v),
