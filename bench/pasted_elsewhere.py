@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20]
 """
 import collections
 import os
@@ -496,6 +496,28 @@ HELD_OUT_19 = {
 }
 
 
+# Written after the nineteenth set was measured, before the readings for
+# its misses; measured once after them (--held-out-20).
+HELD_OUT_20 = {
+    "Perl Data::Dumper": lambda p, d, v: "$VAR1 = {\n          '%s' => '%s'\n        };" % (snake(p), v),
+    "PHP var_dump": lambda p, d, v: "array(1) {\n  [\"%s\"]=>\n  string(%d) \"%s\"\n}" % (snake(p), len(v), v),
+    "PHP print_r": lambda p, d, v: "Array\n(\n    [%s] => %s\n)" % (snake(p), v),
+    "Ruby 3.4 hash inspect": lambda p, d, v: "{%s: \"%s\", retries: 3}" % (snake(p), v),
+    "structlog line": lambda p, d, v: "2027-01-04 04:35:39 [info     ] config loaded   %s=%s retries=3" % (snake(p), v),
+    "Java Properties.list": lambda p, d, v: "-- listing properties --\nnginx.%s=%s" % (p, v),
+    "AWS CLI table": lambda p, d, v: "+-------+---------------------------+\n|  Name |  /app/nginx/%s  |\n|  Value|  %s  |\n+-------+---------------------------+" % (p, v),
+    "Consul KV export": lambda p, d, v: "[{\"key\": \"nginx/%s\", \"flags\": 0, \"value\": \"%s\"}]" % (p, __import__("base64").b64encode(v.encode()).decode()),
+    "nginx map default": lambda p, d, v: "map $host $%s {\n    default %s;\n}" % (snake(p), v),
+    "bash array": lambda p, d, v: "NGINX_OPTS=(--%s %s)" % (p, v),
+    "Gradle -P": lambda p, d, v: "./gradlew run -P%s=%s" % (camel(p), v),
+    "JAVA_OPTS": lambda p, d, v: "JAVA_OPTS=\"-Xmx512m -Dnginx.%s=%s\"" % (p, v),
+    "reg add": lambda p, d, v: "reg add HKLM\\Software\\Nginx /v %s /t REG_SZ /d %s" % (pascal(p), v),
+    "YAML document with comment": lambda p, d, v: "---\n# nginx settings\n%s: %s\n..." % (p, v),
+    "Helm doc comment": lambda p, d, v: "# -- upstream's %s\n%s: %s" % (p.replace("-", " "), camel(p), v),
+    "go test -args": lambda p, d, v: "go test ./... -args -%s=%s" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -537,7 +559,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
