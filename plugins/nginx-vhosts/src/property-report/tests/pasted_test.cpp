@@ -833,6 +833,12 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age", "int64 hsts_max_age = 3 [default = 31536000];", "31536000"},
         {"proxy-read-timeout", "<div data-proxy-read-timeout=\"60s\"></div>", "60s"},
         {"proxy-read-timeout", "proxy_read_timeout = 30s [default = 60s]", std::nullopt},
+        // A record's next member after a bare value ends it; a value's own
+        // parameters are no member.
+        {"proxy-read-timeout", "NginxConfig { ProxyReadTimeout = 60s, Retries = 3 }", "60s"},
+        {"hsts-max-age", "NginxConfig(hstsMaxAge=31536000, retries=3)", "31536000"},
+        {"proxy-buffering", "{proxy_buffering: off, proxy_buffer_size: 4k}", "off"},
+        {"error-log-path", "error_log: syslog:server=10.0.0.1, tag=nginx", "syslog:server=10.0.0.1,tag=nginx"},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},
     };
     const check::Context context;

@@ -332,6 +332,35 @@ Statement statementOf(std::string_view text, bool untilComment) {
     return statement;
 }
 
+// What comes before the first "," of a text that a record's next member
+// follows ("60s, Retries = 3": a label, then ":" or "="), where it holds
+// no mark of a setting of its own (":", "=", ",", a quote, a bracket):
+// "syslog:server=h, tag=x" keeps its parameters.
+std::optional<std::string_view> beforeNextMember(std::string_view rest) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view head = trimmed(rest.substr(0, comma));
+    if (head.empty() || head.find_first_of(":=\"'`()[]{}<>") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view next = trimmed(rest.substr(comma + 1));
+    std::size_t label = 0;
+    while (label < next.size() && isName(next[label]) && next[label] != '/' && next[label] != '.') {
+        ++label;
+    }
+    if (label == 0 || !((next[0] >= 'a' && next[0] <= 'z') || (next[0] >= 'A' && next[0] <= 'Z'))) {
+        return std::nullopt;
+    }
+    next = trimmed(next.substr(label));
+    if (next.empty() || (next.front() != ':' && next.front() != '=') || next.starts_with("::") ||
+        next.starts_with("==")) {
+        return std::nullopt;
+    }
+    return head;
+}
+
 }  // namespace
 
 std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys) {
@@ -460,6 +489,12 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
             if (rest.find_first_not_of("=:?!+<>|,-") != std::string_view::npos) {
                 readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(rest));
                 ++settings;
+                // The next member of a record after it ("v, retries = 3"):
+                // the value ends at the ",", also where it is written bare.
+                if (const std::optional<std::string_view> member = beforeNextMember(rest)) {
+                    readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(*member));
+                    ++settings;
+                }
             }
             break;
         }
