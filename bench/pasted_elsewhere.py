@@ -497,7 +497,9 @@ HELD_OUT_19 = {
 
 
 # Written after the nineteenth set was measured, before the readings for
-# its misses; measured once after them (--held-out-20).
+# its misses; measured once after them (--held-out-20): 766 of 3,000 errors
+# got no fix (a store's export in base64, Gradle's -P glued to the key,
+# PHP's print_r and var_dump, an nginx map's default), none a wrong one.
 HELD_OUT_20 = {
     "Perl Data::Dumper": lambda p, d, v: "$VAR1 = {\n          '%s' => '%s'\n        };" % (snake(p), v),
     "PHP var_dump": lambda p, d, v: "array(1) {\n  [\"%s\"]=>\n  string(%d) \"%s\"\n}" % (snake(p), len(v), v),
