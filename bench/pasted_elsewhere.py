@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21]
 """
 import collections
 import os
@@ -520,6 +520,28 @@ HELD_OUT_20 = {
 }
 
 
+# Written after the twentieth set was measured, before the readings for
+# its misses; measured once after them (--held-out-21).
+HELD_OUT_21 = {
+    "sqlite3 -line": lambda p, d, v: " name = %s\nvalue = %s" % (p, v),
+    "sqlite3 list": lambda p, d, v: "%s|%s" % (p, v),
+    "wmic list": lambda p, d, v: "\r\n\r\nName=%s\r\nValue=%s\r\n" % (p, v),
+    "LDIF": lambda p, d, v: "dn: cn=web,ou=apps,dc=example,dc=com\nnginx%s: %s" % (pascal(p), v),
+    "kubectl jsonpath": lambda p, d, v: "$ kubectl get cm nginx -o jsonpath='{.data.%s}'\n%s" % (p, v),
+    "jq with output": lambda p, d, v: "$ jq -r '.nginx[\"%s\"]' config.json\n%s" % (p, v),
+    "Ant property": lambda p, d, v: "<property name=\"nginx.%s\" value=\"%s\"/>" % (p, v),
+    "MSBuild property": lambda p, d, v: "<%s>%s</%s>" % (pascal(p), v, pascal(p)),
+    "crontab env": lambda p, d, v: "NGINX_%s=%s\n*/5 * * * * /usr/local/bin/render" % (upper(p), v),
+    "launchd plist": lambda p, d, v: "<key>EnvironmentVariables</key>\n<dict>\n  <key>NGINX_%s</key>\n  <string>%s</string>\n</dict>" % (upper(p), v),
+    "docker label": lambda p, d, v: "--label nginx.%s=%s" % (p, v),
+    "URL-encoded JSON": lambda p, d, v: "?config=%%7B%%22%s%%22%%3A%%22%s%%22%%7D" % (p, v),
+    "mail with greeting": lambda p, d, v: "Hi,\n\nplease set %s: %s\n\nThanks,\nJo" % (p, v),
+    "Go map literal": lambda p, d, v: "map[string]string{\"%s\": \"%s\"}" % (p, v),
+    "Java Map.of": lambda p, d, v: "Map.of(\"%s\", \"%s\")" % (p, v),
+    "Swift UserDefaults": lambda p, d, v: "UserDefaults.standard.set(\"%s\", forKey: \"%s\")" % (v, camel(p)),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -561,7 +583,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
