@@ -140,6 +140,21 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"emphasis", check::WithoutEmphasis, "=60s", std::nullopt},
         // A literal's marks beside its quotes: a raw string's are read as
         // it is; a prefix's or a cast's leave the quoted literal.
+        // A dump's type around the value; a string's length must be its own.
+        {"dump", check::WithoutDumpType, "string(3) \"60s\"", "60s"},
+        {"dump", check::WithoutDumpType, "int(31536000)", "31536000"},
+        {"dump", check::WithoutDumpType, "bool(true)", "true"},
+        {"dump", check::WithoutDumpType, "string(4) \"60s\"", std::nullopt},
+        {"dump", check::WithoutDumpType, "int(1) 60s", std::nullopt},
+        {"dump", check::WithoutDumpType, "max(60s)", std::nullopt},
+        // A store's base64, whole and padded, that decodes to text.
+        {"base64", check::WithoutBase64, "NjBz", "60s"},
+        {"base64", check::WithoutBase64, "MzE1MzYwMDA=", "31536000"},
+        {"base64", check::WithoutBase64, "dHJ1ZQ==", "true"},
+        {"base64", check::WithoutBase64, "NjBz=", std::nullopt},
+        {"base64", check::WithoutBase64, "NjB=z", std::nullopt},
+        {"base64", check::WithoutBase64, "1day", std::nullopt},
+        {"base64", check::WithoutBase64, "AAECAw==", std::nullopt},
         {"literal", check::WithoutLiteralMarks, "r#\"60s\"#", "60s"},
         {"literal", check::WithoutLiteralMarks, "r##\"a\"#b\"##", "a\"#b"},
         {"literal", check::WithoutLiteralMarks, "r'\\d'", "\\d"},
@@ -565,6 +580,11 @@ TEST(PastedLayers, RecordFields) {
         {"optional string proxy_read_timeout = 7 [deprecated = true, default = \"60s\"];", {"\"60s\""}},
         {"proxy_read_timeout = 30s # default = 60s", {}},
         {"int32 proxy_read_timeout = 1 [default = 60];\nint32 proxy_read_timeout = 2 [default = 90];", {}},
+        // nginx's map of the key's variable, its default its one entry.
+        {"map $host $proxy_read_timeout {\n    default 60s;\n}", {"60s"}},
+        {"map $host $proxy_read_timeout { default 60s; }", {"60s"}},
+        {"map $host $proxy_read_timeout {\n    default 60s;\n    api.example.com 5m;\n}", {}},
+        {"map $host $proxy_send_timeout {\n    default 60s;\n}", {}},
         // A value's field and a default's: both, for the judge to tell
         // apart.
         {"Name : proxy-read-timeout\nValue : 60s\nDefault : 30s", {"60s", "30s"}},
@@ -839,6 +859,18 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age", "NginxConfig(hstsMaxAge=31536000, retries=3)", "31536000"},
         {"proxy-buffering", "{proxy_buffering: off, proxy_buffer_size: 4k}", "off"},
         {"error-log-path", "error_log: syslog:server=10.0.0.1, tag=nginx", "syslog:server=10.0.0.1,tag=nginx"},
+        // A store's export in base64, a dump's entries, a build tool's
+        // property glued to its option, nginx's map.
+        {"proxy-read-timeout", "[{\"key\": \"nginx/proxy-read-timeout\", \"flags\": 0, \"value\": \"NjBz\"}]", "60s"},
+        {"hsts-max-age", "Array\n(\n    [hsts_max_age] => 31536000\n)", "31536000"},
+        {"hsts-max-age", "array(1) {\n  [\"hsts_max_age\"]=>\n  string(8) \"31536000\"\n}", "31536000"},
+        {"proxy-read-timeout", "./gradlew run -PproxyReadTimeout=60s", "60s"},
+        {"client-max-body-size", "mvn package -Dnginx.client-max-body-size=8m", "8m"},
+        {"proxy-read-timeout", "map $host $proxy_read_timeout {\n    default 60s;\n}", "60s"},
+        {"proxy-read-timeout", "map $host $proxy_read_timeout {\n    default 60s;\n    api.example.com 5m;\n}",
+         std::nullopt},
+        // A glued option's letter is no prefix of another word.
+        {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},
     };
     const check::Context context;

@@ -432,6 +432,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
                 peeled(std::move(reading));
             }
         }
+        peeledIf(WithoutDumpType(text));
+        peeledIf(WithoutBase64(text));
         peeledIf(WithoutTexQuotes(text));
         peeledIf(WithoutMarkupComments(text));
         peeledIf(WithoutNoteMark(text));

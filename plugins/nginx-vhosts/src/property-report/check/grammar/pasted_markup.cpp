@@ -9,6 +9,7 @@
 #include "check/grammar/pasted_text.h"
 #include "check/grammar/tokens.h"
 #include "check/grammar/utf8.h"
+#include "common/quote.h"
 
 namespace check {
 namespace {
@@ -248,6 +249,22 @@ std::optional<std::string> inUtf8(std::string_view written, std::string bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> WithoutBase64(std::string_view text) {
+    // Whole, padded to four, its "=" at the end alone.
+    const std::size_t padding = text.size() - std::min(text.find_last_not_of('='), text.size() - 1) - 1;
+    if (text.size() < 4 || text.size() % 4 != 0 || padding > 2 ||
+        text.substr(0, text.size() - padding).find('=') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::optional<std::string> decoded = fromBase64(text);
+    if (!decoded || decoded->empty() || !common::IsValidUtf8(*decoded) ||
+        std::any_of(decoded->begin(), decoded->end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20U || c == 0x7f; })) {
+        return std::nullopt;
+    }
+    return decoded;
+}
 
 bool HoldsEncodingMarks(std::string_view text) {
     // An encoded-word's end, or ?charset?Q? or ?charset?B? (its "?" at the

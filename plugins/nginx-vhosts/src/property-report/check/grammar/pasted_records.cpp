@@ -228,9 +228,52 @@ std::vector<const Field*> declaredFields(const std::vector<std::string_view>& li
     return values;
 }
 
+// nginx's map that sets a variable of the key's name, its default its one
+// entry: "map $host $key { default v; }". With other entries, which host
+// was meant is not said.
+std::optional<std::string_view> mapDefault(std::string_view text, const std::vector<std::string>& keys) {
+    text = trimmed(text);
+    const std::size_t open = text.find('{');
+    if (!text.starts_with("map ") || open == std::string_view::npos || !text.ends_with('}')) {
+        return std::nullopt;
+    }
+    const std::string_view head = trimmed(text.substr(0, open));
+    const std::size_t variable = head.rfind('$');
+    if (variable == std::string_view::npos ||
+        std::find(keys.begin(), keys.end(), head.substr(variable + 1)) == keys.end()) {
+        return std::nullopt;
+    }
+    std::string_view body = text.substr(open + 1, text.size() - open - 2);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!body.empty() && blank(body.front())) {
+        body.remove_prefix(1);
+    }
+    while (!body.empty() && blank(body.back())) {
+        body.remove_suffix(1);
+    }
+    if (!body.starts_with("default") || !body.ends_with(';') || body.find(';') != body.size() - 1 || body.size() < 9 ||
+        !blank(body[7])) {
+        return std::nullopt;
+    }
+    std::string_view value = body.substr(8, body.size() - 9);
+    while (!value.empty() && blank(value.front())) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && blank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordValues(std::string_view text, const std::vector<std::string>& keys) {
+    if (const std::optional<std::string_view> value = mapDefault(text, keys)) {
+        return {std::string(*value)};
+    }
     std::vector<Field> fields;
     std::vector<std::string_view> lines;
     for (std::size_t begin = 0; begin <= text.size();) {

@@ -2,7 +2,9 @@
 // another holds its value. PowerShell's Format-List ("Name  : key" over
 // "Value : v"), a store's parameter ({"Name": "/app/key", "Value": "v"}),
 // an app's settings ({"name": "KEY", "value": "v"}), a schema's property
-// whose fields sit under the key's line ("key:" over "  default: v").
+// whose fields sit under the key's line ("key:" over "  default: v"), a
+// schema's field's options ("int32 key = 1 [default = v]"), nginx's map
+// of the key's variable whose one entry is its default.
 #pragma once
 
 #include <string>

@@ -192,6 +192,12 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
             return at - dashes;
         }
     }
+    // A short option's capital glued to the key, as a build tool's and the
+    // JVM's properties are set: "-Dkey=v", "-Pkey=v".
+    if (at >= 2 && text[at - 2] == '-' && text[at - 1] >= 'A' && text[at - 1] <= 'Z' &&
+        (at == 2 || !isName(text[at - 3]))) {
+        return at - 2;
+    }
     std::size_t start = at;
     // A capital starts a word of its own after a prefix's "-": "X-Key";
     // so does an element's data attribute's "data-".
@@ -416,6 +422,13 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 }
                 rest.remove_prefix(1);
             }
+            // A subscript's brackets around the key, as PHP's and Julia's
+            // write an entry: ["key"] => v, [key] => v.
+            std::size_t outside = *start - (quote != 0 ? 1 : 0);
+            if (outside > 0 && text[outside - 1] == '[' && rest.starts_with(']')) {
+                rest.remove_prefix(1);
+                --outside;
+            }
             const std::string_view gap = rest.substr(0, rest.find_first_not_of(" \t"));
             rest = rest.substr(gap.size());
             const std::string_view* assignment =
@@ -457,7 +470,7 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 rest = trimmed(rest.substr(0, rest.size() - 1));
             }
             std::string opened;
-            for (const char c : text.substr(0, *start)) {
+            for (const char c : text.substr(0, outside)) {
                 if (c == '{' || c == '[' || c == '(') {
                     opened.push_back(c);
                 } else if ((c == '}' || c == ']' || c == ')') && !opened.empty()) {
@@ -842,6 +855,33 @@ std::optional<std::string> WithoutCommentLines(std::string_view text) {
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<std::string> WithoutDumpType(std::string_view text) {
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos || text.find(')') < open) {
+        return std::nullopt;
+    }
+    const std::string_view type = text.substr(0, open);
+    const std::size_t close = text.find(')', open);
+    const std::string_view inside = text.substr(open + 1, close - open - 1);
+    // string(N) "v": the length said is the text's, in bytes.
+    if (type == "string") {
+        const std::string_view literal = trimmed(text.substr(close + 1));
+        if (inside.empty() || inside.size() > 6 ||
+            !std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            literal.size() < 2 || literal.front() != '"' || literal.back() != '"' ||
+            std::stoul(std::string(inside)) != literal.size() - 2) {
+            return std::nullopt;
+        }
+        return std::string(literal.substr(1, literal.size() - 2));
+    }
+    // int(v), float(v), bool(v): the value alone inside.
+    if ((type == "int" || type == "float" || type == "bool") && close == text.size() - 1 && !inside.empty() &&
+        inside.find_first_of(" \t()") == std::string_view::npos) {
+        return std::string(inside);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> WithoutLiteralMarks(std::string_view text) {

@@ -71,6 +71,11 @@ std::vector<std::string> FormFields(std::string_view text, const std::vector<std
 // "; ..."); nothing when it has none, or nothing else.
 std::optional<std::string> WithoutCommentLines(std::string_view text);
 
+// A value as a dump of a language's variables writes it, with its type:
+// string(3) "60s" (where the length said is the text's), int(v),
+// float(v), bool(v); nothing when the text is no such dump.
+std::optional<std::string> WithoutDumpType(std::string_view text);
+
 // A string literal of a language or a query without the marks beside its
 // quotes: a raw string's (r#"v"#, r'v', R"(v)"), read as it is, or a prefix
 // (b'v', u8"v", N'v', E'v') or a cast ('v'::text), the quoted literal
