@@ -521,7 +521,10 @@ HELD_OUT_20 = {
 
 
 # Written after the twentieth set was measured, before the readings for
-# its misses; measured once after them (--held-out-21).
+# its misses; measured once after them (--held-out-21): 401 of 3,000 errors
+# got no fix (LDIF's attribute, the key glued to a camelCase prefix; a
+# mail whose greeting and thanks are lines of prose; a cron line's
+# numbers beside delta-seconds), none a wrong one.
 HELD_OUT_21 = {
     "sqlite3 -line": lambda p, d, v: " name = %s\nvalue = %s" % (p, v),
     "sqlite3 list": lambda p, d, v: "%s|%s" % (p, v),
