@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22]
 """
 import collections
 import os
@@ -545,6 +545,28 @@ HELD_OUT_21 = {
 }
 
 
+# Written after the twenty-first set was measured, before the readings for
+# its misses; measured once after them (--held-out-22).
+HELD_OUT_22 = {
+    "Jira comment": lambda p, d, v: "Changed *%s* to {{%s}} as discussed." % (p, v),
+    "answer with indented code": lambda p, d, v: "Add this to your config:\n\n    %s %s;\n\nthen reload." % (d or p, v),
+    "commit message": lambda p, d, v: "Raise %s to %s\n\nThe upstream takes longer under load." % (p, v),
+    "changelog entry": lambda p, d, v: "- Changed: `%s` default is now `%s` (#1234)" % (p, v),
+    "journal JSON": lambda p, d, v: "{\"MESSAGE\": \"%s=%s\", \"PRIORITY\": \"6\"}" % (snake(p), v),
+    "HAR header": lambda p, d, v: "{\"name\": \"X-%s\", \"value\": \"%s\"}" % (pascal(p), v),
+    "Prometheus info metric": lambda p, d, v: "nginx_config_info{%s=\"%s\"} 1" % (snake(p), v),
+    "CSV with BOM and CRLF": lambda p, d, v: "\ufeffsetting,value\r\n%s,%s\r\n" % (p, v),
+    "chat with timestamp": lambda p, d, v: "[04/01/2027, 04:35:39] Jo: %s %s" % (p, v),
+    "TOML array of tables": lambda p, d, v: "[[apps]]\nname = \"web\"\n%s = \"%s\"" % (snake(p), v),
+    "annotations YAML": lambda p, d, v: "metadata:\n  annotations:\n    nginx.example.com/%s: \"%s\"" % (p, v),
+    "Makefile echo": lambda p, d, v: "\t@echo \"%s %s;\" >> nginx.conf" % (d or p, v),
+    "XML single-quoted attributes": lambda p, d, v: "<setting name='%s' value='%s' />" % (p, v),
+    "JSON Lines with other keys": lambda p, d, v: "{\"app\": \"web\", \"%s\": \"%s\", \"ts\": 1735963200}" % (p, v),
+    "shell prompt echo": lambda p, d, v: "root@web1:~# echo $NGINX_%s\n%s" % (upper(p), v),
+    "spreadsheet cell with tab": lambda p, d, v: "%s\t" % v,
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -586,7 +608,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
