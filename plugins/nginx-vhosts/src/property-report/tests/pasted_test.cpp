@@ -869,6 +869,19 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "map $host $proxy_read_timeout {\n    default 60s;\n}", "60s"},
         {"proxy-read-timeout", "map $host $proxy_read_timeout {\n    default 60s;\n    api.example.com 5m;\n}",
          std::nullopt},
+        // A camelCase prefix glued to the key; one that turns it away or
+        // names a bound or a past value makes it another setting, whose
+        // value is no fix of this one ("NO_HSTS=yes" is no "true").
+        {"proxy-read-timeout", "dn: cn=web,ou=apps\nnginxProxyReadTimeout: 60s", "60s"},
+        {"hsts", "NO_HSTS=yes", std::nullopt},
+        {"hsts", "DISABLE_HSTS=yes", std::nullopt},
+        {"hsts", "X-Disable-Hsts: yes", std::nullopt},
+        {"hsts", "noHsts: yes", std::nullopt},
+        {"proxy-buffering", "export NGINX_NO_PROXY_BUFFERING=yes", std::nullopt},
+        {"proxy-read-timeout", "maxProxyReadTimeout: 60s", std::nullopt},
+        // A line's value ends at its line where prose follows it.
+        {"proxy-read-timeout", "Hi,\n\nplease set proxy-read-timeout: 60s\n\nThanks,\nJo", "60s"},
+        {"hsts-max-age", "hsts-max-age: 31536000\nThanks!", "31536000"},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

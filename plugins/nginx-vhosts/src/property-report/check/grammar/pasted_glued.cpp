@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/grammar/pasted_markup.h"
+#include "check/grammar/pasted_settings.h"
 #include "check/grammar/tokens.h"
 
 namespace check {
@@ -205,7 +206,6 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
         std::all_of(text.begin() + 1, text.end() - 1, isWordCharacter)) {
         return {std::string(text.substr(1, text.size() - 2))};
     }
-    constexpr std::array<std::string_view, 3> turning{"not", "no", "never"};
     std::size_t i = 0;
     while (i < text.size()) {
         if (!isWordCharacter(text[i])) {
@@ -219,9 +219,18 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
             ++i;
         }
         const std::string_view word = text.substr(start, i - start);
-        if (std::any_of(turning.begin(), turning.end(),
-                        [lower = LowerCase(word)](std::string_view each) { return lower == each; })) {
-            return {};
+        // A word that turns the value away, alone or as a part of a name
+        // ("NO_HSTS", "disableHsts").
+        for (std::size_t part = 0; part < word.size();) {
+            std::size_t end = part + 1;
+            while (end < word.size() && word[end] != '_' && word[end] != '-' && word[end] != '.' &&
+                   !(word[end] >= 'A' && word[end] <= 'Z' && word[end - 1] >= 'a' && word[end - 1] <= 'z')) {
+                ++end;
+            }
+            if (TurnsAway(word.substr(part, end - part))) {
+                return {};
+            }
+            part = end < word.size() && (word[end] == '_' || word[end] == '-' || word[end] == '.') ? end + 1 : end;
         }
         // Another setting's name: the text sets that one.
         if (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end()) {

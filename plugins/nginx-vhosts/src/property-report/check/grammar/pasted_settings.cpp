@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "check/grammar/tokens.h"
 #include "check/grammar/utf8.h"
 
 namespace check {
@@ -26,6 +27,12 @@ void addOnce(std::vector<std::string>& all, std::string spelling) {
         all.push_back(std::move(spelling));
     }
 }
+
+// Words that turn a setting away, and those that name a bound or a past
+// value of it.
+constexpr std::string_view awayWords[] = {"no",       "not",     "non",  "never",  "disable",
+                                          "disabled", "without", "skip", "ignore", "deny"};
+constexpr std::string_view otherValues[] = {"max", "min", "old", "prev", "previous"};
 
 // JSON's escapes (and YAML's, which hold them): nothing when one is not.
 std::optional<std::string> jsonString(std::string_view inner) {
@@ -112,6 +119,11 @@ std::optional<std::string> doubledQuotes(std::string_view inner, char quote = '\
 
 }  // namespace
 
+bool TurnsAway(std::string_view word) {
+    return std::any_of(std::begin(awayWords), std::end(awayWords),
+                       [lower = LowerCase(word)](std::string_view away) { return lower == away; });
+}
+
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive) {
     std::vector<std::string> all;
     for (const std::string_view name : {property, directive}) {
@@ -179,6 +191,27 @@ bool isName(char c) {
            c == '/' || c == '-';
 }
 
+// Whether a prefix's last word makes the name another setting's: one that
+// turns it away ("NO_HSTS", "disableHsts") or names a bound or a past
+// value of it ("MAX_...", "oldProxyReadTimeout").
+bool turnsAway(std::string_view prefix) {
+    while (!prefix.empty() && std::string_view("_./-").find(prefix.back()) != std::string_view::npos) {
+        prefix.remove_suffix(1);
+    }
+    std::size_t word = prefix.size();
+    while (word > 0 && std::string_view("_./-").find(prefix[word - 1]) == std::string_view::npos &&
+           !(word < prefix.size() && prefix[word] >= 'A' && prefix[word] <= 'Z' && prefix[word - 1] >= 'a' &&
+             prefix[word - 1] <= 'z')) {
+        --word;
+    }
+    const std::string_view last = prefix.substr(word);
+    if (TurnsAway(last)) {
+        return true;
+    }
+    return std::any_of(std::begin(otherValues), std::end(otherValues),
+                       [&last](std::string_view other) { return LowerCase(last) == other; });
+}
+
 // Where the name that holds the key at "at" starts: the key itself, or a
 // prefix ending in "_", "." or "/" before it (a variable's, a domain's, a
 // path's), itself after the start or anything that is no name (a command,
@@ -200,10 +233,13 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
     }
     std::size_t start = at;
     // A capital starts a word of its own after a prefix's "-": "X-Key";
-    // so does an element's data attribute's "data-".
+    // so does an element's data attribute's "data-", and a camelCase
+    // name's word after its first ("nginxProxyReadTimeout").
     const bool capital = at < text.size() && text[at] >= 'A' && text[at] <= 'Z';
     const bool data = at >= 5 && text.substr(at - 5, 5) == "data-" && (at == 5 || !isName(text[at - 6]));
-    if (at > 0 && std::string_view(capital || data ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {
+    const bool camel = capital && at > 0 && text[at - 1] >= 'a' && text[at - 1] <= 'z';
+    if (at > 0 && !camel &&
+        std::string_view(capital || data ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {
         if (isName(text[at - 1])) {
             return std::nullopt;
         }
@@ -212,7 +248,7 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
             --start;
         }
     }
-    if (start > 0 && isName(text[start - 1])) {
+    if ((start > 0 && isName(text[start - 1])) || turnsAway(text.substr(start, at - start))) {
         return std::nullopt;
     }
     return start;
@@ -336,6 +372,20 @@ Statement statementOf(std::string_view text, bool untilComment) {
         statement.plain.push_back(c);
     }
     return statement;
+}
+
+// Whether each line of the text is blank or prose: words of letters with
+// a sentence's marks, as a mail's greeting or thanks ("Thanks,", "Jo").
+bool proseLines(std::string_view text) {
+    bool words = false;
+    for (const char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            words = true;
+        } else if (std::string_view(" \t\r\n,.!?;:'-").find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return words || trimmed(text).find_first_not_of("\r\n") == std::string_view::npos;
 }
 
 // What comes before the first "," of a text that a record's next member
@@ -506,6 +556,16 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 // the value ends at the ",", also where it is written bare.
                 if (const std::optional<std::string_view> member = beforeNextMember(rest)) {
                     readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(*member));
+                    ++settings;
+                }
+                // A line's syntax ends the value at its line's end where the
+                // lines after it are prose or blank ("v\n\nThanks,\nJo"); a
+                // line of another kind may be the value's own.
+                const std::size_t end = rest.find('\n');
+                const std::string_view line = trimmed(rest.substr(0, end));
+                if (end != std::string_view::npos && proseLines(rest.substr(end + 1)) &&
+                    line.find_first_not_of("=:?!+<>|,-") != std::string_view::npos) {
+                    readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(line));
                     ++settings;
                 }
             }

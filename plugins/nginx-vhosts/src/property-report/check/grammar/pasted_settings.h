@@ -18,6 +18,10 @@ namespace check {
 // a sentence's, a title's).
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive);
 
+// Whether a word, in any case, turns a setting away: "no", "not",
+// "never", "disable", "without", ...
+bool TurnsAway(std::string_view word);
+
 // The value of a line that sets one of the keys, as written after its
 // separator (quotes and all); the key may follow a prefix that ends in
 // "_", "." or "/", be quoted, and the line may begin with "export ",
