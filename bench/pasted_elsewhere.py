@@ -546,7 +546,10 @@ HELD_OUT_21 = {
 
 
 # Written after the twenty-first set was measured, before the readings for
-# its misses; measured once after them (--held-out-22).
+# its misses; measured once after them (--held-out-22): 497 of 2,863 errors
+# got no fix (Jira's {{monospace}}; a prompt's echo of the variable over
+# its output; a journal's JSON whose message holds the setting beside a
+# priority's number), none a wrong one.
 HELD_OUT_22 = {
     "Jira comment": lambda p, d, v: "Changed *%s* to {{%s}} as discussed." % (p, v),
     "answer with indented code": lambda p, d, v: "Add this to your config:\n\n    %s %s;\n\nthen reload." % (d or p, v),
