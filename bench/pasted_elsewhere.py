@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23]
 """
 import collections
 import os
@@ -570,6 +570,28 @@ HELD_OUT_22 = {
 }
 
 
+# Written after the twenty-second set was measured, before the readings
+# for its misses; measured once after them (--held-out-23).
+HELD_OUT_23 = {
+    "Confluence code macro": lambda p, d, v: "{code:language=nginx}\n%s %s;\n{code}" % (d or p, v),
+    "Creole preformatted": lambda p, d, v: "{{{%s}}}" % v,
+    "Discord spoiler": lambda p, d, v: "||%s||" % v,
+    "guillemets around the key": lambda p, d, v: "\u00ab\u00a0%s\u00a0\u00bb : %s" % (p, v),
+    "nested mail quote": lambda p, d, v: "> > %s: %s" % (p, v),
+    "smart quotes key and value": lambda p, d, v: "\u201c%s\u201d: \u201c%s\u201d" % (p, v),
+    "document bullet with no-break spaces": lambda p, d, v: "\u25cf\u00a0%s:\u00a0%s" % (p, v),
+    "inline code after no-break spaces": lambda p, d, v: "%s\u00a0=\u00a0`%s`" % (p, v),
+    "tmux show-options": lambda p, d, v: "@%s %s" % (p, v),
+    "dconf dump": lambda p, d, v: "[org/example/nginx]\n%s='%s'" % (p, v),
+    "gsettings get": lambda p, d, v: "$ gsettings get org.example.nginx %s\n'%s'" % (p, v),
+    "Windows INF": lambda p, d, v: "HKR,,%s,,\"%s\"" % (pascal(p), v),
+    "CMake cache set": lambda p, d, v: "set(%s \"%s\" CACHE STRING \"upstream setting\")" % (upper(p), v),
+    "Meson option": lambda p, d, v: "option('%s', type : 'string', value : '%s')" % (snake(p), v),
+    "Bazel --define": lambda p, d, v: "--define=%s=%s" % (snake(p), v),
+    "npm config set": lambda p, d, v: "npm config set %s %s" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -611,7 +633,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
