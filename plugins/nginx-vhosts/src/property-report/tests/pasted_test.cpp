@@ -475,8 +475,15 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
         {"NGINX_PROXY_READ_TIMEOUT ?= 60s", {"60s"}},
         {"\"proxy-read-timeout\": \"60s\" // was \"30s\"", {"60s"}},
         {"proxy_read_timeout 60s; # was '30s'", {"60s"}},
-        // Two literals: both are readings, for the judge to tell apart.
-        {"<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", {"60s", "30s"}},
+        // Two literals of values: both are readings, for the judge to tell
+        // apart. Another field's literal is that field's.
+        {"<s name=\"proxy-read-timeout\" value=\"60s\" default=\"30s\"/>", {"60s", "30s"}},
+        {"<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", {"60s"}},
+        {"{\"MESSAGE\": \"proxy_read_timeout=60s\", \"PRIORITY\": \"6\"}", {}},
+        {"<input name=\"proxy_read_timeout\" type=\"text\" value=\"60s\">", {"60s"}},
+        // A type's word after the key starts no member of its own.
+        {"proxyReadTimeout?: string = \"60s\";", {"60s"}},
+        {"Dim ProxyReadTimeout As String = \"60s\"", {"60s"}},
         // SQL's doubled quote, JSON's escape.
         {"SET proxy_read_timeout = 'it''s'", {"it's"}},
         // An element's data attribute names the key; another word's "-"
@@ -736,7 +743,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "```60s```", "60s"},
         {"proxy-read-timeout", "set it to \"60s\" and reload", "60s"},
         {"proxy-read-timeout", "set it to \"60s\" or \"90s\"", std::nullopt},
-        {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", std::nullopt},
+        {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" default=\"30s\"/>", std::nullopt},
+        {"proxy-read-timeout", "<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", "60s"},
         {"proxy-buffering", "n", "off"},
         {"error-log-path", "/var/log/nginx/error.log WARNING", "/var/log/nginx/error.log warn"},
         // No part of a dressing kept: the whole entity, both marks, no
@@ -882,6 +890,15 @@ TEST(Pasted, FixesFromUnderstanding) {
         // A line's value ends at its line where prose follows it.
         {"proxy-read-timeout", "Hi,\n\nplease set proxy-read-timeout: 60s\n\nThanks,\nJo", "60s"},
         {"hsts-max-age", "hsts-max-age: 31536000\nThanks!", "31536000"},
+        // Another field's value is no reading of this one's; a wiki's
+        // monospace is a code span; a user's prompt at a host, the
+        // variable echoed, then its output.
+        {"proxy-read-timeout", "{\"MESSAGE\": \"proxy_read_timeout=60s\", \"PRIORITY\": \"6\"}", "60s"},
+        {"x-forwarded-for-value", "{\"app\": \"web\", \"x-forwarded-for-value\": \"$remote_addr\"}", "$remote_addr"},
+        {"proxy-read-timeout", "Changed *proxy-read-timeout* to {{60s}} as discussed.", "60s"},
+        {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
+        {"proxy-read-timeout", "jo@laptop:/srv$ echo ${PROXY_READ_TIMEOUT}\n60s", "60s"},
+        {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

@@ -308,6 +308,21 @@ struct Readings {
 
 bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line);
 
+// The name of a variable that the text refers to alone, as a shell or a
+// system's variables are written ("$KEY", "${KEY}", "%KEY%", "$env:KEY");
+// empty when it is no such reference.
+std::string_view variableNamed(std::string_view text) {
+    for (const auto& [open, close] :
+         {std::pair{"${", "}"}, std::pair{"%", "%"}, std::pair{"$env:", ""}, std::pair{"$", ""}}) {
+        const std::string_view opening(open);
+        const std::string_view closing(close);
+        if (text.size() > opening.size() + closing.size() && text.starts_with(opening) && text.ends_with(closing)) {
+            return text.substr(opening.size(), text.size() - opening.size() - closing.size());
+        }
+    }
+    return {};
+}
+
 // valueOnly: the value's own layers alone, not the readings' after them.
 Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::string_view value, bool valueOnly) {
     // A header's value keeps its quotes: they are the header's to nginx.
@@ -440,10 +455,13 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutEmptyElement(text));
         peeledIf(WithoutCharacterReferences(text));
         peeledIf(WithoutPercentEncoding(text));
+        peeledIf(WithoutWikiMonospace(text));
         // A listing's number or a prompt comes before a line that names the
-        // setting, never before a value alone ("60 s").
+        // setting, never before a value alone ("60 s"); a user's prompt at
+        // a host is one whatever follows.
         if (const std::optional<std::string> listed = WithoutListingMark(text)) {
-            if (WithoutKey(*listed, keys) || std::any_of(keys.begin(), keys.end(), [&listed](const std::string& key) {
+            if (PromptEnd(text) || WithoutKey(*listed, keys) ||
+                std::any_of(keys.begin(), keys.end(), [&listed](const std::string& key) {
                     return listed->starts_with("export ") || listed->starts_with(key);
                 })) {
                 peeled(*listed);
@@ -464,7 +482,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
 bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line) {
     const std::vector<std::string> read = readingsOf(kind, keys, line, false).texts;
     return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
-        return SetsNothing(each, keys) ||
+        return SetsNothing(each, keys) || SetsNothing(variableNamed(each), keys) ||
                (each.find_first_of(" \t") == std::string::npos &&
                 std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
                     return each.size() > key.size() + 1 && each.ends_with(key) &&
@@ -497,6 +515,17 @@ std::vector<std::string> leavesOf(PlaceKind kind, const std::vector<std::string>
         }
     }
     return leaves;
+}
+
+// Whether a word is a setting's name, alone or after a prefix of its own
+// ("NGINX_PROXY_SEND_TIMEOUT", "app.proxySendTimeout", "nginxProxySendTimeout").
+bool namesAfterPrefix(std::string_view word, std::string_view name) {
+    if (!word.ends_with(name)) {
+        return false;
+    }
+    const std::size_t at = word.size() - name.size();
+    return at == 0 || std::string_view("_.-").find(word[at - 1]) != std::string_view::npos ||
+           (name.front() >= 'A' && name.front() <= 'Z' && word[at - 1] >= 'a' && word[at - 1] <= 'z');
 }
 
 // The value in the words of its kind, where nginx does not read it as
@@ -575,9 +604,24 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
             }) > 1) {
             continue;
         }
-        if (std::any_of(words.begin(), words.end(), [&others, &keys](const std::string& word) {
-                return std::find(others.begin(), others.end(), word) != others.end() &&
-                       std::find(keys.begin(), keys.end(), word) == keys.end();
+        // Every name of the text counts, a variable's ("$NGINX_KEY") too.
+        std::vector<std::string_view> names;
+        for (std::size_t at = 0; at < leaf.size();) {
+            std::size_t end = at;
+            while (end < leaf.size() && (isLetter(leaf[end]) || isDigit(leaf[end]) ||
+                                         std::string_view("_.-").find(leaf[end]) != std::string_view::npos)) {
+                ++end;
+            }
+            if (end > at) {
+                names.push_back(std::string_view(leaf).substr(at, end - at));
+            }
+            at = end + 1;
+        }
+        if (std::any_of(names.begin(), names.end(), [&others, &keys](std::string_view name) {
+                return std::any_of(others.begin(), others.end(),
+                                   [name](const std::string& other) { return namesAfterPrefix(name, other); }) &&
+                       std::none_of(keys.begin(), keys.end(),
+                                    [name](const std::string& key) { return namesAfterPrefix(name, key); });
             })) {
             continue;
         }

@@ -232,8 +232,14 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
             }
             part = end < word.size() && (word[end] == '_' || word[end] == '-' || word[end] == '.') ? end + 1 : end;
         }
-        // Another setting's name: the text sets that one.
-        if (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end()) {
+        // Another setting's name: the text sets that one. A variable of a
+        // name that is no key's ("$NGINX_OTHER", "${OTHER}") is another
+        // setting's too: the text is about it.
+        const bool variable =
+            start > 0 && (text[start - 1] == '$' || (text[start - 1] == '{' && start > 1 && text[start - 2] == '$'));
+        if ((settingName(word) || variable) && std::none_of(keys.begin(), keys.end(), [word](const std::string& key) {
+                return word == key || (word.ends_with(key) && word[word.size() - key.size() - 1] == '_');
+            })) {
             return {};
         }
         if (!markedBefore(text, start) && !markedAfter(text, i) &&

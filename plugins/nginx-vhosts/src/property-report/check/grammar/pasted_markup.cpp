@@ -597,7 +597,63 @@ std::optional<std::string> WithoutListingMark(std::string_view text) {
     if (text.size() > 2 && std::string_view("$#>").find(text[0]) != std::string_view::npos && text[1] == ' ') {
         return std::string(text.substr(2));
     }
+    if (const std::optional<std::size_t> end = PromptEnd(text)) {
+        return std::string(text.substr(*end));
+    }
     return std::nullopt;
+}
+
+std::optional<std::size_t> PromptEnd(std::string_view text) {
+    // user@host, a ":" and a path, then "$", "#" or "%" and a blank.
+    const auto name = [](char c) { return isLetter(c) || isDigit(c) || c == '.' || c == '_' || c == '-'; };
+    std::size_t i = 0;
+    while (i < text.size() && name(text[i])) {
+        ++i;
+    }
+    if (i == 0 || i >= text.size() || text[i] != '@') {
+        return std::nullopt;
+    }
+    const std::size_t host = ++i;
+    while (i < text.size() && name(text[i])) {
+        ++i;
+    }
+    if (i == host) {
+        return std::nullopt;
+    }
+    if (i < text.size() && text[i] == ':') {
+        while (i < text.size() && !isBlank(text[i]) && text[i] != '$' && text[i] != '#' && text[i] != '%') {
+            ++i;
+        }
+    }
+    if (i + 1 >= text.size() || std::string_view("$#%").find(text[i]) == std::string_view::npos || text[i + 1] != ' ') {
+        return std::nullopt;
+    }
+    return i + 2;
+}
+
+std::optional<std::string> WithoutWikiMonospace(std::string_view text) {
+    std::string out;
+    bool found = false;
+    std::size_t at = 0;
+    for (std::size_t open = text.find("{{"); open != std::string_view::npos; open = text.find("{{", open + 1)) {
+        const std::size_t close = text.find("}}", open + 2);
+        if (open < at || close == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view inside = text.substr(open + 2, close - open - 2);
+        if (inside.empty() || inside.find_first_of("{}`") != std::string_view::npos || isBlank(inside.front()) ||
+            isBlank(inside.back())) {
+            continue;
+        }
+        out.append(text.substr(at, open - at)).append(1, '`').append(inside).append(1, '`');
+        at = close + 2;
+        found = true;
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    out.append(text.substr(at));
+    return out;
 }
 
 std::optional<std::string> WithoutSignature(std::string_view text) {

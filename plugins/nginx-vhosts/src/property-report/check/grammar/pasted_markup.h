@@ -82,6 +82,14 @@ std::optional<std::string> WithoutRemark(std::string_view text);
 // shell's prompt ("$ ", "# ", "> ") before it; nothing when it has none.
 std::optional<std::string> WithoutListingMark(std::string_view text);
 
+// Where a shell's prompt of a user at a host ends ("root@web1:~# ",
+// "jo@laptop:/srv$ "); nothing when the text starts with none.
+std::optional<std::size_t> PromptEnd(std::string_view text);
+
+// A wiki's monospace ({{v}}, as Jira's and Confluence's markup writes it)
+// as a code span; nothing when the text holds none.
+std::optional<std::string> WithoutWikiMonospace(std::string_view text);
+
 // The text before a mail's signature (a line of "-- "); nothing when it
 // has none.
 std::optional<std::string> WithoutSignature(std::string_view text);

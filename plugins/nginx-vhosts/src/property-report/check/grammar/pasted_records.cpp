@@ -131,40 +131,6 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
     }
 }
 
-// A label in one case, without the marks between its words.
-std::string normal(std::string_view label) {
-    std::string out;
-    for (const char c : label) {
-        if (c >= 'A' && c <= 'Z') {
-            out.push_back(static_cast<char>(c - 'A' + 'a'));
-        } else if (c != '_' && c != '-' && c != '.') {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-// What a record's labels say of a field: a setting's name is held in a
-// "name" or a "key", its value in a "value" or a "default", each alone or
-// after the word of what is named ("ParameterName", "settingValue"); a
-// value also as the current or the default one.
-constexpr std::array<std::string_view, 11> namedOnes = {
-    "", "parameter", "setting", "property", "variable", "option", "field", "config", "attribute", "current", "default"};
-
-bool labelled(std::string_view label, std::size_t prefixes, std::initializer_list<std::string_view> kinds) {
-    const std::string plain = normal(label);
-    return std::any_of(namedOnes.begin(), namedOnes.begin() + static_cast<std::ptrdiff_t>(prefixes),
-                       [&plain, kinds](std::string_view named) {
-                           return std::any_of(kinds.begin(), kinds.end(), [&plain, named](std::string_view kind) {
-                               return plain.size() == named.size() + kind.size() && plain.starts_with(named) &&
-                                      plain.ends_with(kind);
-                           });
-                       });
-}
-
-bool namesField(std::string_view label) { return labelled(label, namedOnes.size() - 2, {"name", "key"}); }
-bool valueField(std::string_view label) { return labelled(label, namedOnes.size(), {"value", "val", "default"}); }
-
 // Whether a field's content is one of the keys: alone, with a prefix of
 // its own ("NGINX_KEY"), or at the end of a path or a dotted name.
 bool namesKey(std::string_view content, const std::vector<std::string>& keys) {
@@ -213,7 +179,7 @@ std::vector<const Field*> declaredFields(const std::vector<std::string_view>& li
         }
         declaring = n;
         for (const Field& field : fields) {
-            if (field.line != n || field.at <= *end || field.mark != '=' || !valueField(field.label)) {
+            if (field.line != n || field.at <= *end || field.mark != '=' || !ValueLabel(field.label)) {
                 continue;
             }
             int open = 0;
@@ -285,16 +251,16 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
     }
     std::vector<const Field*> values;
     const std::size_t names =
-        std::count_if(fields.begin(), fields.end(), [](const Field& field) { return namesField(field.label); });
+        std::count_if(fields.begin(), fields.end(), [](const Field& field) { return NameLabel(field.label); });
     if (names > 0) {
         // One record, whose name is the key: each of its values.
         const auto name =
-            std::find_if(fields.begin(), fields.end(), [](const Field& field) { return namesField(field.label); });
+            std::find_if(fields.begin(), fields.end(), [](const Field& field) { return NameLabel(field.label); });
         if (names > 1 || !namesKey(name->content, keys)) {
             return {};
         }
         for (const Field& field : fields) {
-            if (valueField(field.label)) {
+            if (ValueLabel(field.label)) {
                 values.push_back(&field);
             }
         }
@@ -318,7 +284,7 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
                 ++last;
             }
             for (const Field& field : fields) {
-                if (field.line > *keyLine && field.line < last && valueField(field.label)) {
+                if (field.line > *keyLine && field.line < last && ValueLabel(field.label)) {
                     values.push_back(&field);
                 }
             }

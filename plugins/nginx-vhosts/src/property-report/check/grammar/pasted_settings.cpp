@@ -1,6 +1,7 @@
 #include "check/grammar/pasted_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -33,6 +34,37 @@ void addOnce(std::vector<std::string>& all, std::string spelling) {
 constexpr std::string_view awayWords[] = {"no",       "not",     "non",  "never",  "disable",
                                           "disabled", "without", "skip", "ignore", "deny"};
 constexpr std::string_view otherValues[] = {"max", "min", "old", "prev", "previous"};
+
+// A label in one case, without the marks between its words.
+std::string normalLabel(std::string_view label) {
+    std::string out;
+    for (const char c : label) {
+        if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c != '_' && c != '-' && c != '.') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// What a record's labels say of a field: a setting's name is held in a
+// "name" or a "key", its value in a "value" or a "default", each alone or
+// after the word of what is named ("ParameterName", "settingValue"); a
+// value also as the current or the default one.
+constexpr std::array<std::string_view, 11> namedOnes = {
+    "", "parameter", "setting", "property", "variable", "option", "field", "config", "attribute", "current", "default"};
+
+bool labelled(std::string_view label, std::size_t prefixes, std::initializer_list<std::string_view> kinds) {
+    const std::string plain = normalLabel(label);
+    return std::any_of(namedOnes.begin(), namedOnes.begin() + static_cast<std::ptrdiff_t>(prefixes),
+                       [&plain, kinds](std::string_view named) {
+                           return std::any_of(kinds.begin(), kinds.end(), [&plain, named](std::string_view kind) {
+                               return plain.size() == named.size() + kind.size() && plain.starts_with(named) &&
+                                      plain.ends_with(kind);
+                           });
+                       });
+}
 
 // JSON's escapes (and YAML's, which hold them): nothing when one is not.
 std::optional<std::string> jsonString(std::string_view inner) {
@@ -118,6 +150,9 @@ std::optional<std::string> doubledQuotes(std::string_view inner, char quote = '\
 }
 
 }  // namespace
+
+bool NameLabel(std::string_view label) { return labelled(label, namedOnes.size() - 2, {"name", "key"}); }
+bool ValueLabel(std::string_view label) { return labelled(label, namedOnes.size(), {"value", "val", "default"}); }
 
 bool TurnsAway(std::string_view word) {
     return std::any_of(std::begin(awayWords), std::end(awayWords),
@@ -337,6 +372,45 @@ bool memberName(std::string_view plain, const Literal& literal) {
     return after.starts_with(':') && !after.starts_with("::") &&
            (before.empty() || before.back() == '{' || before.back() == ',' ||
             (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
+}
+
+// Whether a literal is the value of another member of a record: after a
+// label and ":" or "=" that is no key's and no value's ("PRIORITY": "6",
+// type="text"), as a record's other fields are.
+bool otherMembersValue(std::string_view plain, const Literal& literal, const std::vector<Literal>& literals,
+                       const std::vector<std::string>& keys) {
+    std::string_view before = trimmed(plain.substr(0, literal.begin));
+    if (before.size() < 2 || (before.back() != ':' && before.back() != '=') ||
+        std::string_view(":=!<>").find(before[before.size() - 2]) != std::string_view::npos) {
+        return false;
+    }
+    before = trimmed(before.substr(0, before.size() - 1));
+    const std::size_t endAt = static_cast<std::size_t>(before.data() - plain.data()) + before.size();
+    std::string_view label;
+    std::size_t labelAt = endAt;
+    if (!before.empty() && before.back() == '\1') {
+        const auto quoted =
+            std::find_if(literals.begin(), literals.end(), [endAt](const Literal& each) { return each.end == endAt; });
+        if (quoted == literals.end()) {
+            return false;
+        }
+        label = quoted->quoted.substr(1, quoted->quoted.size() - 2);
+        labelAt = quoted->begin;
+    } else {
+        while (labelAt > 0 && isName(plain[labelAt - 1]) && plain[labelAt - 1] != '/') {
+            --labelAt;
+        }
+        label = plain.substr(labelAt, endAt - labelAt);
+    }
+    // The label starts a member: at the start, after a mark that parts
+    // members or opens them, or as an attribute inside a tag; a type's
+    // word after the key ("key: string = v", "key As String = v") is none.
+    const std::string_view prior = trimmed(plain.substr(0, labelAt));
+    const std::size_t tag = prior.rfind('<');
+    const bool member = prior.empty() || std::string_view("{,([;").find(prior.back()) != std::string_view::npos ||
+                        (labelAt > 0 && isBlank(plain[labelAt - 1]) && tag != std::string_view::npos &&
+                         prior.find('>', tag) == std::string_view::npos);
+    return member && !label.empty() && !keyEnd(label, keys) && !ValueLabel(label);
 }
 
 Statement statementOf(std::string_view text, bool untilComment) {
@@ -681,7 +755,8 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (&literal == naming || keyEnd(literal.quoted.substr(1, literal.quoted.size() - 2), keys)) {
             continue;
         }
-        if (gluedAfter(plain, literal.end) || memberName(plain, literal)) {
+        if (gluedAfter(plain, literal.end) || memberName(plain, literal) ||
+            otherMembersValue(plain, literal, literals, keys)) {
             continue;
         }
         if (literal.quoted.front() == '`') {

@@ -18,6 +18,12 @@ namespace check {
 // a sentence's, a title's).
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive);
 
+// Whether a record's field of this label holds a setting's name ("name",
+// "key", "ParameterName") or its value ("value", "default",
+// "settingValue"), in any case and with "_", "-" or "." between words.
+bool NameLabel(std::string_view label);
+bool ValueLabel(std::string_view label);
+
 // Whether a word, in any case, turns a setting away: "no", "not",
 // "never", "disable", "without", ...
 bool TurnsAway(std::string_view word);
