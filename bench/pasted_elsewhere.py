@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24]
 """
 import collections
 import os
@@ -593,6 +593,29 @@ HELD_OUT_23 = {
 }
 
 
+# Written after the twenty-third set was measured (which left no error
+# without its fix); measured once with the readings as they were then
+# (--held-out-24), none built for it.
+HELD_OUT_24 = {
+    "Ansible diff": lambda p, d, v: "--- before: /etc/nginx/app.conf\n+++ after: /etc/nginx/app.conf\n@@ -1 +1 @@\n-%s %s;\n+%s %s;" % (d or p, "30s" if v != "30s" else "90s", d or p, v),
+    "Kubernetes event": lambda p, d, v: "Normal  Updated  configmap/nginx  %s changed to %s" % (p, v),
+    "journal line with prose": lambda p, d, v: "Jan 04 04:35:39 web1 render[812]: using %s %s" % (snake(p), v),
+    "Helm get values": lambda p, d, v: "USER-SUPPLIED VALUES:\n%s: %s" % (camel(p), v),
+    "TSV of three columns": lambda p, d, v: "property\tvalue\tnote\n%s\t%s\tper app" % (p, v),
+    "Markdown table of three columns": lambda p, d, v: "| Setting | Value | Notes |\n|---|---|---|\n| %s | %s | raised for uploads |" % (p, v),
+    "AsciiDoc source block": lambda p, d, v: "[source,nginx]\n----\n%s %s;\n----" % (d or p, v),
+    "Org property drawer": lambda p, d, v: ":PROPERTIES:\n:%s: %s\n:END:" % (p, v),
+    "man option with Default": lambda p, d, v: "--%s=VALUE\n    Default: %s" % (p, v),
+    "Go --help default": lambda p, d, v: "  --%s string   the upstream's setting (default \"%s\")" % (p, v),
+    "Spring actuator env": lambda p, d, v: "{\"name\": \"nginx.%s\", \"value\": \"%s\", \"origin\": \"class path resource [application.yml] - 3:25\"}" % (p, v),
+    "fetch headers": lambda p, d, v: "fetch(\"/api\", {\"headers\": {\"x-%s\": \"%s\"}})" % (p, v),
+    "Postman environment": lambda p, d, v: "{\"key\": \"%s\", \"value\": \"%s\", \"type\": \"default\", \"enabled\": true}" % (snake(p), v),
+    "Puppet class parameter": lambda p, d, v: "class { 'nginx': %s => '%s' }" % (snake(p), v),
+    "Salt pillar.get default": lambda p, d, v: "{{ salt['pillar.get']('nginx:%s', '%s') }}" % (snake(p), v),
+    "ConfigParser fallback": lambda p, d, v: "config.get('nginx', '%s', fallback='%s')" % (snake(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -634,7 +657,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
