@@ -595,7 +595,10 @@ HELD_OUT_23 = {
 
 # Written after the twenty-third set was measured (which left no error
 # without its fix); measured once with the readings as they were then
-# (--held-out-24), none built for it.
+# (--held-out-24), none built for it: 687 of 3,000 errors got no fix (a
+# table's row of three columns, in Markdown or tab-separated, under its
+# header; a header's lower-case "x-" before the key; a diff whose removed
+# line holds the old value), none a wrong one.
 HELD_OUT_24 = {
     "Ansible diff": lambda p, d, v: "--- before: /etc/nginx/app.conf\n+++ after: /etc/nginx/app.conf\n@@ -1 +1 @@\n-%s %s;\n+%s %s;" % (d or p, "30s" if v != "30s" else "90s", d or p, v),
     "Kubernetes event": lambda p, d, v: "Normal  Updated  configmap/nginx  %s changed to %s" % (p, v),
