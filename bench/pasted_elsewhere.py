@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25]
 """
 import collections
 import os
@@ -619,6 +619,28 @@ HELD_OUT_24 = {
 }
 
 
+# Written after the twenty-fourth set was measured, before the readings
+# for its misses; measured once after them (--held-out-25).
+HELD_OUT_25 = {
+    "Azure CLI tsv": lambda p, d, v: "$ az webapp config appsettings list --query \"[?name=='NGINX_%s'].value\" -o tsv\n%s" % (upper(p), v),
+    "consul kv get -detailed": lambda p, d, v: "CreateIndex      12\nFlags            0\nKey              nginx/%s\nLockIndex        0\nModifyIndex      12\nSession          -\nValue            %s" % (p, v),
+    "Jenkins console trace": lambda p, d, v: "+ export NGINX_%s=%s" % (upper(p), v),
+    "GitHub Actions log": lambda p, d, v: "2027-01-04T04:35:39.1234567Z NGINX_%s: %s" % (upper(p), v),
+    "docker build log": lambda p, d, v: "#5 [3/4] ENV NGINX_%s=%s" % (upper(p), v),
+    "irb": lambda p, d, v: "irb(main):001:0> ENV[\"NGINX_%s\"]\n=> \"%s\"" % (upper(p), v),
+    "Node REPL": lambda p, d, v: "> process.env.NGINX_%s\n'%s'" % (upper(p), v),
+    "Python REPL": lambda p, d, v: ">>> os.environ[\"NGINX_%s\"]\n'%s'" % (upper(p), v),
+    "psql expanded": lambda p, d, v: "-[ RECORD 1 ]------------\nname  | %s\nvalue | %s" % (p, v),
+    "kubectl describe pod env": lambda p, d, v: "    Environment:\n      NGINX_%s:  %s" % (upper(p), v),
+    "launchctl getenv": lambda p, d, v: "$ launchctl getenv NGINX_%s\n%s" % (upper(p), v),
+    "PowerShell env listing": lambda p, d, v: "Name                           Value\n----                           -----\nNGINX_%s%s%s" % (upper(p), " " * max(1, 25 - len(p)), v),
+    "CloudWatch JSON": lambda p, d, v: "{\"level\":\"info\",\"msg\":\"config\",\"%s\":\"%s\",\"pid\":812}" % (snake(p), v),
+    "Event Viewer text": lambda p, d, v: "Log Name: Application\nSource: render\nEvent ID: 1000\nDescription:\n%s=%s" % (snake(p), v),
+    "curl -v request header": lambda p, d, v: "> X-%s: %s" % ("-".join(w.capitalize() for w in p.split("-")), v),
+    "YAML with a tab": lambda p, d, v: "%s:\t%s" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -660,7 +682,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
