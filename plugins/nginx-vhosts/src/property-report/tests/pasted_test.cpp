@@ -140,6 +140,15 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"emphasis", check::WithoutEmphasis, "=60s", std::nullopt},
         // A literal's marks beside its quotes: a raw string's are read as
         // it is; a prefix's or a cast's leave the quoted literal.
+        // A diff's added lines; its removed ones and headers left out.
+        {"diff", check::WithoutDiff, "@@ -1 +1 @@\n-proxy_read_timeout 30s;\n+proxy_read_timeout 60s;",
+         "proxy_read_timeout 60s;"},
+        {"diff", check::WithoutDiff, "--- a/app.conf\n+++ b/app.conf\n+proxy_read_timeout 60s;",
+         "proxy_read_timeout 60s;"},
+        {"diff", check::WithoutDiff, "-30s\n+60s", "60s"},
+        {"diff", check::WithoutDiff, "+60s", std::nullopt},
+        {"diff", check::WithoutDiff, "-30s\n+60s\nthen reload", std::nullopt},
+        {"diff", check::WithoutDiff, "--- a/app.conf\n+++ b/app.conf\n-proxy_read_timeout 30s;", std::nullopt},
         // A dump's type around the value; a string's length must be its own.
         {"dump", check::WithoutDumpType, "string(3) \"60s\"", "60s"},
         {"dump", check::WithoutDumpType, "int(31536000)", "31536000"},
@@ -335,11 +344,15 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"key", key, "--proxy-read-timeout: 60s;", "60s;"},
         {"key", key, "x--proxy-read-timeout=60s", std::nullopt},
         {"key", key, "-proxy-read-timeout=60s", "60s"},
-        {"key", key, "x-proxy-read-timeout=60s", std::nullopt},
+        // A header's "x-", in lower case as HTTP/2 writes names; another
+        // word's "-" joins the key to a name of its own.
+        {"key", key, "x-proxy-read-timeout=60s", "60s"},
+        {"key", key, "ax-proxy-read-timeout=60s", std::nullopt},
+        {"key", key, "no-proxy-read-timeout: 60s", std::nullopt},
         {"key", key, "${NGINX_PROXY_READ_TIMEOUT:-60s}", "60s"},
         {"key", key, "proxy-read-timeout;60s", "60s"},
         {"key", key, "X-Proxy-Read-Timeout: 60s", "60s"},
-        {"key", key, "x-proxy-read-timeout: 60s", std::nullopt},
+        {"key", key, "x-proxy-read-timeout: 60s", "60s"},
         // As words, and inside a map that opened before it.
         {"key", key, "Proxy read timeout: 60s", "60s"},
         {"key", key, "nginx: {proxy_read_timeout: 60s}", "60s"},
@@ -587,6 +600,14 @@ TEST(PastedLayers, RecordFields) {
         {"optional string proxy_read_timeout = 7 [deprecated = true, default = \"60s\"];", {"\"60s\""}},
         {"proxy_read_timeout = 30s # default = 60s", {}},
         {"int32 proxy_read_timeout = 1 [default = 60];\nint32 proxy_read_timeout = 2 [default = 90];", {}},
+        // A table's header names the value's column; the key's row holds it.
+        {"| Setting | Value | Notes |\n|---|---|---|\n| proxy-read-timeout | 60s | raised |", {"60s"}},
+        {"property\tvalue\tnote\nproxy-read-timeout\t60s\tper app", {"60s"}},
+        {"+------+-------+\n| key  | value |\n+------+-------+\n| proxy_read_timeout | 60s |\n+------+-------+",
+         {"60s"}},
+        {"| Setting | Value | Default |\n|---|---|---|\n| proxy-read-timeout | 60s | 30s |", {}},
+        {"| Setting | Value |\n|---|---|\n| proxy-read-timeout | 60s |\n| proxy_read_timeout | 90s |", {}},
+        {"| Setting | Notes |\n|---|---|\n| proxy-read-timeout | 60s |", {}},
         // nginx's map of the key's variable, its default its one entry.
         {"map $host $proxy_read_timeout {\n    default 60s;\n}", {"60s"}},
         {"map $host $proxy_read_timeout { default 60s; }", {"60s"}},
@@ -899,6 +920,14 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
         {"proxy-read-timeout", "jo@laptop:/srv$ echo ${PROXY_READ_TIMEOUT}\n60s", "60s"},
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
+        // A diff's added line, a table's value column, a header's "x-".
+        {"proxy-read-timeout",
+         "--- before: /etc/nginx/app.conf\n+++ after: /etc/nginx/app.conf\n@@ -1 +1 @@\n-proxy_read_timeout "
+         "30s;\n+proxy_read_timeout 60s;",
+         "60s"},
+        {"hsts-max-age", "| Setting | Value | Notes |\n|---|---|---|\n| hsts-max-age | 31536000 | a year |",
+         "31536000"},
+        {"proxy-read-timeout", "fetch(\"/api\", {\"headers\": {\"x-proxy-read-timeout\": \"60s\"}})", "60s"},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

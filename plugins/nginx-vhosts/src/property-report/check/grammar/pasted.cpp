@@ -419,6 +419,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutNodeProperties(text));
         peeledIf(WithoutEcho(text));
         peeledIf(WithoutHereDocument(text));
+        peeledIf(WithoutDiff(text));
         peeledIf(WithoutSignature(text));
         // A line that names the key alone, then the value's line. Many
         // readings share their first line: each is read once.

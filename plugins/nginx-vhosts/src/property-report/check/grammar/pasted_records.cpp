@@ -234,6 +234,72 @@ std::optional<std::string_view> mapDefault(std::string_view text, const std::vec
     return value;
 }
 
+// The cells of a table's row: between "|" (a wiki's, Markdown's, an ASCII
+// table's), else between tabs; none for a line of neither, or a rule of
+// the table ("|---|---|", "+----+").
+std::vector<std::string_view> cellsOf(std::string_view line) {
+    line = trimmed(line);
+    std::vector<std::string_view> cells;
+    const char mark = line.find('|') != std::string_view::npos ? '|' : '\t';
+    if (line.find(mark) == std::string_view::npos || line.find_first_not_of("-=+:| \t") == std::string_view::npos) {
+        return cells;
+    }
+    if (mark == '|' && line.starts_with('|')) {
+        line.remove_prefix(1);
+    }
+    if (mark == '|' && line.ends_with('|')) {
+        line.remove_suffix(1);
+    }
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = line.find(mark, begin);
+        cells.push_back(trimmed(line.substr(begin, end == std::string_view::npos ? end : end - begin)));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        begin = end + 1;
+    }
+    return cells;
+}
+
+// A table of a header and rows: the cell under the header's one value
+// column ("Value", "value") in the one row that names the key.
+std::optional<std::string_view> tableValue(const std::vector<std::string_view>& lines,
+                                           const std::vector<std::string>& keys) {
+    std::vector<std::vector<std::string_view>> rows;
+    for (const std::string_view line : lines) {
+        if (trimmed(line).empty() || trimmed(line).find_first_not_of("-=+:| \t") == std::string_view::npos) {
+            continue;  // a rule of the table, or a blank line
+        }
+        rows.push_back(cellsOf(line));
+        if (rows.back().size() < 2 || rows.back().size() != rows.front().size()) {
+            return std::nullopt;
+        }
+    }
+    if (rows.size() < 2) {
+        return std::nullopt;
+    }
+    std::optional<std::size_t> column;
+    for (std::size_t i = 0; i < rows.front().size(); ++i) {
+        if (ValueLabel(rows.front()[i])) {
+            if (column) {
+                return std::nullopt;
+            }
+            column = i;
+        }
+    }
+    std::optional<std::string_view> value;
+    for (std::size_t r = 1; column && r < rows.size(); ++r) {
+        const auto& cells = rows[r];
+        if (std::any_of(cells.begin(), cells.end(), [&keys](std::string_view cell) { return namesKey(cell, keys); })) {
+            if (value) {
+                return std::nullopt;
+            }
+            value = cells[*column];
+        }
+    }
+    return value;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordValues(std::string_view text, const std::vector<std::string>& keys) {
@@ -248,6 +314,11 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
         lines.push_back(text.substr(begin, end - begin));
         fieldsOf(lines.back(), lines.size() - 1, fields);
         begin = end + 1;
+    }
+    if (const std::optional<std::string_view> value = tableValue(lines, keys)) {
+        if (!value->empty()) {
+            return {std::string(*value)};
+        }
     }
     std::vector<const Field*> values;
     const std::size_t names =

@@ -268,10 +268,15 @@ std::optional<std::size_t> keyStart(std::string_view text, std::size_t at) {
     }
     std::size_t start = at;
     // A capital starts a word of its own after a prefix's "-": "X-Key";
-    // so does an element's data attribute's "data-", and a camelCase
+    // so does the key after "data-" or "x-", and a camelCase
     // name's word after its first ("nginxProxyReadTimeout").
     const bool capital = at < text.size() && text[at] >= 'A' && text[at] <= 'Z';
-    const bool data = at >= 5 && text.substr(at - 5, 5) == "data-" && (at == 5 || !isName(text[at - 6]));
+    const auto prefixed = [text, at](std::string_view prefix) {
+        return at >= prefix.size() && text.substr(at - prefix.size(), prefix.size()) == prefix &&
+               (at == prefix.size() || !isName(text[at - prefix.size() - 1]));
+    };
+    // An element's data attribute, a header's or an extension's "x-".
+    const bool data = prefixed("data-") || prefixed("x-");
     const bool camel = capital && at > 0 && text[at - 1] >= 'a' && text[at - 1] <= 'z';
     if (at > 0 && !camel &&
         std::string_view(capital || data ? "_./-" : "_./").find(text[at - 1]) == std::string_view::npos) {

@@ -190,4 +190,34 @@ std::optional<std::string> WithoutHereDocument(std::string_view text) {
     return std::string(body);
 }
 
+std::optional<std::string> WithoutDiff(std::string_view text) {
+    std::string added;
+    std::size_t adds = 0;
+    bool marked = false;  // a header, a hunk or a removed line: a diff's own
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with("+++") || line.starts_with("---") || line.starts_with("diff ") ||
+            line.starts_with("index ") || (line.starts_with("@@") && line.find("@@", 2) != std::string_view::npos)) {
+            marked = true;
+        } else if (line.starts_with('+')) {
+            added.append(adds == 0 ? "" : "\n").append(line.substr(1));
+            ++adds;
+        } else if (line.starts_with('-')) {
+            marked = true;
+        } else if (!line.empty() && !line.starts_with(' ')) {
+            return std::nullopt;  // a line of no diff
+        }
+    }
+    if (adds == 0 || !marked) {
+        return std::nullopt;
+    }
+    return added;
+}
+
 }  // namespace check

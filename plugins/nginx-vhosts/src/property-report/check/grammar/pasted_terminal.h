@@ -2,7 +2,7 @@
 // sequences (colour, the markers of a bracketed paste, a window's title),
 // the carriage returns and line ends of a line that wrapped, a man page's
 // overstrikes, the command that printed it, a REPL's mark of a result and
-// a shell's here-document.
+// a shell's here-document, a diff's removed lines.
 #pragma once
 
 #include <optional>
@@ -30,5 +30,10 @@ std::optional<std::string> WithoutResultMark(std::string_view text);
 // "<<'WORD'") at the end of the first line and a last line of WORD alone
 // ("cat <<EOF\nv\nEOF"); nothing when the text is none.
 std::optional<std::string> WithoutHereDocument(std::string_view text);
+
+// What a unified diff adds: its lines of "+" without the mark, the lines
+// it removes ("-") and its headers ("--- a", "+++ b", "@@ ... @@") left
+// out; nothing when the text is no diff that adds a line.
+std::optional<std::string> WithoutDiff(std::string_view text);
 
 }  // namespace check
