@@ -620,7 +620,10 @@ HELD_OUT_24 = {
 
 
 # Written after the twenty-fourth set was measured, before the readings
-# for its misses; measured once after them (--held-out-25).
+# for its misses; measured once after them (--held-out-25): 785 of 3,000
+# errors got no fix (a command after a prompt that asks for the key, then
+# its output; a tool's aligned fields; psql's expanded record), none a
+# wrong one.
 HELD_OUT_25 = {
     "Azure CLI tsv": lambda p, d, v: "$ az webapp config appsettings list --query \"[?name=='NGINX_%s'].value\" -o tsv\n%s" % (upper(p), v),
     "consul kv get -detailed": lambda p, d, v: "CreateIndex      12\nFlags            0\nKey              nginx/%s\nLockIndex        0\nModifyIndex      12\nSession          -\nValue            %s" % (p, v),

@@ -600,6 +600,11 @@ TEST(PastedLayers, RecordFields) {
         {"optional string proxy_read_timeout = 7 [deprecated = true, default = \"60s\"];", {"\"60s\""}},
         {"proxy_read_timeout = 30s # default = 60s", {}},
         {"int32 proxy_read_timeout = 1 [default = 60];\nint32 proxy_read_timeout = 2 [default = 90];", {}},
+        // A line's first label in a column of its own: after "|" or an
+        // alignment's blanks, the rest of the line its content.
+        {"-[ RECORD 1 ]----\nname  | proxy-read-timeout\nvalue | 60s", {"60s"}},
+        {"Flags            0\nKey              nginx/proxy-read-timeout\nValue            60s", {"60s"}},
+        {"Key nginx/proxy-read-timeout\nValue 60s", {}},
         // A table's header names the value's column; the key's row holds it.
         {"| Setting | Value | Notes |\n|---|---|---|\n| proxy-read-timeout | 60s | raised |", {"60s"}},
         {"property\tvalue\tnote\nproxy-read-timeout\t60s\tper app", {"60s"}},
@@ -920,6 +925,16 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
         {"proxy-read-timeout", "jo@laptop:/srv$ echo ${PROXY_READ_TIMEOUT}\n60s", "60s"},
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
+        // A command after a prompt that asks for the key, then what it
+        // printed; one that sets the key, or asks for another, is none.
+        {"proxy-read-timeout", "$ launchctl getenv NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
+        {"hsts-max-age", ">>> os.environ[\"NGINX_HSTS_MAX_AGE\"]\n'31536000'", "31536000"},
+        {"proxy-read-timeout",
+         "$ az webapp config appsettings list --query \"[?name=='NGINX_PROXY_READ_TIMEOUT'].value\" -o tsv\n60s",
+         "60s"},
+        {"proxy-read-timeout", "$ export NGINX_PROXY_READ_TIMEOUT=30s\n60s", std::nullopt},
+        {"proxy-read-timeout", "$ launchctl getenv NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
+        {"proxy-read-timeout", "Key              nginx/proxy-read-timeout\nValue            60s", "60s"},
         // A diff's added line, a table's value column, a header's "x-".
         {"proxy-read-timeout",
          "--- before: /etc/nginx/app.conf\n+++ after: /etc/nginx/app.conf\n@@ -1 +1 @@\n-proxy_read_timeout "

@@ -308,6 +308,21 @@ struct Readings {
 
 bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line);
 
+// Whether a line is a command after a prompt that names the key and sets
+// it to nothing ("$ launchctl getenv NGINX_KEY"): the next line is what
+// it printed.
+bool asksForKey(std::string_view line, const std::vector<std::string>& keys) {
+    std::optional<std::string_view> command = PromptedCommand(line);
+    if (const std::optional<std::size_t> end = PromptEnd(line)) {
+        command = line.substr(*end);
+    }
+    if (!command || !NamesKey(*command, keys)) {
+        return false;
+    }
+    const std::vector<std::string> set = KeyedReadings(*command, keys);
+    return std::all_of(set.begin(), set.end(), [&keys](const std::string& each) { return NamesKey(each, keys); });
+}
+
 // The name of a variable that the text refers to alone, as a shell or a
 // system's variables are written ("$KEY", "${KEY}", "%KEY%", "$env:KEY");
 // empty when it is no such reference.
@@ -430,7 +445,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             auto known = std::find_if(keyLines.begin(), keyLines.end(),
                                       [&first](const auto& each) { return each.first == first; });
             if (known == keyLines.end() && !first.empty() && !second.empty()) {
-                keyLines.emplace_back(first, namesKeyAlone(kind, keys, first));
+                keyLines.emplace_back(first, namesKeyAlone(kind, keys, first) || asksForKey(first, keys));
                 known = keyLines.end() - 1;
             }
             if (known != keyLines.end() && known->second) {

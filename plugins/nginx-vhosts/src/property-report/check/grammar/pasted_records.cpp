@@ -102,6 +102,16 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
         while (mark < line.size() && isBlank(line[mark])) {
             ++mark;
         }
+        // A line's first label may also stand in a column of its own, its
+        // content after a "|" (psql's expanded rows) or two blanks or a tab
+        // (a tool's aligned fields): the content is the line's rest.
+        const bool first = trimmed(line.substr(0, start)).empty() && mark < line.size();
+        if (first && ((line[mark] == '|' && (mark + 1 == line.size() || line[mark + 1] != '|')) ||
+                      (line[mark] != ':' && line[mark] != '=' && (mark - end >= 2 || line[end] == '\t')))) {
+            const std::size_t from = line[mark] == '|' ? mark + 1 : mark;
+            fields.push_back({std::string(label), trimmed(line.substr(from)), number, indent, start, ' '});
+            return;
+        }
         // ":" or "=" alone: "::", "==", "=>" and ":=" are other marks.
         if (mark >= line.size() || (line[mark] != ':' && line[mark] != '=') ||
             (mark + 1 < line.size() && std::string_view(":=>").find(line[mark + 1]) != std::string_view::npos)) {

@@ -498,6 +498,8 @@ std::optional<std::string_view> beforeNextMember(std::string_view rest) {
 
 }  // namespace
 
+bool NamesKey(std::string_view text, const std::vector<std::string>& keys) { return keyEnd(text, keys).has_value(); }
+
 std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys) {
     std::vector<std::string> readings;
     std::size_t settings = 0;  // the assignments' readings come first

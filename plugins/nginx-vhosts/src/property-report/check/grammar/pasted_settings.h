@@ -35,6 +35,10 @@ bool TurnsAway(std::string_view word);
 // sets none of them.
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys);
 
+// Whether the text names one of the keys as a name of its own, with or
+// without a prefix ("launchctl getenv NGINX_KEY").
+bool NamesKey(std::string_view text, const std::vector<std::string>& keys);
+
 // Each reading of such a line, the assignment's first: "key =v" is also
 // the directive "key" with "=v".
 std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys);

@@ -190,6 +190,22 @@ std::optional<std::string> WithoutHereDocument(std::string_view text) {
     return std::string(body);
 }
 
+std::optional<std::string_view> PromptedCommand(std::string_view line) {
+    for (const std::string_view prompt :
+         {std::string_view(">>> "), std::string_view("$ "), std::string_view("% "), std::string_view("> ")}) {
+        if (line.starts_with(prompt) && line.size() > prompt.size()) {
+            return line.substr(prompt.size());
+        }
+    }
+    // PowerShell's "PS path> ", irb's "irb(main):001:0> ": one word, then "> ".
+    const std::size_t mark = line.find("> ");
+    if ((line.starts_with("PS ") || line.starts_with("irb(")) && mark != std::string_view::npos &&
+        line.substr(3, mark - 3).find(' ') == std::string_view::npos && mark + 2 < line.size()) {
+        return line.substr(mark + 2);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WithoutDiff(std::string_view text) {
     std::string added;
     std::size_t adds = 0;

@@ -31,6 +31,12 @@ std::optional<std::string> WithoutResultMark(std::string_view text);
 // ("cat <<EOF\nv\nEOF"); nothing when the text is none.
 std::optional<std::string> WithoutHereDocument(std::string_view text);
 
+// The command after a shell's or a REPL's prompt at the start of a line
+// ("$ ", "% ", "> ", ">>> ", "PS C:\\> ", irb's "irb(main):001:0> "; a
+// user's at a host is the markup layer's PromptEnd); nothing when the
+// line starts with none.
+std::optional<std::string_view> PromptedCommand(std::string_view line);
+
 // What a unified diff adds: its lines of "+" without the mark, the lines
 // it removes ("-") and its headers ("--- a", "+++ b", "@@ ... @@") left
 // out; nothing when the text is no diff that adds a line.
