@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26]
 """
 import collections
 import os
@@ -644,6 +644,28 @@ HELD_OUT_25 = {
 }
 
 
+# Written after the twenty-fifth set was measured, before the readings for
+# its misses; measured once after them (--held-out-26).
+HELD_OUT_26 = {
+    "protobuf text format": lambda p, d, v: "nginx {\n  %s: \"%s\"\n}" % (snake(p), v),
+    "HCL locals": lambda p, d, v: "locals {\n  nginx = {\n    %s = \"%s\"\n  }\n}" % (snake(p), v),
+    "pandas DataFrame": lambda p, d, v: "%skey  value\n0  %s  %s" % (" " * (len(p) + 1), p, v),
+    "R data.frame": lambda p, d, v: "%skey value\n1 %s %s" % (" " * (len(p) - 1), p, v.rjust(5)),
+    "Spark show": lambda p, d, v: "+%s+-----+\n|%s|value|\n+%s+-----+\n|%s|%s|\n+%s+-----+" % ("-" * len(p), "key".rjust(len(p)), "-" * len(p), p, v.rjust(5), "-" * len(p)),
+    "defaults read": lambda p, d, v: "$ defaults read com.example.nginx %s\n%s" % (pascal(p), v),
+    "kustomize literals": lambda p, d, v: "configMapGenerator:\n- name: nginx\n  literals:\n  - %s=%s" % (p, v),
+    "Secret stringData": lambda p, d, v: "stringData:\n  %s: %s" % (p, v),
+    ".htaccess SetEnv": lambda p, d, v: "SetEnv NGINX_%s %s" % (upper(p), v),
+    "SetEnvironmentVariable": lambda p, d, v: "[Environment]::SetEnvironmentVariable(\"NGINX_%s\", \"%s\", \"Machine\")" % (upper(p), v),
+    "C setenv": lambda p, d, v: "setenv(\"NGINX_%s\", \"%s\", 1);" % (upper(p), v),
+    "Go os.Setenv": lambda p, d, v: "os.Setenv(\"NGINX_%s\", \"%s\")" % (upper(p), v),
+    "Rust set_var": lambda p, d, v: "std::env::set_var(\"NGINX_%s\", \"%s\");" % (upper(p), v),
+    "pandas to_dict": lambda p, d, v: "{'key': {0: '%s'}, 'value': {0: '%s'}}" % (p, v),
+    "XML-RPC member": lambda p, d, v: "<member><name>%s</name><value><string>%s</string></value></member>" % (snake(p), v),
+    "XML map entry": lambda p, d, v: "<entry><key>%s</key><value>%s</value></entry>" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -685,7 +707,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
