@@ -644,8 +644,10 @@ HELD_OUT_25 = {
 }
 
 
-# Written after the twenty-fifth set was measured, before the readings for
-# its misses; measured once after them (--held-out-26).
+# Written after the twenty-fifth set was measured and after the readings
+# for its misses were built (the order slipped: none of its sources was
+# tried before it was written); measured once with the readings as they
+# were then (--held-out-26), none built for it.
 HELD_OUT_26 = {
     "protobuf text format": lambda p, d, v: "nginx {\n  %s: \"%s\"\n}" % (snake(p), v),
     "HCL locals": lambda p, d, v: "locals {\n  nginx = {\n    %s = \"%s\"\n  }\n}" % (snake(p), v),
