@@ -647,7 +647,9 @@ HELD_OUT_25 = {
 # Written after the twenty-fifth set was measured and after the readings
 # for its misses were built (the order slipped: none of its sources was
 # tried before it was written); measured once with the readings as they
-# were then (--held-out-26), none built for it.
+# were then (--held-out-26), none built for it: 209 of 3,000 errors got no
+# fix (HCL's locals, an object nested in an object; pandas' columns, whose
+# row's index is a number beside delta-seconds), none a wrong one.
 HELD_OUT_26 = {
     "protobuf text format": lambda p, d, v: "nginx {\n  %s: \"%s\"\n}" % (snake(p), v),
     "HCL locals": lambda p, d, v: "locals {\n  nginx = {\n    %s = \"%s\"\n  }\n}" % (snake(p), v),
