@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27]
 """
 import collections
 import os
@@ -670,6 +670,29 @@ HELD_OUT_26 = {
 }
 
 
+# Written after the twenty-sixth set was measured, before the readings for
+# its misses; measured once after them (--held-out-27). Its sources hold
+# other settings beside the one meant, as whole files pasted do.
+HELD_OUT_27 = {
+    "ConfigMap JSON": lambda p, d, v: "{\n  \"apiVersion\": \"v1\",\n  \"data\": {\n    \"%s\": \"%s\"\n  },\n  \"kind\": \"ConfigMap\"\n}" % (p, v),
+    "Ansible vars with a sibling": lambda p, d, v: "---\nnginx:\n  %s: %s\n  worker_connections: 1024" % (snake(p), v),
+    "env file of two lines": lambda p, d, v: "NGINX_WORKER_PROCESSES=4\nNGINX_%s=%s" % (upper(p), v),
+    "INI of two sections": lambda p, d, v: "[global]\nlog_level = info\n\n[nginx]\n%s = %s" % (snake(p), v),
+    "YAML list of apps": lambda p, d, v: "apps:\n  - name: web\n    %s: %s" % (snake(p), v),
+    "name/value list of two": lambda p, d, v: "[{\"name\": \"worker-processes\", \"value\": \"4\"}, {\"name\": \"%s\", \"value\": \"%s\"}]" % (p, v),
+    "TOML with a comment of the old value": lambda p, d, v: "%s = \"%s\"  # raised from 30s" % (snake(p), v),
+    "properties with a continuation": lambda p, d, v: "nginx.%s = \\\n    %s" % (p, v),
+    "shell script of exports": lambda p, d, v: "#!/bin/sh\nexport NGINX_WORKER_PROCESSES=4\nexport NGINX_%s=%s\nexec nginx" % (upper(p), v),
+    "Dockerfile of three lines": lambda p, d, v: "FROM debian\nENV NGINX_%s=%s\nEXPOSE 80" % (upper(p), v),
+    "compose service": lambda p, d, v: "services:\n  web:\n    image: app\n    environment:\n      - NGINX_%s=%s\n    ports:\n      - \"8080:80\"" % (upper(p), v),
+    "systemd unit": lambda p, d, v: "[Service]\nEnvironment=NGINX_%s=%s\nExecStart=/usr/bin/app\nRestart=always" % (upper(p), v),
+    "nginx server block": lambda p, d, v: "server {\n    listen 80;\n    %s %s;\n}" % (d or p, v),
+    "Helm values with a sibling": lambda p, d, v: "controller:\n  config:\n    # upstream\n    %s: \"%s\"\n    use-gzip: \"true\"" % (p, v),
+    "annotations of two": lambda p, d, v: "nginx.example.com/proxy-body-size: \"8m\"\nnginx.example.com/%s: \"%s\"" % (p, v),
+    "Terraform module call": lambda p, d, v: "module \"nginx\" {\n  source  = \"./nginx\"\n  replicas = 2\n  %s = \"%s\"\n}" % (snake(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -711,7 +734,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
