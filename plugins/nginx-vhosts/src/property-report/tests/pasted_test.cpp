@@ -605,6 +605,9 @@ TEST(PastedLayers, RecordFields) {
         {"-[ RECORD 1 ]----\nname  | proxy-read-timeout\nvalue | 60s", {"60s"}},
         {"Flags            0\nKey              nginx/proxy-read-timeout\nValue            60s", {"60s"}},
         {"Key nginx/proxy-read-timeout\nValue 60s", {}},
+        // A frame's columns, each an object of its one row's cell.
+        {"{'key': {0: 'proxy-read-timeout'}, 'value': {0: '60s'}}", {"'60s'"}},
+        {"{'key': {0: 'proxy-read-timeout', 1: 'a'}, 'value': {0: '60s', 1: '90s'}}", {}},
         // A table's header names the value's column; the key's row holds it.
         {"| Setting | Value | Notes |\n|---|---|---|\n| proxy-read-timeout | 60s | raised |", {"60s"}},
         {"property\tvalue\tnote\nproxy-read-timeout\t60s\tper app", {"60s"}},
@@ -925,6 +928,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
         {"proxy-read-timeout", "jo@laptop:/srv$ echo ${PROXY_READ_TIMEOUT}\n60s", "60s"},
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
+        // Brackets that close on lines of their own; a frame's column.
+        {"proxy-read-timeout", "locals {\n  nginx = {\n    proxy_read_timeout = \"60s\"\n  }\n}", "60s"},
+        {"hsts-max-age", "{'key': {0: 'hsts-max-age'}, 'value': {0: '31536000'}}", "31536000"},
         // A command after a prompt that asks for the key, then what it
         // printed; one that sets the key, or asks for another, is none.
         {"proxy-read-timeout", "$ launchctl getenv NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},

@@ -131,6 +131,20 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             to = *close;
         } else if (from < line.size() && (line[from] == '{' || line[from] == '[')) {
             to = from;  // a nested object or list: its members are fields of their own
+            // An object of one entry, as a column of a frame holds its one
+            // row's cell ({0: 'v'}): the field's content is the cell.
+            const std::size_t close = line.find('}', from);
+            const std::string_view inner =
+                line[from] == '{' && close != std::string_view::npos ? line.substr(from + 1, close - from - 1) : "";
+            const std::size_t colon = inner.find(':');
+            if (colon != std::string_view::npos && inner.find_first_of(",{") == std::string_view::npos &&
+                std::all_of(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(colon),
+                            [](char c) { return isLabel(c) || isBlank(c); })) {
+                fields.push_back(
+                    {std::string(label), trimmed(inner.substr(colon + 1)), number, indent, start, line[mark]});
+                i = close + 1;
+                continue;
+            }
         } else {
             to = line.find_first_of(glued ? ",;}]) \t" : ",;}])", from);
             to = to == std::string_view::npos ? line.size() : to;

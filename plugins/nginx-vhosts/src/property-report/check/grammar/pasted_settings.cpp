@@ -608,15 +608,23 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     opened.pop_back();
                 }
             }
+            // A bracket closes on a line of its own too ("v\n  }\n}").
+            const auto closing = [](std::string_view part) {
+                while (!part.empty() && (isBlank(part.back()) || part.back() == '\n' || part.back() == '\r')) {
+                    part.remove_suffix(1);
+                }
+                return part;
+            };
             while (!opened.empty()) {
                 const char close = opened.back() == '{' ? '}' : opened.back() == '[' ? ']' : ')';
                 opened.pop_back();
-                if (!rest.ends_with(close)) {
+                if (!closing(rest).ends_with(close)) {
                     break;
                 }
-                rest = trimmed(rest.substr(0, rest.size() - 1));
+                rest = closing(rest);
+                rest = closing(rest.substr(0, rest.size() - 1));
                 if (rest.ends_with(',')) {
-                    rest = trimmed(rest.substr(0, rest.size() - 1));
+                    rest = closing(rest.substr(0, rest.size() - 1));
                 }
             }
             // The run of an inline mark that opened right before the key
