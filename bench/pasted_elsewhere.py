@@ -672,7 +672,10 @@ HELD_OUT_26 = {
 
 # Written after the twenty-sixth set was measured, before the readings for
 # its misses; measured once after them (--held-out-27). Its sources hold
-# other settings beside the one meant, as whole files pasted do.
+# other settings beside the one meant, as whole files pasted do: 408 of
+# 3,000 errors got no fix (a YAML mapping's next key after the value; a
+# list of two records of a name and a value; a port's or a sibling's
+# value beside delta-seconds or a boolean), none a wrong one.
 HELD_OUT_27 = {
     "ConfigMap JSON": lambda p, d, v: "{\n  \"apiVersion\": \"v1\",\n  \"data\": {\n    \"%s\": \"%s\"\n  },\n  \"kind\": \"ConfigMap\"\n}" % (p, v),
     "Ansible vars with a sibling": lambda p, d, v: "---\nnginx:\n  %s: %s\n  worker_connections: 1024" % (snake(p), v),
