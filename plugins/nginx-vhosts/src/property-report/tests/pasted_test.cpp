@@ -628,8 +628,14 @@ TEST(PastedLayers, RecordFields) {
         {"Name  : proxy-send-timeout\nValue : 60s", {}},
         {"Name  : proxy-read-timeouts\nValue : 60s", {}},
         {"Value : 60s", {}},
-        // Two records: which one is meant is not said.
-        {"[{\"name\": \"a\", \"value\": \"1s\"}, {\"name\": \"proxy-read-timeout\", \"value\": \"60s\"}]", {}},
+        // A list of records: the one whose name is the key; where two are,
+        // which one is meant is not said.
+        {"[{\"name\": \"a\", \"value\": \"1s\"}, {\"name\": \"proxy-read-timeout\", \"value\": \"60s\"}]", {"\"60s\""}},
+        {"- name: a\n  value: 1s\n- name: proxy-read-timeout\n  value: 60s\n- name: b\n  value: 2s", {"60s"}},
+        {"[{\"name\": \"proxy-read-timeout\", \"value\": \"1s\"}, {\"name\": \"proxy-read-timeout\", \"value\": "
+         "\"60s\"}]",
+         {}},
+        {"{\"name\": \"proxy-read-timeout\", \"key\": \"a\", \"value\": \"60s\"}", {}},
         // The value's field under another key's line, not the key's.
         {"proxyReadTimeout:\n  type: string\nother:\n  default: 60s", {}},
         // A label's word in prose, a field of a name that is a host's.
@@ -928,6 +934,18 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_READ_TIMEOUT\n60s", "60s"},
         {"proxy-read-timeout", "jo@laptop:/srv$ echo ${PROXY_READ_TIMEOUT}\n60s", "60s"},
         {"proxy-read-timeout", "root@web1:~# echo $NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
+        // A list of records of a name and a value; a mapping's next keys
+        // after the value's line.
+        {"hsts-max-age",
+         "[{\"name\": \"worker-processes\", \"value\": \"4\"}, {\"name\": \"hsts-max-age\", \"value\": \"31536000\"}]",
+         "31536000"},
+        {"proxy-read-timeout", "---\nnginx:\n  proxy_read_timeout: 60s\n  worker_connections: 1024", "60s"},
+        {"hsts-max-age", "FROM debian\nENV NGINX_HSTS_MAX_AGE=31536000\nEXPOSE 80", "31536000"},
+        {"hsts", "config:\n  hsts: \"false\"\n  use-gzip: \"true\"", "false"},
+        {"proxy-read-timeout", "proxy_read_timeout: 90s\n60s", std::nullopt},
+        {"hsts-max-age",
+         "services:\n  web:\n    environment:\n      - NGINX_HSTS_MAX_AGE=31536000\n    ports:\n      - \"8080:80\"",
+         "31536000"},
         // Brackets that close on lines of their own; a frame's column.
         {"proxy-read-timeout", "locals {\n  nginx = {\n    proxy_read_timeout = \"60s\"\n  }\n}", "60s"},
         {"hsts-max-age", "{'key': {0: 'hsts-max-age'}, 'value': {0: '31536000'}}", "31536000"},

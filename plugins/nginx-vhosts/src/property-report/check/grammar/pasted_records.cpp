@@ -324,6 +324,47 @@ std::optional<std::string_view> tableValue(const std::vector<std::string_view>& 
     return value;
 }
 
+// For each byte of the text, the record it belongs to: the innermost
+// object ("{...}") around it, or the item of a YAML list ("- ") it is
+// in; 0 outside any. A literal's brackets are its text's.
+std::vector<std::size_t> recordsOf(std::string_view text) {
+    std::vector<std::size_t> record(text.size() + 1, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> open;  // each record's number, and a list item's indent
+    constexpr std::size_t braces = std::string_view::npos;
+    std::size_t next = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            lineStart = i + 1;
+        } else if (c == '"' || c == '\'') {
+            if (const std::optional<std::size_t> end = literalEnd(text.substr(0, text.find('\n', i)), i)) {
+                for (; i + 1 < *end; ++i) {
+                    record[i] = open.empty() ? 0 : open.back().first;
+                }
+            }
+        } else if (c == '{') {
+            open.emplace_back(next++, braces);
+        } else if (c == '}' && !open.empty()) {
+            while (!open.empty() && open.back().second != braces) {
+                open.pop_back();
+            }
+            if (!open.empty()) {
+                open.pop_back();
+            }
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == ' ' &&
+                   trimmed(text.substr(lineStart, i - lineStart)).empty()) {
+            const std::size_t indent = i - lineStart;
+            while (!open.empty() && open.back().second != braces && open.back().second >= indent) {
+                open.pop_back();
+            }
+            open.emplace_back(next++, indent);
+        }
+        record[i] = open.empty() ? 0 : open.back().first;
+    }
+    return record;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordValues(std::string_view text, const std::vector<std::string>& keys) {
@@ -345,17 +386,38 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
         }
     }
     std::vector<const Field*> values;
+    const std::vector<std::size_t> groups = recordsOf(text);
+    const auto groupOf = [&groups, &lines, text](const Field& field) {
+        return groups[static_cast<std::size_t>(lines[field.line].data() - text.data()) + field.at];
+    };
     const std::size_t names =
         std::count_if(fields.begin(), fields.end(), [](const Field& field) { return NameLabel(field.label); });
     if (names > 0) {
-        // One record, whose name is the key: each of its values.
-        const auto name =
-            std::find_if(fields.begin(), fields.end(), [](const Field& field) { return NameLabel(field.label); });
-        if (names > 1 || !namesKey(name->content, keys)) {
+        // The one record whose name is the key: each of its values. Each
+        // record has one name; a list of them names the one meant.
+        std::optional<std::size_t> record;
+        for (const Field& field : fields) {
+            if (!NameLabel(field.label)) {
+                continue;
+            }
+            const std::size_t group = groupOf(field);
+            if (std::count_if(fields.begin(), fields.end(), [&groupOf, group](const Field& other) {
+                    return NameLabel(other.label) && groupOf(other) == group;
+                }) > 1) {
+                return {};
+            }
+            if (namesKey(field.content, keys)) {
+                if (record) {
+                    return {};
+                }
+                record = group;
+            }
+        }
+        if (!record) {
             return {};
         }
         for (const Field& field : fields) {
-            if (ValueLabel(field.label)) {
+            if (ValueLabel(field.label) && groupOf(field) == *record) {
                 values.push_back(&field);
             }
         }

@@ -379,6 +379,20 @@ bool memberName(std::string_view plain, const Literal& literal) {
             (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
 }
 
+// Whether two places of a statement lie in objects side by side ("{...},
+// {...}"): between them, a "}" closes an object that was open at the
+// first.
+bool inAnotherObject(std::string_view plain, std::size_t one, std::size_t other) {
+    int depth = 0;
+    for (const char c : plain.substr(std::min(one, other), std::max(one, other) - std::min(one, other))) {
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (depth < 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a literal is the value of another member of a record: after a
 // label and ":" or "=" that is no key's and no value's ("PRIORITY": "6",
 // type="text"), as a record's other fields are.
@@ -412,7 +426,7 @@ bool otherMembersValue(std::string_view plain, const Literal& literal, const std
     // word after the key ("key: string = v", "key As String = v") is none.
     const std::string_view prior = trimmed(plain.substr(0, labelAt));
     const std::size_t tag = prior.rfind('<');
-    const bool member = prior.empty() || std::string_view("{,([;").find(prior.back()) != std::string_view::npos ||
+    const bool member = prior.empty() || std::string_view("{,([;\n\1").find(prior.back()) != std::string_view::npos ||
                         (labelAt > 0 && isBlank(plain[labelAt - 1]) && tag != std::string_view::npos &&
                          prior.find('>', tag) == std::string_view::npos);
     return member && !label.empty() && !keyEnd(label, keys) && !ValueLabel(label);
@@ -465,6 +479,56 @@ bool proseLines(std::string_view text) {
         }
     }
     return words || trimmed(text).find_first_not_of("\r\n") == std::string_view::npos;
+}
+
+// Whether each line of the text that is not blank sets something of its
+// own, as a file of settings goes on after the value's line: a label
+// and ":" or "=" ("worker_connections: 1024", "- PORT=80"), or an
+// instruction's word and its arguments ("EXPOSE 80", "exec nginx"); a
+// closing bracket, a comment. A value alone ("60s") may be the value's
+// own line.
+bool settingLines(std::string_view text) {
+    bool any = false;
+    std::size_t owner = std::string_view::npos;  // the indent of the last setting's line
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string_view::npos ? text.size() : end;
+        const std::string_view raw = text.substr(begin, end - begin);
+        std::string_view line = trimmed(raw);
+        begin = end + 1;
+        // A setting's own lines under it: more indented, or its list's items.
+        const std::size_t indent = raw.find_first_not_of(" \t");
+        if (owner != std::string_view::npos && indent != std::string_view::npos &&
+            (indent > owner || (indent == owner && line.starts_with("- ")))) {
+            continue;
+        }
+        if (line.ends_with('\r')) {
+            line = trimmed(line.substr(0, line.size() - 1));
+        }
+        if (line.empty() || line.find_first_not_of("}])") == std::string_view::npos || line.starts_with('#') ||
+            line.starts_with("//")) {
+            continue;
+        }
+        if (line.starts_with("- ")) {
+            line = trimmed(line.substr(2));
+        }
+        std::size_t label = 0;
+        while (label < line.size() && isName(line[label]) && line[label] != '/') {
+            ++label;
+        }
+        if (label == 0 || !((line[0] >= 'a' && line[0] <= 'z') || (line[0] >= 'A' && line[0] <= 'Z'))) {
+            return false;
+        }
+        const std::string_view after = line.substr(label);
+        const bool assigns = !after.empty() && (after.front() == ':' || after.front() == '=');
+        const bool instruction = !after.empty() && isBlank(after.front()) && !trimmed(after).empty();
+        if (!assigns && !instruction) {
+            return false;
+        }
+        any = true;
+        owner = indent;
+    }
+    return any;
 }
 
 // What comes before the first "," of a text that a record's next member
@@ -652,7 +716,8 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 // line of another kind may be the value's own.
                 const std::size_t end = rest.find('\n');
                 const std::string_view line = trimmed(rest.substr(0, end));
-                if (end != std::string_view::npos && proseLines(rest.substr(end + 1)) &&
+                if (end != std::string_view::npos &&
+                    (proseLines(rest.substr(end + 1)) || settingLines(rest.substr(end + 1))) &&
                     line.find_first_not_of("=:?!+<>|,-") != std::string_view::npos) {
                     readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(line));
                     ++settings;
@@ -755,8 +820,13 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         // what it may mean ("set it to "60s" and reload").
         // No sentence assigns, nor is it markup.
         if (plain.find_first_of(" \t") != std::string::npos && plain.find_first_of("=<>{}[]|") == std::string::npos) {
+            // A literal of another member's label is that member's where
+            // one is left whose key was cut away ("v" use-gzip: "true").
+            const bool unlabelled = std::any_of(literals.begin(), literals.end(), [&](const Literal& literal) {
+                return !memberName(plain, literal) && !otherMembersValue(plain, literal, literals, keys);
+            });
             for (const Literal& literal : literals) {
-                if (memberName(plain, literal)) {
+                if (memberName(plain, literal) || (unlabelled && otherMembersValue(plain, literal, literals, keys))) {
                     continue;
                 }
                 for (std::string& reading : Unquoted(literal.quoted)) {
@@ -771,7 +841,7 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
             continue;
         }
         if (gluedAfter(plain, literal.end) || memberName(plain, literal) ||
-            otherMembersValue(plain, literal, literals, keys)) {
+            otherMembersValue(plain, literal, literals, keys) || inAnotherObject(plain, *after, literal.begin)) {
             continue;
         }
         if (literal.quoted.front() == '`') {
