@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28]
 """
 import collections
 import os
@@ -696,6 +696,30 @@ HELD_OUT_27 = {
 }
 
 
+# Written after the twenty-seventh set was measured and after the readings
+# for its misses were built (the order slipped again: none of its sources
+# was tried before it was written); measured once with the readings as
+# they were then (--held-out-28), none built for it.
+HELD_OUT_28 = {
+    "Argo CD parameters": lambda p, d, v: "helm:\n  parameters:\n    - name: controller.config.%s\n      value: \"%s\"" % (p, v),
+    "Ansible set_fact": lambda p, d, v: "- set_fact:\n    nginx_%s: \"%s\"" % (snake(p), v),
+    "SQL INSERT of two rows": lambda p, d, v: "INSERT INTO settings (name, value) VALUES ('worker-processes', '4'), ('%s', '%s');" % (p, v),
+    "MongoDB find output": lambda p, d, v: "{ _id: ObjectId(\"65a1b2c3d4e5f6a7b8c9d0e1\"), key: '%s', value: '%s' }" % (p, v),
+    "Redis HGETALL": lambda p, d, v: "1) \"worker-processes\"\n2) \"4\"\n3) \"%s\"\n4) \"%s\"" % (p, v),
+    "etcd JSON": lambda p, d, v: "{\"kvs\":[{\"key\":\"%s\",\"value\":\"%s\"}]}" % (__import__("base64").b64encode(("/nginx/" + p).encode()).decode(), __import__("base64").b64encode(v.encode()).decode()),
+    "Vault JSON": lambda p, d, v: "{\"data\": {\"data\": {\"%s\": \"%s\"}, \"metadata\": {\"version\": 3}}}" % (p, v),
+    "kubectl exec env": lambda p, d, v: "$ kubectl exec web -- env | grep NGINX\nNGINX_%s=%s" % (upper(p), v),
+    "printenv listing": lambda p, d, v: "HOME=/root\nNGINX_%s=%s\nPATH=/usr/local/bin:/usr/bin" % (upper(p), v),
+    "image Env array": lambda p, d, v: "[\n  \"PATH=/usr/local/sbin:/usr/local/bin\",\n  \"NGINX_%s=%s\"\n]" % (upper(p), v),
+    "XML setting with a key attribute": lambda p, d, v: "<nginx>\n  <setting key=\"%s\">%s</setting>\n</nginx>" % (p, v),
+    "YAML flow pair": lambda p, d, v: "[%s: %s]" % (p, v),
+    "cmd echo of a variable": lambda p, d, v: "C:\\> echo %%NGINX_%s%%\n%s" % (upper(p), v),
+    "fish set -Ux": lambda p, d, v: "set -Ux NGINX_%s %s" % (upper(p), v),
+    "tcsh setenv": lambda p, d, v: "setenv NGINX_%s %s" % (upper(p), v),
+    "nushell env": lambda p, d, v: "$env.NGINX_%s = \"%s\"" % (upper(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -737,7 +761,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
