@@ -699,7 +699,10 @@ HELD_OUT_27 = {
 # Written after the twenty-seventh set was measured and after the readings
 # for its misses were built (the order slipped again: none of its sources
 # was tried before it was written); measured once with the readings as
-# they were then (--held-out-28), none built for it.
+# they were then (--held-out-28), none built for it: 515 of 3,000 errors
+# got no fix (an INSERT of two rows; cmd's prompt over its echo of a
+# variable; etcd's JSON, whose key is in base64 as its value is), none a
+# wrong one.
 HELD_OUT_28 = {
     "Argo CD parameters": lambda p, d, v: "helm:\n  parameters:\n    - name: controller.config.%s\n      value: \"%s\"" % (p, v),
     "Ansible set_fact": lambda p, d, v: "- set_fact:\n    nginx_%s: \"%s\"" % (snake(p), v),
