@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29]
 """
 import collections
 import os
@@ -723,6 +723,36 @@ HELD_OUT_28 = {
 }
 
 
+# Written after the twenty-eighth set was measured, before the readings
+# for its misses; measured once after them (--held-out-29).
+def plist_typed(p, v):
+    if v in ("true", "false"):
+        return "<key>%s</key>\n<%s/>" % (pascal(p), v)
+    if v.isdigit():
+        return "<key>%s</key>\n<integer>%s</integer>" % (pascal(p), v)
+    return "<key>%s</key>\n<string>%s</string>" % (pascal(p), v)
+
+
+HELD_OUT_29 = {
+    "PowerShell Get-Item Env": lambda p, d, v: "PS C:\\> Get-Item Env:NGINX_%s\n\nName                           Value\n----                           -----\nNGINX_%s%s%s" % (upper(p), upper(p), " " * max(1, 25 - len(p)), v),
+    "plist of typed values": lambda p, d, v: plist_typed(p, v),
+    "KDL property": lambda p, d, v: "nginx %s=\"%s\"" % (p, v),
+    "appsettings nested": lambda p, d, v: "{\n  \"Nginx\": {\n    \"%s\": \"%s\"\n  }\n}" % (pascal(p), v),
+    "ARM template parameter": lambda p, d, v: "\"%s\": {\n  \"type\": \"string\",\n  \"defaultValue\": \"%s\"\n}" % (camel(p), v),
+    "Serverless env default": lambda p, d, v: "environment:\n  NGINX_%s: ${env:UPSTREAM, '%s'}" % (upper(p), v),
+    "compose variable default": lambda p, d, v: "NGINX_%s: ${UPSTREAM_SETTING:-%s}" % (upper(p), v),
+    "Bitbucket variables": lambda p, d, v: "variables:\n  - name: NGINX_%s\n    default: \"%s\"" % (upper(p), v),
+    "Pulumi YAML config": lambda p, d, v: "config:\n  app:%s: %s" % (camel(p), v),
+    "CUE default": lambda p, d, v: "%s: string | *\"%s\"" % (camel(p), v),
+    "GraphQL input default": lambda p, d, v: "input Config { %s: String = \"%s\" }" % (camel(p), v),
+    "Julia kwdef": lambda p, d, v: "@kwdef struct Config\n    %s::String = \"%s\"\nend" % (snake(p), v),
+    "Fortran namelist": lambda p, d, v: "&nginx\n  %s = '%s'\n/" % (snake(p), v),
+    "PowerShell typed variable": lambda p, d, v: "[string]$%s = '%s'" % (pascal(p), v),
+    "Perl our": lambda p, d, v: "our $%s = '%s';" % (upper(p), v),
+    "Ruby frozen constant": lambda p, d, v: "%s = \"%s\".freeze" % (upper(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -764,7 +794,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
