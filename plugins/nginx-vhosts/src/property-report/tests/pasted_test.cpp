@@ -244,6 +244,7 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"remark", check::WithoutRemark, "t = 1 (deprecated=true)", std::nullopt},
         {"remark", check::WithoutRemark, "30s (default: 60s)", "30s"},
         {"remark", check::WithoutRemark, "30s (a == b)", "30s"},
+        {"remark", check::WithoutRemark, "VALUES ('a', '1'), ('b', '2')", std::nullopt},
         {"signature", check::WithoutSignature, "60s\n-- \nsent from my phone", "60s"},
         {"signature", check::WithoutSignature, "60s\r\n--\r\nJo", "60s"},
         {"signature", check::WithoutSignature, "60s\n--- \nJo", std::nullopt},
@@ -605,6 +606,14 @@ TEST(PastedLayers, RecordFields) {
         {"-[ RECORD 1 ]----\nname  | proxy-read-timeout\nvalue | 60s", {"60s"}},
         {"Flags            0\nKey              nginx/proxy-read-timeout\nValue            60s", {"60s"}},
         {"Key nginx/proxy-read-timeout\nValue 60s", {}},
+        // SQL's INSERT of rows under its columns' names.
+        {"INSERT INTO settings (name, value) VALUES ('worker-processes', '4'), ('proxy-read-timeout', '60s');",
+         {"'60s'"}},
+        {"insert into s (value, name) values ('60s', 'proxy_read_timeout')", {"'60s'"}},
+        {"INSERT INTO s (name, value) VALUES ('proxy-read-timeout', '60s'), ('proxy-read-timeout', '90s');", {}},
+        {"INSERT INTO s (name, note) VALUES ('proxy-read-timeout', '60s');", {}},
+        // A store's key in base64, as its value is.
+        {"{\"kvs\":[{\"key\":\"L25naW54L3Byb3h5LXJlYWQtdGltZW91dA==\",\"value\":\"NjBz\"}]}", {"\"NjBz\""}},
         // A frame's columns, each an object of its one row's cell.
         {"{'key': {0: 'proxy-read-timeout'}, 'value': {0: '60s'}}", {"'60s'"}},
         {"{'key': {0: 'proxy-read-timeout', 1: 'a'}, 'value': {0: '60s', 1: '90s'}}", {}},
@@ -946,6 +955,15 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age",
          "services:\n  web:\n    environment:\n      - NGINX_HSTS_MAX_AGE=31536000\n    ports:\n      - \"8080:80\"",
          "31536000"},
+        // cmd's prompt; a store's keys in base64; rows of an INSERT; a
+        // reply's numbered lines, whose ")" close no bracket.
+        {"proxy-read-timeout", "C:\\> echo %NGINX_PROXY_READ_TIMEOUT%\n60s", "60s"},
+        {"proxy-read-timeout", "{\"kvs\":[{\"key\":\"L25naW54L3Byb3h5LXJlYWQtdGltZW91dA==\",\"value\":\"NjBz\"}]}",
+         "60s"},
+        {"hsts-max-age",
+         "INSERT INTO settings (name, value) VALUES ('worker-processes', '4'), ('hsts-max-age', '31536000');",
+         "31536000"},
+        {"proxy-read-timeout", "1) \"worker-processes\"\n2) \"4\"\n3) \"proxy-read-timeout\"\n4) \"60s\"", "60s"},
         // Brackets that close on lines of their own; a frame's column.
         {"proxy-read-timeout", "locals {\n  nginx = {\n    proxy_read_timeout = \"60s\"\n  }\n}", "60s"},
         {"hsts-max-age", "{'key': {0: 'hsts-max-age'}, 'value': {0: '31536000'}}", "31536000"},

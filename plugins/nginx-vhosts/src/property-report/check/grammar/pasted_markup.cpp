@@ -570,7 +570,8 @@ std::optional<std::string> WithoutRemark(std::string_view text) {
     while (!before.empty() && isBlank(before.back())) {
         before.remove_suffix(1);
     }
-    if (before.empty()) {
+    // After a ",", the next of a list's groups: "(a, 1), (b, 2)".
+    if (before.empty() || before.back() == ',') {
         return std::nullopt;
     }
     return std::string(before);

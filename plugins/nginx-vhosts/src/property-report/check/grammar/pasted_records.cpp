@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "check/grammar/pasted_markup.h"
 #include "check/grammar/pasted_settings.h"
+#include "check/grammar/tokens.h"
 
 namespace check {
 namespace {
@@ -162,6 +164,12 @@ bool namesKey(std::string_view content, const std::vector<std::string>& keys) {
     if (read.empty()) {
         read.emplace_back(content);
     }
+    // A store's key in base64 as its value is ("L25naW54L2tleQ==").
+    for (std::size_t i = 0, size = read.size(); i < size; ++i) {
+        if (std::optional<std::string> decoded = WithoutBase64(read[i])) {
+            read.push_back(std::move(*decoded));
+        }
+    }
     return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
         return SetsNothing(each, keys) ||
                (each.find_first_of(" \t") == std::string::npos &&
@@ -285,6 +293,67 @@ std::vector<std::string_view> cellsOf(std::string_view line) {
     return cells;
 }
 
+std::optional<std::string_view> columnsValue(const std::vector<std::vector<std::string_view>>& rows,
+                                             const std::vector<std::string>& keys);
+
+// SQL's INSERT of rows: its columns' names the header, each tuple of
+// values a row ("INSERT INTO t (name, value) VALUES ('a', '1'), ('key',
+// 'v');"). A literal's "," and ")" are its text's.
+std::optional<std::string_view> insertedValue(std::string_view text, const std::vector<std::string>& keys) {
+    text = trimmed(text);
+    const auto startsWithWord = [&text](std::string_view word) {
+        return text.size() >= word.size() && LowerCase(text.substr(0, word.size())) == word;
+    };
+    if (!startsWithWord("insert into ")) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<std::string_view>> rows;
+    std::size_t at = text.find('(');
+    const std::size_t values = LowerCase(text).find(" values");
+    if (at == std::string_view::npos || values == std::string_view::npos || at > values) {
+        return std::nullopt;
+    }
+    while (at != std::string_view::npos && at < text.size() && text[at] == '(') {
+        std::vector<std::string_view> cells;
+        std::size_t cell = at + 1;
+        std::size_t i = at + 1;
+        for (; i < text.size() && text[i] != ')'; ++i) {
+            if (text[i] == '\'' || text[i] == '"') {
+                const std::optional<std::size_t> end = literalEnd(text, i);
+                if (!end) {
+                    return std::nullopt;
+                }
+                i = *end - 1;
+            } else if (text[i] == ',') {
+                cells.push_back(trimmed(text.substr(cell, i - cell)));
+                cell = i + 1;
+            }
+        }
+        if (i == text.size()) {
+            return std::nullopt;
+        }
+        cells.push_back(trimmed(text.substr(cell, i - cell)));
+        if (!rows.empty() && cells.size() != rows.front().size()) {
+            return std::nullopt;
+        }
+        rows.push_back(std::move(cells));
+        // The next tuple: after " VALUES (" for the first, after "," then.
+        std::size_t next = i + 1;
+        if (rows.size() == 1) {
+            next = values + 7;
+        } else {
+            while (next < text.size() && (isBlank(text[next]) || text[next] == ',')) {
+                ++next;
+            }
+        }
+        while (next < text.size() && isBlank(text[next])) {
+            ++next;
+        }
+        at = next < text.size() && text[next] == '(' ? next : std::string_view::npos;
+    }
+    return columnsValue(rows, keys);
+}
+
 // A table of a header and rows: the cell under the header's one value
 // column ("Value", "value") in the one row that names the key.
 std::optional<std::string_view> tableValue(const std::vector<std::string_view>& lines,
@@ -299,6 +368,13 @@ std::optional<std::string_view> tableValue(const std::vector<std::string_view>& 
             return std::nullopt;
         }
     }
+    return columnsValue(rows, keys);
+}
+
+// Rows of cells under a header's row: the cell under the header's one
+// value column in the one row that names the key.
+std::optional<std::string_view> columnsValue(const std::vector<std::vector<std::string_view>>& rows,
+                                             const std::vector<std::string>& keys) {
     if (rows.size() < 2) {
         return std::nullopt;
     }
@@ -379,6 +455,9 @@ std::vector<std::string> RecordValues(std::string_view text, const std::vector<s
         lines.push_back(text.substr(begin, end - begin));
         fieldsOf(lines.back(), lines.size() - 1, fields);
         begin = end + 1;
+    }
+    if (const std::optional<std::string_view> value = insertedValue(text, keys)) {
+        return {std::string(*value)};
     }
     if (const std::optional<std::string_view> value = tableValue(lines, keys)) {
         if (!value->empty()) {

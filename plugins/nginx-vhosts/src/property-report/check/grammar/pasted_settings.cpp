@@ -379,15 +379,37 @@ bool memberName(std::string_view plain, const Literal& literal) {
             (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
 }
 
-// Whether two places of a statement lie in objects side by side ("{...},
-// {...}"): between them, a "}" closes an object that was open at the
-// first.
+// Whether two places of a statement lie in groups side by side ("{...},
+// {...}", a row's "(...), (...)"): between them, a bracket closes one
+// that was open at the first.
 bool inAnotherObject(std::string_view plain, std::size_t one, std::size_t other) {
+    // A closing mark that closes nothing ("1) a", "4) v") is no bracket.
+    const auto opens = [](char c) { return c == '{' || c == '(' || c == '['; };
+    const auto closes = [](char c) { return c == '}' || c == ')' || c == ']'; };
+    const std::size_t first = std::min(one, other);
+    int open = 0;
+    for (const char c : plain.substr(0, first)) {
+        open += opens(c) ? 1 : closes(c) && open > 0 ? -1 : 0;
+    }
+    // One before the next group's opening ("}, {") parts two groups also
+    // where a layer took the first one's opening off.
+    const auto partsGroups = [plain](std::size_t at) {
+        const std::size_t next = plain.find_first_not_of(" \t\r\n,", at + 1);
+        return next != std::string_view::npos &&
+               plain.substr(at + 1, next - at - 1).find(',') != std::string_view::npos &&
+               (plain[next] == '{' || plain[next] == '(' || plain[next] == '[');
+    };
     int depth = 0;
-    for (const char c : plain.substr(std::min(one, other), std::max(one, other) - std::min(one, other))) {
-        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-        if (depth < 0) {
-            return true;
+    for (std::size_t at = first; at < std::max(one, other); ++at) {
+        const char c = plain[at];
+        if (opens(c)) {
+            ++open;
+            ++depth;
+        } else if (closes(c) && (open > 0 || partsGroups(at))) {
+            open = std::max(open - 1, 0);
+            if (--depth < 0) {
+                return true;
+            }
         }
     }
     return false;

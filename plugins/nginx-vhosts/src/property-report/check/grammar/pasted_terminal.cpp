@@ -197,6 +197,19 @@ std::optional<std::string_view> PromptedCommand(std::string_view line) {
             return line.substr(prompt.size());
         }
     }
+    // cmd's "C:\\path> " (also written without the blank).
+    if (line.size() > 3 && ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z')) &&
+        line[1] == ':' && line[2] == '\\') {
+        const std::size_t close = line.find('>');
+        if (close != std::string_view::npos && line.substr(0, close).find(' ') == std::string_view::npos &&
+            close + 1 < line.size()) {
+            std::string_view rest = line.substr(close + 1);
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+            if (!rest.empty()) {
+                return rest;
+            }
+        }
+    }
     // PowerShell's "PS path> ", irb's "irb(main):001:0> ": one word, then "> ".
     const std::size_t mark = line.find("> ");
     if ((line.starts_with("PS ") || line.starts_with("irb(")) && mark != std::string_view::npos &&
