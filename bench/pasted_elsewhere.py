@@ -724,7 +724,10 @@ HELD_OUT_28 = {
 
 
 # Written after the twenty-eighth set was measured, before the readings
-# for its misses; measured once after them (--held-out-29).
+# for its misses; measured once after them (--held-out-29): 402 of 3,000
+# errors got no fix (PowerShell's prompt over a table of its output; a
+# variable's default after the key, "${OTHER:-v}"; a property list's
+# <true/>), none a wrong one.
 def plist_typed(p, v):
     if v in ("true", "false"):
         return "<key>%s</key>\n<%s/>" % (pascal(p), v)
