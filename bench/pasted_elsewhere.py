@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30]
 """
 import collections
 import os
@@ -756,6 +756,28 @@ HELD_OUT_29 = {
 }
 
 
+# Written after the twenty-ninth set was measured, before the readings for
+# its misses; measured once after them (--held-out-30).
+HELD_OUT_30 = {
+    "XML namespaced attributes": lambda p, d, v: "<cfg:setting cfg:name=\"%s\" cfg:value=\"%s\"/>" % (p, v),
+    "JSON with a byte-order mark": lambda p, d, v: "\ufeff{\"%s\": \"%s\"}" % (p, v),
+    "YAML with CR LF and trailing blanks": lambda p, d, v: "%s: %s   \r\n" % (p, v),
+    "JSON5 with a comment": lambda p, d, v: "{%s: '%s', // upstream\n}" % (camel(p), v),
+    "Hjson": lambda p, d, v: "{\n  %s: %s\n}" % (camel(p), v),
+    "Get-ItemProperty": lambda p, d, v: "%s : %s\nPSPath           : Microsoft.PowerShell.Core\\Registry::HKEY_LOCAL_MACHINE\\Software\\Nginx\nPSChildName      : Nginx" % (pascal(p), v),
+    "ECS environment": lambda p, d, v: "\"environment\": [\n  { \"name\": \"NGINX_%s\", \"value\": \"%s\" }\n]" % (upper(p), v),
+    "oc set env --list": lambda p, d, v: "# deploymentconfigs/web, container web\nNGINX_%s=%s" % (upper(p), v),
+    "heroku config:get": lambda p, d, v: "$ heroku config:get NGINX_%s -a web\n%s" % (upper(p), v),
+    "config:show with a header": lambda p, d, v: "=====> web env vars\nNGINX_%s:  %s" % (upper(p), v),
+    "Salt grains output": lambda p, d, v: "web1:\n    ----------\n    %s:\n        %s" % (snake(p), v),
+    "Chef node attribute": lambda p, d, v: "node['nginx']['%s'] = '%s'" % (snake(p), v),
+    "ORM repr": lambda p, d, v: "<Setting(name='%s', value='%s')>" % (p, v),
+    "Perl hash list": lambda p, d, v: "my %%cfg = (%s => '%s', retries => 3);" % (snake(p), v),
+    "Scala Map": lambda p, d, v: "Map(\"%s\" -> \"%s\")" % (p, v),
+    "INI with a byte-order mark and CR LF": lambda p, d, v: "\ufeff[nginx]\r\n%s=%s\r\n" % (snake(p), v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -797,7 +819,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
