@@ -156,6 +156,16 @@ TEST(PastedLayers, EachReadsItsKindOfWrapping) {
         {"dump", check::WithoutDumpType, "string(4) \"60s\"", std::nullopt},
         {"dump", check::WithoutDumpType, "int(1) 60s", std::nullopt},
         {"dump", check::WithoutDumpType, "max(60s)", std::nullopt},
+        // A variable's default; nginx's own "${name}" is none.
+        {"variable default", check::VariableDefault, "${UPSTREAM:-60s}", "60s"},
+        {"variable default", check::VariableDefault, "${UPSTREAM:=60s}", "60s"},
+        {"variable default", check::VariableDefault, "${remote-addr}", std::nullopt},
+        {"variable default", check::VariableDefault, "${A:-${B}}", std::nullopt},
+        {"variable default", check::VariableDefault, "x${A:-60s}", std::nullopt},
+        // A property list's booleans.
+        {"boolean element", check::FromBooleanElement, "<true/>", "true"},
+        {"boolean element", check::FromBooleanElement, "<false />", "false"},
+        {"boolean element", check::FromBooleanElement, "<truex/>", std::nullopt},
         // A store's base64, whole and padded, that decodes to text.
         {"base64", check::WithoutBase64, "NjBz", "60s"},
         {"base64", check::WithoutBase64, "MzE1MzYwMDA=", "31536000"},
@@ -617,6 +627,11 @@ TEST(PastedLayers, RecordFields) {
         // A frame's columns, each an object of its one row's cell.
         {"{'key': {0: 'proxy-read-timeout'}, 'value': {0: '60s'}}", {"'60s'"}},
         {"{'key': {0: 'proxy-read-timeout', 1: 'a'}, 'value': {0: '60s', 1: '90s'}}", {}},
+        // Columns aligned with blanks, under the command that printed them.
+        {"PS C:\\> Get-Item Env:NGINX_PROXY_READ_TIMEOUT\n\nName                      Value\n----                      "
+         "-----\nNGINX_PROXY_READ_TIMEOUT  60s",
+         {"60s"}},
+        {"Name  Value\nproxy-read-timeout  60s  extra", {}},
         // A table's header names the value's column; the key's row holds it.
         {"| Setting | Value | Notes |\n|---|---|---|\n| proxy-read-timeout | 60s | raised |", {"60s"}},
         {"property\tvalue\tnote\nproxy-read-timeout\t60s\tper app", {"60s"}},
@@ -955,6 +970,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age",
          "services:\n  web:\n    environment:\n      - NGINX_HSTS_MAX_AGE=31536000\n    ports:\n      - \"8080:80\"",
          "31536000"},
+        // A variable's default after the key; a property list's boolean.
+        {"proxy-read-timeout", "NGINX_PROXY_READ_TIMEOUT: ${UPSTREAM_SETTING:-60s}", "60s"},
+        {"hsts", "<key>Hsts</key>\n<false/>", "false"},
         // cmd's prompt; a store's keys in base64; rows of an INSERT; a
         // reply's numbered lines, whose ")" close no bracket.
         {"proxy-read-timeout", "C:\\> echo %NGINX_PROXY_READ_TIMEOUT%\n60s", "60s"},

@@ -464,6 +464,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             }
         }
         peeledIf(WithoutDumpType(text));
+        peeledIf(VariableDefault(text));
+        peeledIf(FromBooleanElement(text));
         peeledIf(WithoutBase64(text));
         peeledIf(WithoutTexQuotes(text));
         peeledIf(WithoutMarkupComments(text));

@@ -881,6 +881,19 @@ std::size_t emptyTagAt(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> FromBooleanElement(std::string_view text) {
+    // A property list's booleans are elements that hold nothing.
+    for (const std::string_view value : {std::string_view("true"), std::string_view("false")}) {
+        for (const std::string_view end : {std::string_view("/>"), std::string_view(" />")}) {
+            if (text.size() == 1 + value.size() + end.size() && text.front() == '<' &&
+                text.substr(1, value.size()) == value && text.ends_with(end)) {
+                return std::string(value);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WithoutEmptyElement(std::string_view text) {
     // At the end: the last "<" starts the tag.
     const std::size_t last = text.rfind('<');

@@ -128,4 +128,8 @@ std::optional<std::string> WithoutTexQuotes(std::string_view text);
 // ("<hr/>v"); nothing when it has none.
 std::optional<std::string> WithoutEmptyElement(std::string_view text);
 
+// A property list's boolean, an element that holds nothing ("<true/>",
+// "<false/>"), as its value; nothing for any other text.
+std::optional<std::string> FromBooleanElement(std::string_view text);
+
 }  // namespace check

@@ -272,10 +272,21 @@ std::optional<std::string_view> mapDefault(std::string_view text, const std::vec
 std::vector<std::string_view> cellsOf(std::string_view line) {
     line = trimmed(line);
     std::vector<std::string_view> cells;
-    const char mark = line.find('|') != std::string_view::npos ? '|' : '\t';
-    if (line.find(mark) == std::string_view::npos || line.find_first_not_of("-=+:| \t") == std::string_view::npos) {
+    if (line.find_first_not_of("-=+:| \t") == std::string_view::npos) {
         return cells;
     }
+    // Columns aligned with blanks, two or more between cells, as a
+    // shell's tables print them.
+    if (line.find_first_of("|\t") == std::string_view::npos) {
+        for (std::size_t begin = 0; begin < line.size();) {
+            std::size_t end = line.find("  ", begin);
+            end = end == std::string_view::npos ? line.size() : end;
+            cells.push_back(line.substr(begin, end - begin));
+            begin = line.find_first_not_of(' ', end);
+        }
+        return cells;
+    }
+    const char mark = line.find('|') != std::string_view::npos ? '|' : '\t';
     if (mark == '|' && line.starts_with('|')) {
         line.remove_prefix(1);
     }
@@ -363,10 +374,16 @@ std::optional<std::string_view> tableValue(const std::vector<std::string_view>& 
         if (trimmed(line).empty() || trimmed(line).find_first_not_of("-=+:| \t") == std::string_view::npos) {
             continue;  // a rule of the table, or a blank line
         }
-        rows.push_back(cellsOf(line));
-        if (rows.back().size() < 2 || rows.back().size() != rows.front().size()) {
+        std::vector<std::string_view> cells = cellsOf(line);
+        // Lines of one cell before the table: its title, the command
+        // that printed it.
+        if (rows.empty() && cells.size() < 2) {
+            continue;
+        }
+        if (cells.size() < 2 || (!rows.empty() && cells.size() != rows.front().size())) {
             return std::nullopt;
         }
+        rows.push_back(std::move(cells));
     }
     return columnsValue(rows, keys);
 }

@@ -1099,6 +1099,31 @@ std::optional<std::string> WithoutCommentLines(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> VariableDefault(std::string_view text) {
+    // ${NAME:-v}, ${NAME:=v}: the shell's, compose's. Not ${NAME-v}: to
+    // nginx "${remote-addr}" is a variable's name cut short.
+    if (!text.starts_with("${") || !text.ends_with('}')) {
+        return std::nullopt;
+    }
+    const std::string_view inner = text.substr(2, text.size() - 3);
+    std::size_t name = 0;
+    while (name < inner.size() &&
+           (isName(inner[name]) && inner[name] != '.' && inner[name] != '/' && inner[name] != '-')) {
+        ++name;
+    }
+    if (name == 0 || name == inner.size()) {
+        return std::nullopt;
+    }
+    std::string_view rest = inner.substr(name);
+    for (const std::string_view mark : {std::string_view(":-"), std::string_view(":=")}) {
+        if (rest.starts_with(mark) && rest.size() > mark.size() &&
+            rest.substr(mark.size()).find_first_of("${}") == std::string_view::npos) {
+            return std::string(rest.substr(mark.size()));
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WithoutDumpType(std::string_view text) {
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos || text.find(')') < open) {

@@ -85,6 +85,11 @@ std::vector<std::string> FormFields(std::string_view text, const std::vector<std
 // "; ..."); nothing when it has none, or nothing else.
 std::optional<std::string> WithoutCommentLines(std::string_view text);
 
+// The default of a variable's expansion, as the shell and compose write
+// it ("${OTHER:-v}", "${OTHER:=v}"): the value where the
+// variable is not set; nothing when the text is no such expansion.
+std::optional<std::string> VariableDefault(std::string_view text);
+
 // A value as a dump of a language's variables writes it, with its type:
 // string(3) "60s" (where the length said is the text's), int(v),
 // float(v), bool(v); nothing when the text is no such dump.
