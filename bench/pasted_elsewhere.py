@@ -757,7 +757,9 @@ HELD_OUT_29 = {
 
 
 # Written after the twenty-ninth set was measured, before the readings for
-# its misses; measured once after them (--held-out-30).
+# its misses; measured once after them (--held-out-30): 193 of 3,000 errors
+# got no fix (a command that asks for the key with an option after it,
+# then its output), none a wrong one.
 HELD_OUT_30 = {
     "XML namespaced attributes": lambda p, d, v: "<cfg:setting cfg:name=\"%s\" cfg:value=\"%s\"/>" % (p, v),
     "JSON with a byte-order mark": lambda p, d, v: "\ufeff{\"%s\": \"%s\"}" % (p, v),
