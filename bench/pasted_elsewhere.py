@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31]
 """
 import collections
 import os
@@ -780,6 +780,33 @@ HELD_OUT_30 = {
 }
 
 
+# Written after the thirtieth set was measured, before the readings for
+# its misses; measured once after them (--held-out-31). Its sources are
+# where people talk about settings: issue forms, tickets, chats, answers.
+def words(name):
+    return name.replace("-", " ").capitalize()
+
+
+HELD_OUT_31 = {
+    "issue form answer": lambda p, d, v: "### %s\n\n%s" % (words(p), v),
+    "PDF table row": lambda p, d, v: "%s %s The upstream's setting" % (p, v),
+    "admin page label over value": lambda p, d, v: "%s\n%s" % (words(p), v),
+    "chat with a mention": lambda p, d, v: "@ops %s=%s please" % (p, v),
+    "review suggestion with a range": lambda p, d, v: "```suggestion:-0+0\n%s %s;\n```" % (d or p, v),
+    "answer's inline code before a period": lambda p, d, v: "Try `%s %s;`." % (d or p, v),
+    "manual's default line": lambda p, d, v: "%s value;\n    Default: %s %s;" % (d or p, d or p, v),
+    "ticket template": lambda p, d, v: "Setting: %s\nNew value: %s\nReason: uploads time out" % (p, v),
+    "notes property": lambda p, d, v: "%s   %s" % (words(p), v),
+    "chat with a reaction": lambda p, d, v: "%s \U0001F44D" % v,
+    "dialog label and tab": lambda p, d, v: "%s:\t%s" % (words(p), v),
+    "assistant answer with a bold value": lambda p, d, v: "Set `%s` to **%s** in your server block." % (d or p, v),
+    "HTML label and input": lambda p, d, v: "<label for=\"s\">%s</label>\n<input id=\"s\" value=\"%s\">" % (words(p), v),
+    "Markdown heading over code": lambda p, d, v: "## %s\n\n`%s`" % (p, v),
+    "mail with a disclaimer": lambda p, d, v: "%s: %s\n\nCONFIDENTIALITY NOTICE: This e-mail is for its addressee only." % (p, v),
+    "reST definition": lambda p, d, v: "%s\n   %s" % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -821,7 +848,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
