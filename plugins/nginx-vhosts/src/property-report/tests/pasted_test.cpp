@@ -993,6 +993,8 @@ TEST(Pasted, FixesFromUnderstanding) {
          "$ az webapp config appsettings list --query \"[?name=='NGINX_PROXY_READ_TIMEOUT'].value\" -o tsv\n60s",
          "60s"},
         {"proxy-read-timeout", "$ export NGINX_PROXY_READ_TIMEOUT=30s\n60s", std::nullopt},
+        {"proxy-read-timeout", "$ heroku config:get NGINX_PROXY_READ_TIMEOUT -a web\n60s", "60s"},
+        {"proxy-read-timeout", "$ set NGINX_PROXY_READ_TIMEOUT 30s\n60s", std::nullopt},
         {"proxy-read-timeout", "$ launchctl getenv NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
         {"proxy-read-timeout", "Key              nginx/proxy-read-timeout\nValue            60s", "60s"},
         // A diff's added line, a table's value column, a header's "x-".

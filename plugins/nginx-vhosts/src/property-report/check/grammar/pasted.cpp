@@ -319,8 +319,11 @@ bool asksForKey(std::string_view line, const std::vector<std::string>& keys) {
     if (!command || !NamesKey(*command, keys)) {
         return false;
     }
+    // What follows the key as a command's word is an option ("-a web"),
+    // or names the key again: no value set.
     const std::vector<std::string> set = KeyedReadings(*command, keys);
-    return std::all_of(set.begin(), set.end(), [&keys](const std::string& each) { return NamesKey(each, keys); });
+    return std::all_of(set.begin(), set.end(),
+                       [&keys](const std::string& each) { return each.starts_with('-') || NamesKey(each, keys); });
 }
 
 // The name of a variable that the text refers to alone, as a shell or a
