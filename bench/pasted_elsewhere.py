@@ -783,6 +783,10 @@ HELD_OUT_30 = {
 # Written after the thirtieth set was measured, before the readings for
 # its misses; measured once after them (--held-out-31). Its sources are
 # where people talk about settings: issue forms, tickets, chats, answers.
+# 744 of 3,000 errors got no fix (a row of a document's table, the key and
+# the value before words of prose; an answer's bold value in a sentence; a
+# chat's mention and "please" around the setting; a ticket's "Setting:"
+# and "New value:"), none a wrong one.
 def words(name):
     return name.replace("-", " ").capitalize()
 
