@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32]
 """
 import collections
 import os
@@ -811,6 +811,30 @@ HELD_OUT_31 = {
 }
 
 
+# Written after the thirty-first set was measured, before the readings for
+# its misses; measured once after them (--held-out-32). Its sources say a
+# change in words: from an old value to a new one, in commits, notes and
+# answers, in English and in other languages.
+HELD_OUT_32 = {
+    "changelog row with an arrow": lambda p, d, v: "| 2027-01-04 | %s | %s \u2192 %s |" % (p, "30s" if v != "30s" else "90s", v),
+    "commit subject": lambda p, d, v: "fix(nginx): set %s to %s" % (p, v),
+    "release note": lambda p, d, v: "* The default %s is now %s." % (p, v),
+    "runbook step": lambda p, d, v: "3. Change %s from %s to %s." % (p, "30s" if v != "30s" else "90s", v),
+    "ticket summary": lambda p, d, v: "[WEB-123] Increase %s to %s" % (p, v),
+    "mail sentence": lambda p, d, v: "We'd like the %s raised to %s, thanks." % (p.replace("-", " "), v),
+    "meeting notes": lambda p, d, v: "Action: %s \u2192 %s (Jo)" % (p, v),
+    "sheet row with a status": lambda p, d, v: "%s\t%s\tdone" % (p, v),
+    "checklist with the old value": lambda p, d, v: "- [x] %s = %s (was 30s)" % (p, v),
+    "incident report": lambda p, d, v: "Root cause: %s was 30s; raised to %s." % (p, v),
+    "forum quote and answer": lambda p, d, v: "> What should %s be?\n%s works for us." % (p, v),
+    "code comment with a ticket": lambda p, d, v: "// %s: %s (see ticket WEB-123)" % (p, v),
+    "docstring default": lambda p, d, v: "\"\"\"%s, default %s.\"\"\"" % (words(p), v),
+    "comment with instead of": lambda p, d, v: "@jo use %s %s; instead of 30s" % (d or p, v),
+    "German docs": lambda p, d, v: "Setzen Sie %s auf %s." % (p, v),
+    "French docs": lambda p, d, v: "R\u00e9glez \u00ab %s \u00bb sur %s." % (p, v),
+}
+
+
 def math_bold(text):
     """Digits and letters as a styled post writes them: mathematical bold."""
     out = []
@@ -852,7 +876,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
