@@ -484,6 +484,31 @@ TEST(PastedLayers, GluedWords) {
     }
 }
 
+// Prose that names the key: its words after it, without markup's and a
+// sentence's marks; none where a word turns the value away or bounds it.
+TEST(PastedLayers, ProseWords) {
+    const std::vector<std::string> keys = check::KeySpellings("proxy-read-timeout", "proxy_read_timeout");
+    const struct {
+        std::string prose;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"Set `proxy_read_timeout` to **60s** in your block.", {"to", "60s", "in", "your", "block"}},
+        {"@ops proxy-read-timeout=60s please", {"60s", "please"}},
+        {"30s is short; proxy-read-timeout 60s", {"60s"}},
+        {"set proxy-read-timeout to 60s or 90s", {}},
+        {"proxy-read-timeout must not exceed 60s", {}},
+        {"keep proxy-read-timeout below 60s", {}},
+        {"proxy-read-timeout was 30s", {}},
+        {"proxy-read-timeout ~60s", {}},
+        {"proxy-read-timeout 60s, proxy-send-timeout 90s", {}},
+        {"set it to 60s", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prose);
+        EXPECT_EQ(check::ProseWords(c.prose, keys), c.words);
+    }
+}
+
 // A statement that names the key and holds the value beside it: each
 // literal that names no key is a reading, else the one word after the key.
 TEST(PastedLayers, LiteralsBesideTheKey) {
@@ -872,8 +897,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts", "r'$\b${\b{N\bNG\bGI\bIN\bNX\bX_\b_H\bHS\bST\bTS\bS:\b:-\b-t\btr\bru\bue\be}\b}'", "true"},
         {"error-log-path", "try Error Log Path - **Error Log Path**: /var/log/nginx/error.log", std::nullopt},
         // What is left of a mail's encoding is no value, nor are its digits
-        // glued to the value ("=2010m" is " 10m").
-        {"client-max-body-size", "=?UTF-8?Q?-=20**client=20max=20body=20size**:=2010m?=", std::nullopt},
+        // glued to the value ("=2010m" is " 10m", never "2010m"): the
+        // encoded-word read whole says 10m, after the key's words.
+        {"client-max-body-size", "=?UTF-8?Q?-=20**client=20max=20body=20size**:=2010m?=", "10m"},
         {"x-forwarded-for-value",
          "UPDATE settings SET value = '=?utf-8?B?PSIkcmVtb3RlX2FkZHIi?=' WHERE name = 'X_FORWARDED_FOR_VALUE';",
          std::nullopt},
@@ -973,6 +999,12 @@ TEST(Pasted, FixesFromUnderstanding) {
         // A variable's default after the key; a property list's boolean.
         {"proxy-read-timeout", "NGINX_PROXY_READ_TIMEOUT: ${UPSTREAM_SETTING:-60s}", "60s"},
         {"hsts", "<key>Hsts</key>\n<false/>", "false"},
+        // Prose that names the key, one word after it a value of its kind.
+        {"proxy-read-timeout", "proxy-read-timeout 60s The upstream's setting", "60s"},
+        {"proxy-read-timeout", "Set `proxy_read_timeout` to **60s** in your server block.", "60s"},
+        {"hsts", "Setting: hsts\nNew value: true\nReason: audit", "true"},
+        {"proxy-read-timeout", "keep proxy-read-timeout below 60s", std::nullopt},
+        {"proxy-read-timeout", "raise proxy-read-timeout from 30s to 60s", std::nullopt},
         // cmd's prompt; a store's keys in base64; rows of an INSERT; a
         // reply's numbered lines, whose ")" close no bracket.
         {"proxy-read-timeout", "C:\\> echo %NGINX_PROXY_READ_TIMEOUT%\n60s", "60s"},

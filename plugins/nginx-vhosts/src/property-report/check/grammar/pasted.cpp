@@ -619,7 +619,11 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     for (const std::string& leaf : readings) {
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").
-        const std::vector<std::string> words = GluedWords(leaf, keys);
+        // Prose that names the key: its words after the key.
+        std::vector<std::string> words = GluedWords(leaf, keys);
+        if (words.empty()) {
+            words = ProseWords(leaf, keys);
+        }
         if (std::count_if(words.begin(), words.end(), [](const std::string& word) {
                 return isDigit(word.front()) && std::any_of(word.begin(), word.end(), isLetter);
             }) > 1) {

@@ -250,4 +250,49 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
     return words;
 }
 
+std::vector<std::string> ProseWords(std::string_view text, const std::vector<std::string>& keys) {
+    const std::optional<std::size_t> after = KeyEnd(text, keys);
+    // A mail's encoding and a terminal's controls are their layers'.
+    if (!after || HoldsEncodingMarks(text) || std::any_of(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20U && !isBlank(c)) || c == 0x7f;
+        })) {
+        return {};
+    }
+    std::vector<std::string> words;
+    std::string_view rest = text.substr(*after);
+    while (!rest.empty()) {
+        const std::size_t start = rest.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(start);
+        std::string_view word = rest.substr(0, rest.find_first_of(" \t\r\n"));
+        rest.remove_prefix(word.size());
+        // Markup's marks and a sentence's around it; an assignment's
+        // mark glued after the key ("key=v").
+        constexpr std::string_view opening = "*_`'\"([{<=:";
+        constexpr std::string_view closing = "*_`'\")]}>.,;:!?";
+        while (!word.empty() && opening.find(word.front()) != std::string_view::npos) {
+            word.remove_prefix(1);
+        }
+        while (!word.empty() && closing.find(word.back()) != std::string_view::npos) {
+            word.remove_suffix(1);
+        }
+        if (word.empty()) {
+            continue;
+        }
+        if (TurnsValueAway(word) || (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end())) {
+            return {};
+        }
+        // A sign or a bound before it ("~60s", ">60s", "-60s").
+        if (std::string_view("~<>+-").find(word.front()) != std::string_view::npos) {
+            return {};
+        }
+        if (std::find(words.begin(), words.end(), word) == words.end()) {
+            words.emplace_back(word);
+        }
+    }
+    return words;
+}
+
 }  // namespace check

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_text.h"
 #include "check/grammar/tokens.h"
 #include "check/grammar/utf8.h"
@@ -763,9 +764,6 @@ std::optional<std::string> JoinedLines(std::string_view text) {
 std::optional<std::string> SentenceValue(std::string_view text) {
     // Words that turn a sentence's meaning away from a value, or offer
     // another: no word of such a sentence is the value meant.
-    constexpr std::array<std::string_view, 16> turning{"not",    "no",      "never",  "don't",   "dont", "doesn't",
-                                                       "isn't",  "instead", "except", "without", "nor",  "avoid",
-                                                       "rather", "than",    "or",     "but"};
     std::vector<std::string_view> words;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
@@ -784,7 +782,7 @@ std::optional<std::string> SentenceValue(std::string_view text) {
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         if (!std::all_of(lower.begin(), lower.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; }) ||
-            std::find(turning.begin(), turning.end(), lower) != turning.end()) {
+            TurnsValueAway(lower)) {
             return std::nullopt;
         }
     }

@@ -34,6 +34,12 @@ void addOnce(std::vector<std::string>& all, std::string spelling) {
 constexpr std::string_view awayWords[] = {"no",       "not",     "non",  "never",  "disable",
                                           "disabled", "without", "skip", "ignore", "deny"};
 constexpr std::string_view otherValues[] = {"max", "min", "old", "prev", "previous"};
+// Words of prose that turn a value away, make it a bound or one of
+// before, or offer another beside it.
+constexpr std::string_view proseAway[] = {
+    "don't", "dont", "doesn't", "isn't",  "instead", "except", "nor",   "avoid", "rather",  "than",    "or",
+    "but",   "most", "least",   "exceed", "exceeds", "below",  "above", "under", "over",    "maximum", "minimum",
+    "until", "was",  "were",    "from",   "max",     "min",    "old",   "prev",  "previous"};
 
 // A label in one case, without the marks between its words.
 std::string normalLabel(std::string_view label) {
@@ -157,6 +163,11 @@ bool ValueLabel(std::string_view label) { return labelled(label, namedOnes.size(
 bool TurnsAway(std::string_view word) {
     return std::any_of(std::begin(awayWords), std::end(awayWords),
                        [lower = LowerCase(word)](std::string_view away) { return lower == away; });
+}
+
+bool TurnsValueAway(std::string_view word) {
+    return TurnsAway(word) || std::any_of(std::begin(proseAway), std::end(proseAway),
+                                          [lower = LowerCase(word)](std::string_view away) { return lower == away; });
 }
 
 std::vector<std::string> KeySpellings(std::string_view property, std::string_view directive) {
@@ -585,6 +596,10 @@ std::optional<std::string_view> beforeNextMember(std::string_view rest) {
 }  // namespace
 
 bool NamesKey(std::string_view text, const std::vector<std::string>& keys) { return keyEnd(text, keys).has_value(); }
+
+std::optional<std::size_t> KeyEnd(std::string_view text, const std::vector<std::string>& keys) {
+    return keyEnd(text, keys);
+}
 
 std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<std::string>& keys) {
     std::vector<std::string> readings;

@@ -28,6 +28,11 @@ bool ValueLabel(std::string_view label);
 // "never", "disable", "without", ...
 bool TurnsAway(std::string_view word);
 
+// Whether a word of prose turns a value beside it away, makes it a bound
+// or one of before, or offers another: the words of TurnsAway, and "than",
+// "below", "most", "was", "from", "or", "instead", ...
+bool TurnsValueAway(std::string_view word);
+
 // The value of a line that sets one of the keys, as written after its
 // separator (quotes and all); the key may follow a prefix that ends in
 // "_", "." or "/", be quoted, and the line may begin with "export ",
@@ -38,6 +43,10 @@ std::optional<std::string> WithoutKey(std::string_view text, const std::vector<s
 // Whether the text names one of the keys as a name of its own, with or
 // without a prefix ("launchctl getenv NGINX_KEY").
 bool NamesKey(std::string_view text, const std::vector<std::string>& keys);
+
+// Where the first key that the text names so ends; nothing when it names
+// none.
+std::optional<std::size_t> KeyEnd(std::string_view text, const std::vector<std::string>& keys);
 
 // Each reading of such a line, the assignment's first: "key =v" is also
 // the directive "key" with "=v".
