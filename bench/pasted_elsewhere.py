@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33]
 """
 import collections
 import os
@@ -814,7 +814,10 @@ HELD_OUT_31 = {
 # Written after the thirty-first set was measured, before the readings for
 # its misses; measured once after them (--held-out-32). Its sources say a
 # change in words: from an old value to a new one, in commits, notes and
-# answers, in English and in other languages.
+# answers, in English and in other languages. 714 of 3,000 errors got no
+# fix (a change from an old value to a new one: "from 30s to 60s", "30s ->
+# 60s", "60s instead of 30s", "was 30s; raised to 60s"; a sentence whose
+# key is written in words beside a size's value), none a wrong one.
 HELD_OUT_32 = {
     "changelog row with an arrow": lambda p, d, v: "| 2027-01-04 | %s | %s \u2192 %s |" % (p, "30s" if v != "30s" else "90s", v),
     "commit subject": lambda p, d, v: "fix(nginx): set %s to %s" % (p, v),
@@ -832,6 +835,28 @@ HELD_OUT_32 = {
     "comment with instead of": lambda p, d, v: "@jo use %s %s; instead of 30s" % (d or p, v),
     "German docs": lambda p, d, v: "Setzen Sie %s auf %s." % (p, v),
     "French docs": lambda p, d, v: "R\u00e9glez \u00ab %s \u00bb sur %s." % (p, v),
+}
+
+
+# Written after the thirty-second set was measured, before the readings
+# for its misses; measured once after them (--held-out-33).
+HELD_OUT_33 = {
+    "diff of a YAML file": lambda p, d, v: "@@ -3 +3 @@\n-  %s: %s\n+  %s: %s" % (camel(p), "30s" if v != "30s" else "90s", camel(p), v),
+    "Slack edit": lambda p, d, v: "~%s: 30s~ %s: %s (edited)" % (p, p, v),
+    "PR title with old and new": lambda p, d, v: "Bump %s 30s -> %s" % (p, v),
+    "status page": lambda p, d, v: "Update: we changed %s to %s at 04:35 UTC." % (p, v),
+    "config audit line": lambda p, d, v: "2027-01-04 04:35:39 jo changed %s: 30s => %s" % (p, v),
+    "Terraform plan change": lambda p, d, v: "  ~ %s = \"30s\" -> \"%s\"" % (snake(p), v),
+    "Ansible changed output": lambda p, d, v: "changed: [web1] => (item={'key': '%s', 'value': '%s'})" % (p, v),
+    "Kubernetes patch": lambda p, d, v: "kubectl patch cm nginx -p '{\"data\":{\"%s\":\"%s\"}}'" % (p, v),
+    "Helm upgrade --set": lambda p, d, v: "helm upgrade web ./chart --reuse-values --set config.%s=%s" % (camel(p), v),
+    "dotenv with export and quotes": lambda p, d, v: "export NGINX_%s='%s' # was 30s" % (upper(p), v),
+    "chat reply quoting a question": lambda p, d, v: "> which %s?\n%s" % (p, v),
+    "Spanish docs": lambda p, d, v: "Configure %s en %s." % (p, v),
+    "Japanese docs": lambda p, d, v: "%s \u3092 %s \u306b\u8a2d\u5b9a\u3057\u307e\u3059\u3002" % (p, v),
+    "Russian docs": lambda p, d, v: "\u0423\u0441\u0442\u0430\u043d\u043e\u0432\u0438\u0442\u0435 %s \u0432 %s." % (p, v),
+    "table of old and new": lambda p, d, v: "| Setting | Old | New |\n|---|---|---|\n| %s | 30s | %s |" % (p, v),
+    "ticket comment with a quote": lambda p, d, v: "Jo wrote:\n> set %s to %s\nDone." % (p, v),
 }
 
 
@@ -876,7 +901,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
