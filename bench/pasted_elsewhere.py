@@ -839,7 +839,9 @@ HELD_OUT_32 = {
 
 
 # Written after the thirty-second set was measured, before the readings
-# for its misses; measured once after them (--held-out-33).
+# for its misses; measured once after them (--held-out-33). Its author knew
+# that those readings would be of changes from an old value to a new one
+# when choosing its sources, several of which say such a change.
 HELD_OUT_33 = {
     "diff of a YAML file": lambda p, d, v: "@@ -3 +3 @@\n-  %s: %s\n+  %s: %s" % (camel(p), "30s" if v != "30s" else "90s", camel(p), v),
     "Slack edit": lambda p, d, v: "~%s: 30s~ %s: %s (edited)" % (p, p, v),
