@@ -970,6 +970,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts", "DISABLE_HSTS=yes", std::nullopt},
         {"hsts", "X-Disable-Hsts: yes", std::nullopt},
         {"hsts", "noHsts: yes", std::nullopt},
+        // A setting the platform reads itself has no directive: the first
+        // word of "read by the platform as a boolean" is no key of it.
+        {"hsts", "read: yes", std::nullopt},
         {"proxy-buffering", "export NGINX_NO_PROXY_BUFFERING=yes", std::nullopt},
         {"proxy-read-timeout", "maxProxyReadTimeout: 60s", std::nullopt},
         // A line's value ends at its line where prose follows it.

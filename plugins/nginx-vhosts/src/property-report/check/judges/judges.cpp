@@ -197,6 +197,18 @@ void locate(std::string_view value, Findings& findings) {
 // quotes, lookalike characters): where the value plainly meant passes in
 // its place, it is the fix of the first error that has none; or its own
 // one fix, where that passes.
+// The directive whose name a pasted value's key may be: the template's
+// first word where a placeholder follows it ("access_log PATH FORMAT;");
+// none for a setting the platform reads itself ("read by the platform as
+// ..." names no directive "read").
+std::string_view keyDirective(const nginx_vhosts::Placement& placement) {
+    const std::string_view where = placement.where;
+    const std::size_t blank = where.find(' ');
+    const bool placeholder = blank != std::string_view::npos && blank + 1 < where.size() &&
+                             ((where[blank + 1] >= 'A' && where[blank + 1] <= 'Z') || where[blank + 1] == '[');
+    return placeholder ? DirectiveOf(placement) : std::string_view();
+}
+
 void pastedDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
                     Findings& findings) {
     // Nobody pastes a value of pages: a large one is judged once, in the
@@ -264,7 +276,7 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
             same->fix = *fix;
         }
     };
-    const std::string_view directive = DirectiveOf(property.placement);
+    const std::string_view directive = keyDirective(property.placement);
     const Pasted pasted = PastedMeant(property, directive, value);
     for (const std::string& meant : pasted.meant) {
         consider(passing, meant, true);
@@ -277,7 +289,7 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         std::vector<std::string> others;
         for (const nginx_vhosts::Property& other : nginx_vhosts::Catalogue()) {
             if (other.name != property.name) {
-                const std::vector<std::string> spellings = KeySpellings(other.name, DirectiveOf(other.placement));
+                const std::vector<std::string> spellings = KeySpellings(other.name, keyDirective(other.placement));
                 others.insert(others.end(), spellings.begin(), spellings.end());
             }
         }
@@ -306,7 +318,7 @@ void pastedDressing(const nginx_vhosts::Property& property, std::string_view val
         // A fix that the layers still read as wrapping another value
         // ("=v=" after a ";" is cut) is none.
         if (finding.fix &&
-            (StillDressed(*finding.fix) || Wrapped(property, DirectiveOf(property.placement), *finding.fix))) {
+            (StillDressed(*finding.fix) || Wrapped(property, keyDirective(property.placement), *finding.fix))) {
             finding.fix.reset();
         }
         if (&finding == &*unfixed || !finding.fix || !isError(finding) || passing.empty()) {
