@@ -509,6 +509,29 @@ TEST(PastedLayers, ProseWords) {
     }
 }
 
+// A change that prose says, and its new value.
+TEST(PastedLayers, ChangedValue) {
+    const struct {
+        std::string prose;
+        std::optional<std::string> now;
+    } cases[] = {
+        {"Change it from 30s to 60s.", "60s"},
+        {"30s -> 60s", "60s"},
+        {"30s \u2192 60s", "60s"},
+        {"use 60s instead of 30s", "60s"},
+        {"it was 30s; raised to 60s", "60s"},
+        {"hsts was off, now on", "on"},
+        {"retries => 3", std::nullopt},
+        {"from the docs to 60s", std::nullopt},
+        {"from 30s to 60s, then 90s -> 2m", std::nullopt},
+        {"set it to 60s", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prose);
+        EXPECT_EQ(check::ChangedValue(c.prose), c.now);
+    }
+}
+
 // A statement that names the key and holds the value beside it: each
 // literal that names no key is a reading, else the one word after the key.
 TEST(PastedLayers, LiteralsBesideTheKey) {
@@ -1007,7 +1030,13 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "Set `proxy_read_timeout` to **60s** in your server block.", "60s"},
         {"hsts", "Setting: hsts\nNew value: true\nReason: audit", "true"},
         {"proxy-read-timeout", "keep proxy-read-timeout below 60s", std::nullopt},
-        {"proxy-read-timeout", "raise proxy-read-timeout from 30s to 60s", std::nullopt},
+        // A change that prose says: its new value.
+        {"proxy-read-timeout", "raise proxy-read-timeout from 30s to 60s", "60s"},
+        {"proxy-read-timeout", "| 2027-01-04 | proxy-read-timeout | 30s \u2192 60s |", "60s"},
+        {"proxy-read-timeout", "Root cause: proxy-read-timeout was 30s; raised to 60s.", "60s"},
+        {"proxy-read-timeout", "@jo use proxy_read_timeout 60s; instead of 30s", "60s"},
+        {"proxy-read-timeout", "my %cfg = (proxy_read_timeout => '60s', retries => 3);", "60s"},
+        {"proxy-read-timeout", "change it from 30s to 60s, then 90s -> 2m", std::nullopt},
         // cmd's prompt; a store's keys in base64; rows of an INSERT; a
         // reply's numbered lines, whose ")" close no bracket.
         {"proxy-read-timeout", "C:\\> echo %NGINX_PROXY_READ_TIMEOUT%\n60s", "60s"},

@@ -428,6 +428,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         }
         peeledIf(WithoutCommentLines(text));
         peeledIf(SentenceValue(text));
+        peeledIf(ChangedValue(text));
         peeledIf(WithoutPictures(text));
         peeledIf(WithoutQuotedPrintable(text));
         peeledIf(WithoutEncodedWords(text));

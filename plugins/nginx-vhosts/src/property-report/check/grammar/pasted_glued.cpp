@@ -250,6 +250,46 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
     return words;
 }
 
+namespace {
+
+bool isArrow(std::string_view token) {
+    return token == "->" || token == "=>" || token == "\u2192" || token == "\u21d2" || token == "\u279c" ||
+           token == "\u27f6";
+}
+
+// The words of prose, each without the marks of markup and of a sentence
+// around it (and an assignment's mark glued before it, "=v").
+std::vector<std::string_view> proseTokens(std::string_view text) {
+    std::vector<std::string_view> tokens;
+    while (!text.empty()) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(start);
+        std::string_view word = text.substr(0, text.find_first_of(" \t\r\n"));
+        text.remove_prefix(word.size());
+        constexpr std::string_view opening = "*_`'\"([{<=:";
+        constexpr std::string_view closing = "*_`'\")]}>.,;:!?";
+        if (isArrow(word)) {
+            tokens.push_back(word);
+            continue;
+        }
+        while (word.size() > 1 && opening.find(word.front()) != std::string_view::npos) {
+            word.remove_prefix(1);
+        }
+        while (word.size() > 1 && closing.find(word.back()) != std::string_view::npos) {
+            word.remove_suffix(1);
+        }
+        if (!word.empty()) {
+            tokens.push_back(word);
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
 std::vector<std::string> ProseWords(std::string_view text, const std::vector<std::string>& keys) {
     const std::optional<std::size_t> after = KeyEnd(text, keys);
     // A mail's encoding and a terminal's controls are their layers'.
@@ -259,26 +299,9 @@ std::vector<std::string> ProseWords(std::string_view text, const std::vector<std
         return {};
     }
     std::vector<std::string> words;
-    std::string_view rest = text.substr(*after);
-    while (!rest.empty()) {
-        const std::size_t start = rest.find_first_not_of(" \t\r\n");
-        if (start == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(start);
-        std::string_view word = rest.substr(0, rest.find_first_of(" \t\r\n"));
-        rest.remove_prefix(word.size());
-        // Markup's marks and a sentence's around it; an assignment's
-        // mark glued after the key ("key=v").
-        constexpr std::string_view opening = "*_`'\"([{<=:";
-        constexpr std::string_view closing = "*_`'\")]}>.,;:!?";
-        while (!word.empty() && opening.find(word.front()) != std::string_view::npos) {
-            word.remove_prefix(1);
-        }
-        while (!word.empty() && closing.find(word.back()) != std::string_view::npos) {
-            word.remove_suffix(1);
-        }
-        if (word.empty()) {
+    for (const std::string_view word : proseTokens(text.substr(*after))) {
+        // A word of marks alone is the syntax's ("|", "="), no value.
+        if (!std::any_of(word.begin(), word.end(), [](char c) { return isWordCharacter(c) || beyondAscii(c); })) {
             continue;
         }
         if (TurnsValueAway(word) || (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end())) {
@@ -293,6 +316,46 @@ std::vector<std::string> ProseWords(std::string_view text, const std::vector<std
         }
     }
     return words;
+}
+
+std::optional<std::string> ChangedValue(std::string_view text) {
+    const std::vector<std::string_view> tokens = proseTokens(text);
+    const auto lower = [&tokens](std::size_t i) { return LowerCase(tokens[i]); };
+    // The old value is a value too: digits, or a switch's word; a name
+    // before "=>" is a key ("retries => 3").
+    const auto valueLike = [&tokens, &lower](std::size_t i) {
+        const std::string word = lower(i);
+        return std::any_of(tokens[i].begin(), tokens[i].end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+               word == "on" || word == "off" || word == "true" || word == "false" || word == "yes" || word == "no";
+    };
+    std::optional<std::string_view> changed;
+    std::size_t changes = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::optional<std::string_view> now;
+        if (i + 3 < tokens.size() && lower(i) == "from" && lower(i + 2) == "to" && valueLike(i + 1)) {
+            now = tokens[i + 3];  // from A to B
+        } else if (i > 0 && i + 1 < tokens.size() && isArrow(tokens[i]) && valueLike(i - 1)) {
+            now = tokens[i + 1];  // A -> B
+        } else if (i + 3 < tokens.size() && lower(i + 1) == "instead" && lower(i + 2) == "of" && valueLike(i + 3)) {
+            now = tokens[i];  // B instead of A
+        } else if (lower(i) == "was" && i + 1 < tokens.size() && valueLike(i + 1)) {
+            // was A ... to B, was A ... now B
+            for (std::size_t j = i + 2; j + 1 < tokens.size(); ++j) {
+                if (lower(j) == "to" || lower(j) == "now") {
+                    now = tokens[j + 1];
+                    break;
+                }
+            }
+        }
+        if (now) {
+            ++changes;
+            changed = now;
+        }
+    }
+    if (changes != 1) {
+        return std::nullopt;
+    }
+    return std::string(*changed);
 }
 
 }  // namespace check

@@ -5,6 +5,7 @@
 // word that is a value of its kind, the rest is that syntax's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,10 @@ std::vector<std::string> GluedWords(std::string_view text, const std::vector<std
 // before ("not", "most", "than", "was", "from", "instead"), or names
 // another setting.
 std::vector<std::string> ProseWords(std::string_view text, const std::vector<std::string>& keys);
+
+// The new value of a change that prose says: "from 30s to 60s", "30s ->
+// 60s" (or "=>", "\u2192"), "60s instead of 30s", "was 30s; raised to
+// 60s"; nothing where it says none, or more than one.
+std::optional<std::string> ChangedValue(std::string_view text);
 
 }  // namespace check
