@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33 | --held-out-34]
 """
 import collections
 import os
@@ -841,7 +841,9 @@ HELD_OUT_32 = {
 # Written after the thirty-second set was measured, before the readings
 # for its misses; measured once after them (--held-out-33). Its author knew
 # that those readings would be of changes from an old value to a new one
-# when choosing its sources, several of which say such a change.
+# when choosing its sources, several of which say such a change. 138 of
+# 3,000 errors got no fix (a table's columns "Old" and "New"; a plan's
+# change of two quoted values), none a wrong one.
 HELD_OUT_33 = {
     "diff of a YAML file": lambda p, d, v: "@@ -3 +3 @@\n-  %s: %s\n+  %s: %s" % (camel(p), "30s" if v != "30s" else "90s", camel(p), v),
     "Slack edit": lambda p, d, v: "~%s: 30s~ %s: %s (edited)" % (p, p, v),
@@ -859,6 +861,28 @@ HELD_OUT_33 = {
     "Russian docs": lambda p, d, v: "\u0423\u0441\u0442\u0430\u043d\u043e\u0432\u0438\u0442\u0435 %s \u0432 %s." % (p, v),
     "table of old and new": lambda p, d, v: "| Setting | Old | New |\n|---|---|---|\n| %s | 30s | %s |" % (p, v),
     "ticket comment with a quote": lambda p, d, v: "Jo wrote:\n> set %s to %s\nDone." % (p, v),
+}
+
+
+# Written after the thirty-third set was measured, before the readings for
+# its misses; measured once after them (--held-out-34).
+HELD_OUT_34 = {
+    "CSV with a BOM, quotes and a header": lambda p, d, v: "\ufeff\"key\",\"value\"\r\n\"%s\",\"%s\"" % (p, v),
+    "Lua config table": lambda p, d, v: "return {\n  %s = \"%s\",\n}" % (snake(p), v),
+    "Groovy config": lambda p, d, v: "nginx {\n    %s = '%s'\n}" % (camel(p), v),
+    "sbt setting": lambda p, d, v: "%s := \"%s\"" % (camel(p), v),
+    "Zig const": lambda p, d, v: "const %s = \"%s\";" % (snake(p), v),
+    "OCaml record": lambda p, d, v: "{ %s = \"%s\" }" % (snake(p), v),
+    "F# record": lambda p, d, v: "{ %s = \"%s\" }" % (pascal(p), v),
+    "Crystal named tuple": lambda p, d, v: "{%s: \"%s\"}" % (snake(p), v),
+    "Dart map": lambda p, d, v: "{'%s': '%s'}" % (camel(p), v),
+    "Objective-C dictionary": lambda p, d, v: "@{@\"%s\": @\"%s\"}" % (camel(p), v),
+    "Racket hash": lambda p, d, v: "(hash '%s \"%s\")" % (p, v),
+    "Haskell list of pairs": lambda p, d, v: "[(\"%s\", \"%s\")]" % (p, v),
+    "Prometheus alert label": lambda p, d, v: "labels:\n  severity: page\n  %s: \"%s\"" % (snake(p), v),
+    "Ansible when condition": lambda p, d, v: "when: nginx_%s == \"%s\"" % (snake(p), v),
+    "Jinja if": lambda p, d, v: "{%% if %s == '%s' %%}" % (snake(p), v),
+    "shell test": lambda p, d, v: "[ \"$NGINX_%s\" = \"%s\" ]" % (upper(p), v),
 }
 
 
@@ -903,7 +927,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33, "--held-out-34": HELD_OUT_34}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
