@@ -1037,6 +1037,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"proxy-read-timeout", "@jo use proxy_read_timeout 60s; instead of 30s", "60s"},
         {"proxy-read-timeout", "my %cfg = (proxy_read_timeout => '60s', retries => 3);", "60s"},
         {"proxy-read-timeout", "change it from 30s to 60s, then 90s -> 2m", std::nullopt},
+        {"proxy-read-timeout", "  ~ proxy_read_timeout = \"30s\" -> \"60s\"", "60s"},
+        {"hsts-max-age", "| Setting | Old | New |\n|---|---|---|\n| hsts-max-age | 15552000 | 31536000 |", "31536000"},
         // cmd's prompt; a store's keys in base64; rows of an INSERT; a
         // reply's numbered lines, whose ")" close no bracket.
         {"proxy-read-timeout", "C:\\> echo %NGINX_PROXY_READ_TIMEOUT%\n60s", "60s"},

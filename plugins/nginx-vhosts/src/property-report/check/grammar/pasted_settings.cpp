@@ -158,7 +158,10 @@ std::optional<std::string> doubledQuotes(std::string_view inner, char quote = '\
 }  // namespace
 
 bool NameLabel(std::string_view label) { return labelled(label, namedOnes.size() - 2, {"name", "key"}); }
-bool ValueLabel(std::string_view label) { return labelled(label, namedOnes.size(), {"value", "val", "default"}); }
+bool ValueLabel(std::string_view label) {
+    // A change's table names its new value "New" (beside "Old").
+    return labelled(label, namedOnes.size(), {"value", "val", "default"}) || normalLabel(label) == "new";
+}
 
 bool TurnsAway(std::string_view word) {
     return std::any_of(std::begin(awayWords), std::end(awayWords),
@@ -388,6 +391,13 @@ bool memberName(std::string_view plain, const Literal& literal) {
     return after.starts_with(':') && !after.starts_with("::") &&
            (before.empty() || before.back() == '{' || before.back() == ',' ||
             (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
+}
+
+// Whether a literal is the old value of a change: an arrow after it
+// ("\"30s\" -> \"60s\"", as a plan shows one).
+bool changedFrom(std::string_view plain, const Literal& literal) {
+    const std::string_view after = trimmed(plain.substr(literal.end));
+    return after.starts_with("->") || after.starts_with("\u2192");
 }
 
 // Whether two places of a statement lie in groups side by side ("{...},
@@ -878,7 +888,8 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
             continue;
         }
         if (gluedAfter(plain, literal.end) || memberName(plain, literal) ||
-            otherMembersValue(plain, literal, literals, keys) || inAnotherObject(plain, *after, literal.begin)) {
+            otherMembersValue(plain, literal, literals, keys) || inAnotherObject(plain, *after, literal.begin) ||
+            changedFrom(plain, literal)) {
             continue;
         }
         if (literal.quoted.front() == '`') {
