@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33 | --held-out-34 | --held-out-35]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33 | --held-out-34 | --held-out-35 | --held-out-36]
 """
 import collections
 import os
@@ -890,7 +890,8 @@ HELD_OUT_34 = {
 # Written after the thirty-fourth set was measured (which left no error
 # without its fix); measured once with the readings as they were then
 # (--held-out-35), none built for it. Its sources mix prose, tools' output
-# and files.
+# and files. 117 of 3,000 errors got no fix (a support reply whose next
+# sentence names "the 504s", a time too), none a wrong one.
 HELD_OUT_35 = {
     "support reply": lambda p, d, v: "Hi Jo,\n\nI've set %s on your app to %s. Let me know if the 504s persist.\n\nBest,\nSam" % (p, v),
     "Slack thread with a code block": lambda p, d, v: "jo: what do we use?\nsam: ```%s: %s```" % (p, v),
@@ -908,6 +909,28 @@ HELD_OUT_35 = {
     "email forwarded": lambda p, d, v: "---------- Forwarded message ---------\nFrom: Jo\n\nPlease set %s to %s." % (p, v),
     "wiki page section": lambda p, d, v: "== Timeouts ==\n* %s: %s" % (p, v),
     "YAML front matter": lambda p, d, v: "---\ntitle: nginx\n%s: %s\n---" % (p, v),
+}
+
+
+# Written after the thirty-fifth set was measured, before the readings for
+# its misses; measured once after them (--held-out-36).
+HELD_OUT_36 = {
+    "postmortem timeline": lambda p, d, v: "04:35 UTC - Sam raised %s to %s.\n04:41 UTC - errors stop." % (p, v),
+    "Teams message with a table": lambda p, d, v: "Current values:\n\n| key | value |\n| --- | --- |\n| %s | %s |" % (p, v),
+    "Grafana annotation": lambda p, d, v: "deploy #812: %s=%s (by jo)" % (p, v),
+    "Nomad job env": lambda p, d, v: "task \"web\" {\n  env {\n    NGINX_%s = \"%s\"\n  }\n}" % (upper(p), v),
+    "Vagrant provision env": lambda p, d, v: "config.vm.provision \"shell\", env: { \"NGINX_%s\" => \"%s\" }" % (upper(p), v),
+    "Dockerfile ARG default": lambda p, d, v: "ARG NGINX_%s=%s" % (upper(p), v),
+    "Kubernetes container args": lambda p, d, v: "args: [\"--%s=%s\", \"--v=2\"]" % (p, v),
+    "systemd ExecStart flags": lambda p, d, v: "ExecStart=/usr/bin/app --%s %s --port 8080" % (p, v),
+    "Windows service config": lambda p, d, v: "sc config app binPath= \"C:\\app\\app.exe --%s=%s\"" % (p, v),
+    "pip config list": lambda p, d, v: "global.%s='%s'" % (p, v),
+    "git config --list": lambda p, d, v: "core.editor=vim\nnginx.%s=%s\nuser.name=Jo" % (camel(p), v),
+    "Excel comment": lambda p, d, v: "Jo:\n%s should be %s" % (p, v),
+    "runbook checklist item": lambda p, d, v: "- [ ] Verify `%s` is `%s` on all hosts" % (p, v),
+    "status API JSON": lambda p, d, v: "{\"status\": \"ok\", \"config\": {\"%s\": \"%s\"}, \"uptime\": 86400}" % (p, v),
+    "INI section per app": lambda p, d, v: "[app:web]\n%s = %s\n\n[app:api]\nworkers = 4" % (p, v),
+    "shell history line": lambda p, d, v: "  812  export NGINX_%s=%s" % (upper(p), v),
 }
 
 
@@ -952,7 +975,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33, "--held-out-34": HELD_OUT_34, "--held-out-35": HELD_OUT_35}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33, "--held-out-34": HELD_OUT_34, "--held-out-35": HELD_OUT_35, "--held-out-36": HELD_OUT_36}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
