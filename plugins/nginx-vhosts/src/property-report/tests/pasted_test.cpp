@@ -502,6 +502,9 @@ TEST(PastedLayers, ProseWords) {
         {"proxy-read-timeout ~60s", {}},
         {"proxy-read-timeout 60s, proxy-send-timeout 90s", {}},
         {"set it to 60s", {}},
+        // The key's sentence alone.
+        {"I set proxy-read-timeout to 60s. The 504s stopped.", {"to", "60s"}},
+        {"proxy-read-timeout: 60s\n\nThe 504s stopped", {"60s"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prose);

@@ -298,8 +298,15 @@ std::vector<std::string> ProseWords(std::string_view text, const std::vector<std
         })) {
         return {};
     }
+    // The key's sentence alone: to its ". ", "! " or "? ", or its line's end.
+    std::string_view sentence = text.substr(*after);
+    for (const std::string_view end : {std::string_view(". "), std::string_view("! "), std::string_view("? "),
+                                       std::string_view(".\n"), std::string_view("\n\n")}) {
+        sentence =
+            sentence.substr(0, sentence.find(end) == std::string_view::npos ? sentence.size() : sentence.find(end) + 1);
+    }
     std::vector<std::string> words;
-    for (const std::string_view word : proseTokens(text.substr(*after))) {
+    for (const std::string_view word : proseTokens(sentence)) {
         // A word of marks alone is the syntax's ("|", "="), no value.
         if (!std::any_of(word.begin(), word.end(), [](char c) { return isWordCharacter(c) || beyondAscii(c); })) {
             continue;

@@ -26,8 +26,9 @@ bool BracketsPaired(std::string_view text);
 // another setting's name ("proxy-send-timeout", "sendTimeout").
 std::vector<std::string> GluedWords(std::string_view text, const std::vector<std::string>& keys);
 
-// The words of prose after the key that it names ("set `key` to **60s**
-// in the server block"), each without the marks of markup and of a
+// The words of prose after the key that it names, in the key's sentence
+// ("set `key` to **60s** in the server block"), each without the marks of
+// markup and of a
 // sentence around it: "to", "60s", "in", ... Nothing when the text names
 // no key, or a word turns the value away, names a bound or a value of
 // before ("not", "most", "than", "was", "from", "instead"), or names
