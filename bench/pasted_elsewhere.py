@@ -9,7 +9,7 @@ Prints, per source, the forms tried, the errors, the errors whose fix is
 the value meant (as nginx reads it), those with another fix and those with
 none.
 
-    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33 | --held-out-34 | --held-out-35 | --held-out-36]
+    bench/pasted_elsewhere.py PROPERTY-REPORT [COUNT] [SEED] [--held-out | --held-out-2 | --held-out-3 | --held-out-4 | --held-out-5 | --held-out-6 | --held-out-7 | --held-out-8 | --held-out-9 | --held-out-10 | --held-out-11 | --held-out-12 | --held-out-13 | --held-out-14 | --held-out-15 | --held-out-16 | --held-out-17 | --held-out-18 | --held-out-19 | --held-out-20 | --held-out-21 | --held-out-22 | --held-out-23 | --held-out-24 | --held-out-25 | --held-out-26 | --held-out-27 | --held-out-28 | --held-out-29 | --held-out-30 | --held-out-31 | --held-out-32 | --held-out-33 | --held-out-34 | --held-out-35 | --held-out-36 | --held-out-37]
 """
 import collections
 import os
@@ -913,7 +913,9 @@ HELD_OUT_35 = {
 
 
 # Written after the thirty-fifth set was measured, before the readings for
-# its misses; measured once after them (--held-out-36).
+# its misses; measured once after them (--held-out-36): 36 of 3,000 errors
+# got no fix (a command line whose next option's number stands beside
+# delta-seconds), none a wrong one.
 HELD_OUT_36 = {
     "postmortem timeline": lambda p, d, v: "04:35 UTC - Sam raised %s to %s.\n04:41 UTC - errors stop." % (p, v),
     "Teams message with a table": lambda p, d, v: "Current values:\n\n| key | value |\n| --- | --- |\n| %s | %s |" % (p, v),
@@ -931,6 +933,28 @@ HELD_OUT_36 = {
     "status API JSON": lambda p, d, v: "{\"status\": \"ok\", \"config\": {\"%s\": \"%s\"}, \"uptime\": 86400}" % (p, v),
     "INI section per app": lambda p, d, v: "[app:web]\n%s = %s\n\n[app:api]\nworkers = 4" % (p, v),
     "shell history line": lambda p, d, v: "  812  export NGINX_%s=%s" % (upper(p), v),
+}
+
+
+# Written after the thirty-sixth set was measured, before the readings for
+# its misses; measured once after them (--held-out-37).
+HELD_OUT_37 = {
+    "Python click command": lambda p, d, v: "$ app serve --%s %s --workers 4" % (p, v),
+    "Windows shortcut target": lambda p, d, v: "\"C:\\Program Files\\App\\app.exe\" /%s:%s" % (pascal(p), v),
+    "Ruby Struct inspect": lambda p, d, v: "#<struct Config %s=\"%s\", retries=3>" % (snake(p), v),
+    "Go flag usage output": lambda p, d, v: "  -%s string\n    \tupstream setting (default \"%s\")" % (p, v),
+    "Helm values diff": lambda p, d, v: "  controller:\n    config:\n-     %s: 30s\n+     %s: %s" % (camel(p), camel(p), v),
+    "Kubernetes describe configmap data": lambda p, d, v: "Name:         nginx\nNamespace:    default\n\nData\n====\n%s:\n----\n%s" % (p, v),
+    "AWS parameter store CLI text": lambda p, d, v: "PARAMETER\t/app/nginx/%s\tString\t%s\t3" % (p, v),
+    "GitLab variable API": lambda p, d, v: "{\"variable_type\": \"env_var\", \"key\": \"NGINX_%s\", \"value\": \"%s\", \"protected\": false}" % (upper(p), v),
+    "Vault kv get -field": lambda p, d, v: "$ vault kv get -field=%s secret/nginx\n%s" % (p, v),
+    "jq object output": lambda p, d, v: "$ jq '.nginx' config.json\n{\n  \"%s\": \"%s\"\n}" % (p, v),
+    "yq output": lambda p, d, v: "$ yq '.nginx.%s' values.yaml\n%s" % (camel(p), v),
+    "Terraform output JSON": lambda p, d, v: "{\n  \"%s\": {\n    \"sensitive\": false,\n    \"type\": \"string\",\n    \"value\": \"%s\"\n  }\n}" % (snake(p), v),
+    "Consul catalog tags": lambda p, d, v: "tags = [\"web\", \"%s=%s\"]" % (p, v),
+    "Envoy-like header mutation": lambda p, d, v: "- header: {key: \"x-%s\", value: \"%s\"}" % (p, v),
+    "Chef knife output": lambda p, d, v: "nginx:\n  %s: %s\n  version: 1.22.1" % (snake(p), v),
+    "Puppet facter output": lambda p, d, v: "nginx => {\n  %s => \"%s\",\n  version => \"1.22.1\"\n}" % (snake(p), v),
 }
 
 
@@ -975,7 +999,7 @@ def same(fix, meant):
 
 
 def main():
-    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33, "--held-out-34": HELD_OUT_34, "--held-out-35": HELD_OUT_35, "--held-out-36": HELD_OUT_36}
+    sets = {"--held-out": HELD_OUT, "--held-out-2": HELD_OUT_2, "--held-out-3": HELD_OUT_3, "--held-out-4": HELD_OUT_4, "--held-out-5": HELD_OUT_5, "--held-out-6": HELD_OUT_6, "--held-out-7": HELD_OUT_7, "--held-out-8": HELD_OUT_8, "--held-out-9": HELD_OUT_9, "--held-out-10": HELD_OUT_10, "--held-out-11": HELD_OUT_11, "--held-out-12": HELD_OUT_12, "--held-out-13": HELD_OUT_13, "--held-out-14": HELD_OUT_14, "--held-out-15": HELD_OUT_15, "--held-out-16": HELD_OUT_16, "--held-out-17": HELD_OUT_17, "--held-out-18": HELD_OUT_18, "--held-out-19": HELD_OUT_19, "--held-out-20": HELD_OUT_20, "--held-out-21": HELD_OUT_21, "--held-out-22": HELD_OUT_22, "--held-out-23": HELD_OUT_23, "--held-out-24": HELD_OUT_24, "--held-out-25": HELD_OUT_25, "--held-out-26": HELD_OUT_26, "--held-out-27": HELD_OUT_27, "--held-out-28": HELD_OUT_28, "--held-out-29": HELD_OUT_29, "--held-out-30": HELD_OUT_30, "--held-out-31": HELD_OUT_31, "--held-out-32": HELD_OUT_32, "--held-out-33": HELD_OUT_33, "--held-out-34": HELD_OUT_34, "--held-out-35": HELD_OUT_35, "--held-out-36": HELD_OUT_36, "--held-out-37": HELD_OUT_37}
     chosen = [sets[a] for a in sys.argv[1:] if a in sets]
     args = [a for a in sys.argv[1:] if not a.startswith("--held-out")]
     report = os.path.abspath(args[0])
