@@ -952,7 +952,7 @@ HELD_OUT_37 = {
     "yq output": lambda p, d, v: "$ yq '.nginx.%s' values.yaml\n%s" % (camel(p), v),
     "Terraform output JSON": lambda p, d, v: "{\n  \"%s\": {\n    \"sensitive\": false,\n    \"type\": \"string\",\n    \"value\": \"%s\"\n  }\n}" % (snake(p), v),
     "Consul catalog tags": lambda p, d, v: "tags = [\"web\", \"%s=%s\"]" % (p, v),
-    "Envoy-like header mutation": lambda p, d, v: "- header: {key: \"x-%s\", value: \"%s\"}" % (p, v),
+    "proxy header mutation": lambda p, d, v: "- header: {key: \"x-%s\", value: \"%s\"}" % (p, v),
     "Chef knife output": lambda p, d, v: "nginx:\n  %s: %s\n  version: 1.22.1" % (snake(p), v),
     "Puppet facter output": lambda p, d, v: "nginx => {\n  %s => \"%s\",\n  version => \"1.22.1\"\n}" % (snake(p), v),
 }
