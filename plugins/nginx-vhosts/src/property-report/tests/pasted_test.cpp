@@ -1063,6 +1063,8 @@ TEST(Pasted, FixesFromUnderstanding) {
          "60s"},
         {"proxy-read-timeout", "$ export NGINX_PROXY_READ_TIMEOUT=30s\n60s", std::nullopt},
         {"proxy-read-timeout", "$ heroku config:get NGINX_PROXY_READ_TIMEOUT -a web\n60s", "60s"},
+        // A command's option's value ends at its next option.
+        {"hsts-max-age", "ExecStart=/usr/bin/app --hsts-max-age 31536000 --port 8080", "31536000"},
         {"proxy-read-timeout", "$ set NGINX_PROXY_READ_TIMEOUT 30s\n60s", std::nullopt},
         {"proxy-read-timeout", "$ launchctl getenv NGINX_PROXY_SEND_TIMEOUT\n60s", std::nullopt},
         {"proxy-read-timeout", "Key              nginx/proxy-read-timeout\nValue            60s", "60s"},

@@ -758,6 +758,20 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(*member));
                     ++settings;
                 }
+                // A command's option's value ends at the next option
+                // ("--key v --port 8080").
+                if (text[*start] == '-') {
+                    for (std::size_t at = rest.find(" -"); at != std::string_view::npos; at = rest.find(" -", at + 1)) {
+                        const std::size_t name = at + (at + 2 < rest.size() && rest[at + 2] == '-' ? 3 : 2);
+                        if (name < rest.size() &&
+                            ((rest[name] >= 'a' && rest[name] <= 'z') || (rest[name] >= 'A' && rest[name] <= 'Z'))) {
+                            readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings),
+                                            std::string(trimmed(rest.substr(0, at))));
+                            ++settings;
+                            break;
+                        }
+                    }
+                }
                 // A line's syntax ends the value at its line's end where the
                 // lines after it are prose or blank ("v\n\nThanks,\nJo"); a
                 // line of another kind may be the value's own.
