@@ -937,7 +937,9 @@ HELD_OUT_36 = {
 
 
 # Written after the thirty-sixth set was measured, before the readings for
-# its misses; measured once after them (--held-out-37).
+# its misses; measured once after them (--held-out-37): 34 of 3,000 errors
+# got no fix (a store's text output whose version number stands beside
+# delta-seconds), none a wrong one.
 HELD_OUT_37 = {
     "Python click command": lambda p, d, v: "$ app serve --%s %s --workers 4" % (p, v),
     "Windows shortcut target": lambda p, d, v: "\"C:\\Program Files\\App\\app.exe\" /%s:%s" % (pascal(p), v),
