@@ -10,7 +10,13 @@
 // sentence, a literal's prefix or cast, a raw string, TeX's quotes, a line
 // break's element, a mail's encoded-word, a property list's key and string,
 // markup's comment, a citation's mark, a placeholder's brackets, a
-// here-document, a chat's line, a store's path to the key):
+// here-document, a chat's line, a store's path to the key, a record's
+// name and value fields, a schema's default, a list of records, a table's
+// value column, a diff's added line, a store's base64, a dump's type, an
+// INSERT's rows, a prompt's output, a change, a sentence, nginx's map, a
+// tool's aligned fields, a variable's default, a property list's
+// boolean, a record's next member, a frame's column, a camelCase prefix,
+// a data attribute):
 // the judge's fix of the wrapped value, where it gives one, is the value
 // wrapped, as nginx reads it.
 #include <algorithm>
@@ -253,6 +259,73 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 60:
             return value.find('\n') == std::string::npos ? "/config/nginx/" + std::string(good.property) + "\n" + value
                                                          : value;
+        case 61: return value.find('\n') == std::string::npos ? "Name  : " + key + "\nValue : " + value : value;
+        case 62: return value.find('\n') == std::string::npos ? key + ":\n  type: string\n  default: " + value : value;
+        case 63:
+            return "[{\"name\": \"worker-processes\", \"value\": \"4\"}, {\"name\": \"" + key + "\", \"value\": \"" +
+                   jsonEscaped(value) + "\"}]";
+        case 64:
+            return value.find_first_of("|\n") == std::string::npos
+                       ? "| Setting | Value | Notes |\n|---|---|---|\n| " + key + " | " + value + " | per app |"
+                       : value;
+        case 65:
+            return value.find('\n') == std::string::npos ? "@@ -1 +1 @@\n-" + key + ": 30s\n+" + key + ": " + value
+                                                         : value;
+        case 66: {
+            // A store's export in base64.
+            constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            std::string encoded;
+            for (std::size_t i = 0; i < value.size(); i += 3) {
+                unsigned bits = 0;
+                const std::size_t count = std::min<std::size_t>(3, value.size() - i);
+                for (std::size_t j = 0; j < 3; ++j) {
+                    bits = (bits << 8U) | (j < count ? static_cast<unsigned char>(value[i + j]) : 0U);
+                }
+                for (std::size_t j = 0; j < 4; ++j) {
+                    encoded.push_back(j <= count ? alphabet[(bits >> (18U - 6U * j)) & 0x3FU] : '=');
+                }
+            }
+            return "{\"key\": \"nginx/" + std::string(good.property) + "\", \"value\": \"" + encoded + "\"}";
+        }
+        case 67:
+            return value.find('"') == std::string::npos
+                       ? "string(" + std::to_string(value.size()) + ") \"" + value + "\""
+                       : value;
+        case 68:
+            return value.find('\'') == std::string::npos
+                       ? "INSERT INTO s (name, value) VALUES ('worker-processes', '4'), ('" + key + "', '" + value +
+                             "');"
+                       : value;
+        case 69:
+            return value.find('\n') == std::string::npos ? "$ printenv NGINX_" + keys.back() + "\n" + value : value;
+        case 70: return "changed from 1 to " + value;
+        case 71:
+            return value.find_first_of(" \t\n") == std::string::npos
+                       ? "Please set " + key + " to " + value + ". Thanks!"
+                       : value;
+        case 72:
+            return good.directive.empty() || value.find_first_of(";{}\n") != std::string::npos
+                       ? value
+                       : "map $host $" + std::string(good.directive) + " {\n    default " + value + ";\n}";
+        case 73:
+            return value.find('\n') == std::string::npos
+                       ? "Key              nginx/" + std::string(good.property) + "\nValue            " + value
+                       : value;
+        case 74: return value.find_first_of("${}") == std::string::npos ? "${UPSTREAM:-" + value + "}" : value;
+        case 75: return value == "true" || value == "false" ? "<key>" + key + "</key>\n<" + value + "/>" : value;
+        case 76: return value.find_first_of(",\n") == std::string::npos ? key + " = " + value + ", retries = 3" : value;
+        case 77:
+            return value.find("  ") == std::string::npos && value.find('\n') == std::string::npos
+                       ? "Name                  Value\n----                  -----\n" + key + "  " + value
+                       : value;
+        case 78:
+            return value.find('\'') == std::string::npos ? "{'key': {0: '" + key + "'}, 'value': {0: '" + value + "'}}"
+                                                         : value;
+        case 79: return "nginx" + keys[std::min<std::size_t>(3, keys.size() - 1)] + ": " + value;
+        case 80:
+            return value.find('"') == std::string::npos
+                       ? "<div data-" + std::string(good.property) + "=\"" + value + "\"></div>"
+                       : value;
         case 52: {
             constexpr std::array<std::string_view, 3> breaks{"<br>", "<br/>", "<br />"};
             return value + std::string(breaks[choices.next(breaks.size())]);
@@ -301,7 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(value);
     const std::size_t layers = 1 + choices.next(3);
     for (std::size_t i = 0; i < layers; ++i) {
-        text = wrapped(text, choices.next(61), good, choices, header);
+        text = wrapped(text, choices.next(81), good, choices, header);
     }
     const check::Context context;
     const check::Findings findings = check::Judge(property, text, context);

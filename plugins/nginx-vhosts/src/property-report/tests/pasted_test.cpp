@@ -528,6 +528,9 @@ TEST(PastedLayers, ChangedValue) {
         {"from the docs to 60s", std::nullopt},
         {"from 30s to 60s, then 90s -> 2m", std::nullopt},
         {"set it to 60s", std::nullopt},
+        // The fuzzer's find: a change's new value is a value too.
+        {"changed from 1 to Name  : x\nValue : $remote_addr", std::nullopt},
+        {"from 1 to $remote_addr", "$remote_addr"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prose);
@@ -556,6 +559,8 @@ TEST(PastedLayers, LiteralsBesideTheKey) {
         {"<s name=\"proxy-read-timeout\" value=\"60s\" was=\"30s\"/>", {"60s"}},
         {"{\"MESSAGE\": \"proxy_read_timeout=60s\", \"PRIORITY\": \"6\"}", {}},
         {"<input name=\"proxy_read_timeout\" type=\"text\" value=\"60s\">", {"60s"}},
+        // A literal of a record that names another setting is that one's.
+        {"proxy_read_timeout=[{\"name\": \"worker-processes\", \"value\": \"4\"}]", {}},
         // A type's word after the key starts no member of its own.
         {"proxyReadTimeout?: string = \"60s\";", {"60s"}},
         {"Dim ProxyReadTimeout As String = \"60s\"", {"60s"}},
@@ -1076,6 +1081,52 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age", "| Setting | Value | Notes |\n|---|---|---|\n| hsts-max-age | 31536000 | a year |",
          "31536000"},
         {"proxy-read-timeout", "fetch(\"/api\", {\"headers\": {\"x-proxy-read-timeout\": \"60s\"}})", "60s"},
+        // The fuzzer's finds: base64 of text of several lines is text; a
+        // variable of another name and a record's next member give no
+        // word of prose.
+        {"error-log-path",
+         "{\"key\": \"nginx/error-log-path\", \"value\": "
+         "\"QEAgLTEgKzEgQEAKLUVycm9yIExvZyBQYXRoOiAzMHMKK0Vycm9yIExvZyBQYXRoOiAvdmFyL2xvZy9uZ2lueC9lcnJvci5sb2c=\"}",
+         "/var/log/nginx/error.log"},
+        {"hsts-max-age", "hsts-max-age = r#\"${UPSTREAM:-31536000}\"#, retries = 3", std::nullopt},
+        {"proxy-buffer-size",
+         "proxy-buffer-size=[{\"name\": \"worker-processes\", \"value\": \"4\"}, {\"name\": \"proxyBufferSize\", "
+         "\"value\": \"[10:42] <ops> 4k\"}]",
+         "4k"},
+        {"client-max-body-size",
+         "client-max-body-size=INSERT INTO s (name, value) VALUES ('worker-processes', '4'), ('client-max-body-size', "
+         "'[10:42] <ops> 512k');",
+         "512k"},
+        // A literal glued to what follows is no field's content; a change's
+        // value keeps no mark of a pair.
+        {"error-log-path", "Name  : ERROR_LOG\nValue : \u00ab-H \"X-Error-Log-Path: /var/log/nginx/error.log\"\u00bb",
+         std::nullopt},
+        {"error-log-path", "b'changed from 1 to =/var/log/nginx/error.log='", std::nullopt},
+        {"error-log-path", "changed from 1 to <!-- error log path -->[10:42] <ops> /var/log/nginx/error.log",
+         std::nullopt},
+        {"x-forwarded-for-value",
+         "{\"key\": \"nginx/x-forwarded-for-value\", \"value\": "
+         "\"G1szMm08c2V0dGluZyBuYW1lPSJ4LmZvcndhcmRlZC5mb3IudmFsdWUiIHZhbHVlPSIkcmVtb3RlX2FkZHIiLz4bWzBt\"}",
+         "$remote_addr"},
+        // What the fuzzer found next: readings of a text whose characters
+        // are not yet plain, half of a pair after a field's mark, a diff's
+        // removed line, a remark that names the key, the key's path as a
+        // value, a YAML anchor alone.
+        {"error-log-path", "{\u00ad'key': {0: 'Error-Log'}, 'value': {0: '/var/log/nginx/error.log'}}",
+         "/var/log/nginx/error.log"},
+        {"error-log-path",
+         "Key              nginx/error-log-path\nValue            =/var/log/nginx/error.log=", std::nullopt},
+        {"hsts-max-age", "```@@ -1 +1 @@\n-HSTS_MAX_AGE: 30s\n+HSTS_MAX_AGE: <31536000>```", std::nullopt},
+        {"error-log-path",
+         "echo [{\"name\": \"worker-processes\", \"value\": \"4\"}, {\"name\": \"error-log\", \"value\": \"- **error "
+         "log path**: /var/log/nginx/error.log\"}]",
+         std::nullopt},
+        {"x-forwarded-for-value",
+         "x-forwarded-for-value=Key              nginx/x-forwarded-for-value\nValue            [10:42] <ops> "
+         "$proxy_add_x_forwarded_for",
+         std::nullopt},
+        {"error-log-path", "errorLogPath: &anchor # errorLog\nPlease set errorLog to /var/log/nginx/error.log. Thanks!",
+         std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

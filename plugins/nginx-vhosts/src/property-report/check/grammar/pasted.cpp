@@ -286,6 +286,12 @@ bool StillDressed(std::string_view text) {
         text.find("-->") != std::string_view::npos) {
         return true;
     }
+    // A YAML node's anchor alone ("&anchor"): its node was cut away.
+    if (text.size() > 1 && text.front() == '&' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+            return isLetter(c) || isDigit(c) || c == '_' || c == '-';
+        })) {
+        return true;
+    }
     // A tag of markup alone ("<br/>"): what is left of an element.
     if (text.size() > 2 && text.front() == '<' && text.back() == '>' && (isLetter(text[1]) || text[1] == '/') &&
         text.find_first_of("<>", 1) == text.size() - 1) {
@@ -370,9 +376,21 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
     std::vector<std::pair<std::string, bool>> keyLines;  // first lines, and whether each names the key
     for (current = 0; current < (valueOnly ? 1 : readings.size()); ++current) {
         const std::string text = readings[current];
-        peeledIf(WithoutTerminal(text));
-        peeledIf(FromWindows1252(text));
-        peeledIf(PlainCharacters(text));
+        // A text of a terminal's, a code page's or a word processor's
+        // characters is read once they are plain: its structure is the
+        // plain text's ("{\u00ad'key': ..." holds no literal 'key' of an
+        // object).
+        {
+            const std::optional<std::string> terminal = WithoutTerminal(text);
+            const std::optional<std::string> codePage = FromWindows1252(text);
+            const std::optional<std::string> characters = PlainCharacters(text);
+            peeledIf(terminal);
+            peeledIf(codePage);
+            peeledIf(characters);
+            if (terminal || codePage || characters) {
+                continue;
+            }
+        }
         peeled(std::string(trimmed(text)));
         peeled(std::string(withoutEnd(trimmed(text))));
         // The directive's ";" alone, before any comment is taken off.
@@ -419,7 +437,13 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         peeledIf(WithoutBrackets(text));
         peeledIf(WithoutQuoteMarks(text));
         peeledIf(WithoutListItemMark(text));
-        peeledIf(WithoutRemark(text));
+        // A remark never names the key: "echo [{... key ...}]" holds no
+        // remark after "echo".
+        if (const std::optional<std::string> remark = WithoutRemark(text)) {
+            if (!NamesKey(std::string_view(text).substr(std::min(remark->size(), text.size())), keys)) {
+                peeled(*remark);
+            }
+        }
         for (std::string& reading : CommandArguments(text, keys)) {
             peeled(std::move(reading));
         }
@@ -532,8 +556,17 @@ std::vector<std::string> leavesOf(PlaceKind kind, const std::vector<std::string>
             return isLetter(c) || isDigit(c) || c == '$' || c == '/' || (static_cast<unsigned char>(c) & 0x80U) != 0 ||
                    (c == ':' && kind == PlaceKind::listenIPv6);
         });
-        if (!peels[i] && !SetsNothing(readings[i], keys) && !marksAlone) {
-            leaves.push_back(readings[i]);
+        // A name that ends in the key after a path's "/" or a domain's "."
+        // is the key's name, no value of it ("nginx/x-forwarded-for-value").
+        const std::string& each = readings[i];
+        const bool keyName =
+            each.find_first_of(" \t") == std::string::npos &&
+            std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
+                return each.size() > key.size() + 1 && each.ends_with(key) &&
+                       (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
+            });
+        if (!peels[i] && !SetsNothing(each, keys) && !marksAlone && !keyName) {
+            leaves.push_back(each);
         }
     }
     return leaves;
@@ -620,6 +653,11 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     for (const std::string& leaf : readings) {
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").
+        // A diff's lines hold what was beside what is: its words are no
+        // value of one.
+        if (leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) {
+            continue;
+        }
         // Prose that names the key: its words after the key.
         std::vector<std::string> words = GluedWords(leaf, keys);
         if (words.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "check/grammar/pasted_markup.h"
@@ -305,6 +306,21 @@ std::vector<std::string> ProseWords(std::string_view text, const std::vector<std
         sentence =
             sentence.substr(0, sentence.find(end) == std::string_view::npos ? sentence.size() : sentence.find(end) + 1);
     }
+    // A record's next member ends it too (", retries = 3").
+    for (std::size_t comma = sentence.find(','); comma != std::string_view::npos;
+         comma = sentence.find(',', comma + 1)) {
+        std::size_t at = sentence.find_first_not_of(" \t", comma + 1);
+        const std::size_t label = at;
+        while (at < sentence.size() && isWordCharacter(sentence[at])) {
+            ++at;
+        }
+        at = at < sentence.size() ? sentence.find_first_not_of(" \t", at) : at;
+        if (label != std::string_view::npos && at != std::string_view::npos && at > label && at < sentence.size() &&
+            (sentence[at] == '=' || sentence[at] == ':')) {
+            sentence = sentence.substr(0, comma);
+            break;
+        }
+    }
     std::vector<std::string> words;
     for (const std::string_view word : proseTokens(sentence)) {
         // A word of marks alone is the syntax's ("|", "="), no value.
@@ -314,8 +330,9 @@ std::vector<std::string> ProseWords(std::string_view text, const std::vector<std
         if (TurnsValueAway(word) || (settingName(word) && std::find(keys.begin(), keys.end(), word) == keys.end())) {
             return {};
         }
-        // A sign or a bound before it ("~60s", ">60s", "-60s").
-        if (std::string_view("~<>+-").find(word.front()) != std::string_view::npos) {
+        // A sign or a bound before it ("~60s", ">60s", "-60s"); a variable
+        // of another name ("${UPSTREAM:-v}"), which the value is not.
+        if (std::string_view("~<>+-$").find(word.front()) != std::string_view::npos) {
             return {};
         }
         if (std::find(words.begin(), words.end(), word) == words.end()) {
@@ -335,26 +352,51 @@ std::optional<std::string> ChangedValue(std::string_view text) {
         return std::any_of(tokens[i].begin(), tokens[i].end(), [](char c) { return c >= '0' && c <= '9'; }) ||
                word == "on" || word == "off" || word == "true" || word == "false" || word == "yes" || word == "no";
     };
-    std::optional<std::string_view> changed;
+    std::optional<std::size_t> changed;
     std::size_t changes = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        std::optional<std::string_view> now;
+        std::optional<std::size_t> now;
         if (i + 3 < tokens.size() && lower(i) == "from" && lower(i + 2) == "to" && valueLike(i + 1)) {
-            now = tokens[i + 3];  // from A to B
+            now = i + 3;  // from A to B
         } else if (i > 0 && i + 1 < tokens.size() && isArrow(tokens[i]) && valueLike(i - 1)) {
-            now = tokens[i + 1];  // A -> B
+            now = i + 1;  // A -> B
         } else if (i + 3 < tokens.size() && lower(i + 1) == "instead" && lower(i + 2) == "of" && valueLike(i + 3)) {
-            now = tokens[i];  // B instead of A
+            now = i;  // B instead of A
         } else if (lower(i) == "was" && i + 1 < tokens.size() && valueLike(i + 1)) {
             // was A ... to B, was A ... now B
             for (std::size_t j = i + 2; j + 1 < tokens.size(); ++j) {
                 if (lower(j) == "to" || lower(j) == "now") {
-                    now = tokens[j + 1];
+                    now = j + 1;
                     break;
                 }
             }
         }
-        if (now) {
+        // The new value is one too: digits, a switch's word, a variable's
+        // or a path's ("to Name : ..." says no change of a value), whole
+        // (no mark of a pair at its end: "=v=" is Org's), and what ends its
+        // clause where it comes last ("to [10:42] <ops> v" says the time
+        // of a chat).
+        const auto whole = [&tokens](std::size_t at) {
+            const std::string_view word = tokens[at];
+            const char last = word.back();
+            return (std::isalnum(static_cast<unsigned char>(last)) != 0 || last == '/') &&
+                   std::string_view("=*_~`'\"").find(word.front()) == std::string_view::npos;
+        };
+        const auto ends = [&tokens, &text](std::size_t at) {
+            if (at + 1 == tokens.size()) {
+                return true;
+            }
+            const std::string_view next = tokens[at + 1];
+            const std::string_view between =
+                text.substr(static_cast<std::size_t>(tokens[at].data() - text.data()) + tokens[at].size(),
+                            static_cast<std::size_t>(next.data() - tokens[at].data()) - tokens[at].size());
+            return between.find_first_of(".,;!?|\n") != std::string_view::npos || next.front() == '(' ||
+                   std::none_of(next.begin(), next.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        };
+        const bool insteadOf = now && *now + 1 < tokens.size() && lower(*now + 1) == "instead";
+        if (now && (insteadOf || ends(*now)) && whole(*now) &&
+            (valueLike(*now) || tokens[*now].starts_with('$') || tokens[*now].starts_with('/'))) {
             ++changes;
             changed = now;
         }
@@ -362,7 +404,7 @@ std::optional<std::string> ChangedValue(std::string_view text) {
     if (changes != 1) {
         return std::nullopt;
     }
-    return std::string(*changed);
+    return std::string(tokens[*changed]);
 }
 
 }  // namespace check

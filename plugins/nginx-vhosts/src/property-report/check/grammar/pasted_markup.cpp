@@ -259,9 +259,9 @@ std::optional<std::string> WithoutBase64(std::string_view text) {
         return std::nullopt;
     }
     std::optional<std::string> decoded = fromBase64(text);
+    // Text, in UTF-8; a terminal's controls in it are its layer's to read.
     if (!decoded || decoded->empty() || !common::IsValidUtf8(*decoded) ||
-        std::any_of(decoded->begin(), decoded->end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20U || c == 0x7f; })) {
+        std::any_of(decoded->begin(), decoded->end(), [](char c) { return c == '\0'; })) {
         return std::nullopt;
     }
     return decoded;

@@ -30,8 +30,8 @@ std::optional<std::string> WithoutQuotedPrintable(std::string_view text);
 std::optional<std::string> WithoutEncodedWords(std::string_view text);
 
 // A value a store exports in base64 ("NjBz" for "60s"), decoded: the whole
-// text in base64's alphabet, padded to four, and text of no control once
-// decoded; nothing otherwise.
+// text in base64's alphabet, padded to four, and text in UTF-8 with no NUL
+// once decoded; nothing otherwise.
 std::optional<std::string> WithoutBase64(std::string_view text);
 
 // Whether the text holds what is left of a mail's encoding: an

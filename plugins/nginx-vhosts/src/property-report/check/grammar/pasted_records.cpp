@@ -111,7 +111,12 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
         if (first && ((line[mark] == '|' && (mark + 1 == line.size() || line[mark + 1] != '|')) ||
                       (line[mark] != ':' && line[mark] != '=' && (mark - end >= 2 || line[end] == '\t')))) {
             const std::size_t from = line[mark] == '|' ? mark + 1 : mark;
-            fields.push_back({std::string(label), trimmed(line.substr(from)), number, indent, start, ' '});
+            const std::string_view content = trimmed(line.substr(from));
+            if (!content.empty() && std::string_view("=*~`").find(content.back()) != std::string_view::npos &&
+                content.front() != content.back()) {
+                return;
+            }
+            fields.push_back({std::string(label), content, number, indent, start, ' '});
             return;
         }
         // ":" or "=" alone: "::", "==", "=>" and ":=" are other marks.
@@ -128,6 +133,11 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
         if (from < line.size() && (line[from] == '"' || line[from] == '\'')) {
             const std::optional<std::size_t> close = literalEnd(line, from);
             if (!close) {
+                return;
+            }
+            // A literal glued to what follows is part of a larger text
+            // ("-H "X-...""): the field is none.
+            if (*close < line.size() && std::string_view(" \t\r,;}])>/").find(line[*close]) == std::string_view::npos) {
                 return;
             }
             to = *close;
@@ -151,8 +161,15 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             to = line.find_first_of(glued ? ",;}]) \t" : ",;}])", from);
             to = to == std::string_view::npos ? line.size() : to;
         }
-        fields.push_back(
-            {std::string(label), trimmed(line.substr(from, to - from)), number, indent, start, line[mark]});
+        // A content that ends in a mark of a pair it does not open with
+        // ("/var/log=" of "=/var/log=") is half of a wrapping: no field's.
+        const std::string_view content = trimmed(line.substr(from, to - from));
+        if (!content.empty() && std::string_view("=*~`").find(content.back()) != std::string_view::npos &&
+            content.front() != content.back()) {
+            i = std::max(to, mark + 1);
+            continue;
+        }
+        fields.push_back({std::string(label), content, number, indent, start, line[mark]});
         i = std::max(to, mark + 1);
     }
 }

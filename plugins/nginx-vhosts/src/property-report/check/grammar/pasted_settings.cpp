@@ -393,6 +393,104 @@ bool memberName(std::string_view plain, const Literal& literal) {
             (line != std::string_view::npos && trimmed(before.substr(line + 1)).empty()));
 }
 
+// Whether a literal lies in an object that names another setting in its
+// name's field ({"name": "worker-processes", "value": "4"}): that
+// record's.
+bool anotherRecords(std::string_view plain, const Literal& literal, const std::vector<Literal>& literals,
+                    const std::vector<std::string>& keys) {
+    std::size_t open = literal.begin;
+    for (int depth = 0; open > 0; --open) {
+        const char c = plain[open - 1];
+        depth += c == '}' ? 1 : c == '{' ? -1 : 0;
+        if (depth < 0) {
+            break;
+        }
+    }
+    if (open == 0) {
+        return false;
+    }
+    std::size_t close = literal.end;
+    for (int depth = 0; close < plain.size(); ++close) {
+        depth += plain[close] == '{' ? 1 : plain[close] == '}' ? -1 : 0;
+        if (depth < 0) {
+            break;
+        }
+    }
+    // A name's field in the object: a label, ":" or "=", a literal.
+    for (const Literal& named : literals) {
+        if (named.begin < open || named.end > close || &named == &literal) {
+            continue;
+        }
+        std::string_view before = trimmed(plain.substr(open, named.begin - open));
+        if (before.empty() || (before.back() != ':' && before.back() != '=')) {
+            continue;
+        }
+        before = trimmed(before.substr(0, before.size() - 1));
+        const std::size_t labelEnd = static_cast<std::size_t>(before.data() - plain.data()) + before.size();
+        const auto label = std::find_if(literals.begin(), literals.end(),
+                                        [labelEnd](const Literal& each) { return each.end == labelEnd; });
+        std::string_view name;
+        if (label != literals.end()) {
+            name = label->quoted.substr(1, label->quoted.size() - 2);
+        } else {
+            std::size_t start = before.size();
+            while (start > 0 && isName(before[start - 1])) {
+                --start;
+            }
+            name = before.substr(start);
+        }
+        if (NameLabel(name)) {
+            const std::string_view content = named.quoted.substr(1, named.quoted.size() - 2);
+            return !keyEnd(content, keys);
+        }
+    }
+    return false;
+}
+
+// Whether a literal lies in a group ("(...)", "{...}") that names no key
+// while another group of the text names one: that group's row or record
+// is the key's ("VALUES ('a', '4'), ('key', 'v')").
+bool inGroupOfNoKey(std::string_view text, const Literal& literal, const std::vector<std::string>& keys) {
+    const auto groupAt = [text](std::size_t at) -> std::pair<std::size_t, std::size_t> {
+        std::size_t open = at;
+        for (int depth = 0; open > 0; --open) {
+            const char c = text[open - 1];
+            depth += c == ')' || c == '}' ? 1 : c == '(' || c == '{' ? -1 : 0;
+            if (depth < 0) {
+                break;
+            }
+        }
+        std::size_t close = at;
+        for (int depth = 0; close < text.size(); ++close) {
+            const char c = text[close];
+            depth += c == '(' || c == '{' ? 1 : c == ')' || c == '}' ? -1 : 0;
+            if (depth < 0) {
+                break;
+            }
+        }
+        return {open, close};
+    };
+    const auto [open, close] = groupAt(literal.begin);
+    if (open == 0 || close == text.size() || keyEnd(text.substr(open, close - open), keys)) {
+        return false;
+    }
+    // Another group that names a key.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::optional<std::size_t> end = keyEnd(text.substr(from), keys);
+        if (!end) {
+            return false;
+        }
+        const std::size_t at = from + *end - 1;
+        const auto [otherOpen, otherClose] = groupAt(at);
+        // Side by side: neither holds the other.
+        if (otherOpen > 0 && otherClose < text.size() && (otherClose <= open || otherOpen >= close)) {
+            return true;
+        }
+        from += *end;
+    }
+    return false;
+}
+
 // Whether a literal is the old value of a change: an arrow after it
 // ("\"30s\" -> \"60s\"", as a plan shows one).
 bool changedFrom(std::string_view plain, const Literal& literal) {
@@ -629,6 +727,12 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
             const std::string_view next = text.substr(at + key.size());
             if (!start || (!next.empty() && isName(next.front()) && !next.starts_with("->"))) {
                 continue;  // part of another name
+            }
+            // A diff's removed line ("-key: 30s" beside "+key: 60s") sets
+            // what was.
+            if (*start > 0 && text[*start - 1] == '-' && (*start == 1 || text[*start - 2] == '\n') &&
+                text.find("\n+") != std::string_view::npos) {
+                continue;
             }
             // Inside a literal that holds more than the key: the line is
             // the literal's text ("--extra-vars \"key=v\""), to be read
@@ -883,9 +987,13 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         if (plain.find_first_of(" \t") != std::string::npos && plain.find_first_of("=<>{}[]|") == std::string::npos) {
             // A literal of another member's label is that member's where
             // one is left whose key was cut away ("v" use-gzip: "true").
-            const bool unlabelled = std::any_of(literals.begin(), literals.end(), [&](const Literal& literal) {
-                return !memberName(plain, literal) && !otherMembersValue(plain, literal, literals, keys);
-            });
+            // Bindings that a lambda can capture.
+            const std::string_view sentence = plain;
+            const std::vector<Literal>& all = literals;
+            const bool unlabelled =
+                std::any_of(all.begin(), all.end(), [sentence, &all, &keys](const Literal& literal) {
+                    return !memberName(sentence, literal) && !otherMembersValue(sentence, literal, all, keys);
+                });
             for (const Literal& literal : literals) {
                 if (memberName(plain, literal) || (unlabelled && otherMembersValue(plain, literal, literals, keys))) {
                     continue;
@@ -903,7 +1011,8 @@ std::vector<std::string> StatementLiterals(std::string_view text, const std::vec
         }
         if (gluedAfter(plain, literal.end) || memberName(plain, literal) ||
             otherMembersValue(plain, literal, literals, keys) || inAnotherObject(plain, *after, literal.begin) ||
-            changedFrom(plain, literal)) {
+            changedFrom(plain, literal) || anotherRecords(plain, literal, literals, keys) ||
+            inGroupOfNoKey(text, literal, keys)) {
             continue;
         }
         if (literal.quoted.front() == '`') {
