@@ -1127,6 +1127,13 @@ TEST(Pasted, FixesFromUnderstanding) {
          std::nullopt},
         {"error-log-path", "errorLogPath: &anchor # errorLog\nPlease set errorLog to /var/log/nginx/error.log. Thanks!",
          std::nullopt},
+        {"hsts-max-age", "{'key': {0: 'hstsMaxAge'}, 'value': {0: '\\`${UPSTREAM:-31536000}\\`'}}", "31536000"},
+        {"error-log-path", "error-log = -ErrorLogPath=3D/var/log/nginx/error.log, retries = 3", std::nullopt},
+        {"error-log-path", "<setting name=\"ERROR_LOG_PATH\" value=\"echo \u201e/var/log/nginx/error.log\u201c\"/>",
+         std::nullopt},
+        {"x-forwarded-for-value",
+         "x-forwarded-for-value:\n  type: string\n  default: XForwardedForValue;=$remote_addr=", std::nullopt},
+        {"proxy-read-timeout", "\r\n\r\nName=proxy-read-timeout\r\nValue=60s\r", "60s"},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

@@ -286,6 +286,15 @@ bool StillDressed(std::string_view text) {
         text.find("-->") != std::string_view::npos) {
         return true;
     }
+    // Half of Org's =v= pair: a "=" at the end of a text that is no
+    // base64's padding ("$remote_addr=").
+    if (text.size() > 1 && text.back() == '=' && text.front() != '=' && !WithoutBase64(text)) {
+        return true;
+    }
+    // What is left of a cast after its literal ("::text").
+    if (text.starts_with("::") && text.size() > 2 && isLetter(text[2])) {
+        return true;
+    }
     // A YAML node's anchor alone ("&anchor"): its node was cut away.
     if (text.size() > 1 && text.front() == '&' && std::all_of(text.begin() + 1, text.end(), [](char c) {
             return isLetter(c) || isDigit(c) || c == '_' || c == '-';
@@ -384,10 +393,28 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             const std::optional<std::string> terminal = WithoutTerminal(text);
             const std::optional<std::string> codePage = FromWindows1252(text);
             const std::optional<std::string> characters = PlainCharacters(text);
+            // So is a text in a mail's encoding once decoded.
+            const std::optional<std::string> encoded =
+                HoldsEncodingMarks(text) ? WithoutEncodedWords(text) : std::nullopt;
+            const std::optional<std::string> printable =
+                HoldsEncodingMarks(text) ? WithoutQuotedPrintable(text) : std::nullopt;
             peeledIf(terminal);
             peeledIf(codePage);
             peeledIf(characters);
-            if (terminal || codePage || characters) {
+            peeledIf(encoded);
+            peeledIf(printable);
+            // Quotation marks folded to ASCII's may clash with the text's
+            // own quotes ("echo „v“" inside "..."): such a text's
+            // structure is read as written too.
+            const auto quotes = [](std::string_view each) {
+                return std::count_if(each.begin(), each.end(), [](char c) { return c == '"' || c == '\''; });
+            };
+            const bool newQuotes = characters && quotes(*characters) > quotes(text);
+            // A terminal's escapes and overstrikes; its CR LF may be a
+            // file's own line ends, read as they are too.
+            const bool controls =
+                std::any_of(text.begin(), text.end(), [](char c) { return c == '\x1b' || c == '\b'; });
+            if ((terminal && controls) || codePage || (characters && !newQuotes) || encoded || printable) {
                 continue;
             }
         }
@@ -654,8 +681,10 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
         // A text that names another setting sets that one; two numbers
         // with units may be the parts of one value ("30d 1h").
         // A diff's lines hold what was beside what is: its words are no
-        // value of one.
-        if (leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) {
+        // value of one. A text whose characters are not yet plain is read
+        // once they are.
+        if ((leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) || WithoutTerminal(leaf) ||
+            PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf)) {
             continue;
         }
         // Prose that names the key: its words after the key.

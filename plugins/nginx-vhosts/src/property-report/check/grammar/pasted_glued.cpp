@@ -380,7 +380,8 @@ std::optional<std::string> ChangedValue(std::string_view text) {
             const std::string_view word = tokens[at];
             const char last = word.back();
             return (std::isalnum(static_cast<unsigned char>(last)) != 0 || last == '/') &&
-                   std::string_view("=*_~`'\"").find(word.front()) == std::string_view::npos;
+                   std::string_view("=*_~`'\"").find(word.front()) == std::string_view::npos &&
+                   word.find_first_of("<>`\"'()[]{}|") == std::string_view::npos;
         };
         const auto ends = [&tokens, &text](std::size_t at) {
             if (at + 1 == tokens.size()) {

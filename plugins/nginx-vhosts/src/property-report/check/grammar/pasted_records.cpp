@@ -145,15 +145,20 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             to = from;  // a nested object or list: its members are fields of their own
             // An object of one entry, as a column of a frame holds its one
             // row's cell ({0: 'v'}): the field's content is the cell.
-            const std::size_t close = line.find('}', from);
-            const std::string_view inner =
-                line[from] == '{' && close != std::string_view::npos ? line.substr(from + 1, close - from - 1) : "";
-            const std::size_t colon = inner.find(':');
-            if (colon != std::string_view::npos && inner.find_first_of(",{") == std::string_view::npos &&
-                std::all_of(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(colon),
+            // Its cell a literal, read whole: its brackets are its text's.
+            const std::size_t colon = line[from] == '{' ? line.find(':', from) : std::string_view::npos;
+            const std::size_t cell = colon == std::string_view::npos ? colon : line.find_first_not_of(" \t", colon + 1);
+            std::optional<std::size_t> cellEnd;
+            if (cell != std::string_view::npos && (line[cell] == '\'' || line[cell] == '"')) {
+                cellEnd = literalEnd(line, cell);
+            }
+            const std::size_t close = cellEnd ? line.find_first_not_of(" \t", *cellEnd) : std::string_view::npos;
+            if (cellEnd && close != std::string_view::npos && line[close] == '}' &&
+                std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                            line.begin() + static_cast<std::ptrdiff_t>(colon),
                             [](char c) { return isLabel(c) || isBlank(c); })) {
                 fields.push_back(
-                    {std::string(label), trimmed(inner.substr(colon + 1)), number, indent, start, line[mark]});
+                    {std::string(label), line.substr(cell, *cellEnd - cell), number, indent, start, line[mark]});
                 i = close + 1;
                 continue;
             }

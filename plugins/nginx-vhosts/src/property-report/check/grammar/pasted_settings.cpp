@@ -799,6 +799,11 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     }
                 }
                 rest = trimmed(after);
+                // The key's "=" written as quoted-printable's escape of it
+                // ("key=3Dv"): the text is the encoding's to read.
+                if (*assignment == "=" && gap.empty() && rest.starts_with("3D")) {
+                    continue;
+                }
             } else if (gap.empty() || key.find(' ') != std::string::npos) {
                 continue;  // the key runs on: another name; words take a mark
             } else {
