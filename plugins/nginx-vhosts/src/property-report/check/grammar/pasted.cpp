@@ -291,6 +291,12 @@ bool StillDressed(std::string_view text) {
     if (text.size() > 1 && text.back() == '=' && text.front() != '=' && !WithoutBase64(text)) {
         return true;
     }
+    // A literal's prefix alone ("r#", "u8", "rb"): its literal was cut away.
+    for (const std::string_view prefix : {"r#", "r##", "u8", "rb", "br", "b", "r", "u", "f", "N", "E", "L", "R"}) {
+        if (text == prefix) {
+            return true;
+        }
+    }
     // What is left of a cast after its literal ("::text").
     if (text.starts_with("::") && text.size() > 2 && isLetter(text[2])) {
         return true;
@@ -322,6 +328,13 @@ struct Readings {
 };
 
 bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line);
+
+// A kind narrow enough that a word that passes is a value of it: a time,
+// a size, an offset, a switch, a boolean, delta-seconds.
+bool narrowKind(PlaceKind kind) {
+    return kind == PlaceKind::time || kind == PlaceKind::size || kind == PlaceKind::offset || kind == PlaceKind::flag ||
+           kind == PlaceKind::boolean || kind == PlaceKind::hstsMaxAge;
+}
 
 // Whether a line is a command after a prompt that names the key and sets
 // it to nothing ("$ launchctl getenv NGINX_KEY"): the next line is what
@@ -394,8 +407,8 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             const std::optional<std::string> codePage = FromWindows1252(text);
             const std::optional<std::string> characters = PlainCharacters(text);
             // So is a text in a mail's encoding once decoded.
-            const std::optional<std::string> encoded =
-                HoldsEncodingMarks(text) ? WithoutEncodedWords(text) : std::nullopt;
+            const bool wholly = text.starts_with("=?") && text.ends_with("?=");
+            const std::optional<std::string> encoded = wholly ? WithoutEncodedWords(text) : std::nullopt;
             const std::optional<std::string> printable =
                 HoldsEncodingMarks(text) ? WithoutQuotedPrintable(text) : std::nullopt;
             peeledIf(terminal);
@@ -479,7 +492,11 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         }
         peeledIf(WithoutCommentLines(text));
         peeledIf(SentenceValue(text));
-        peeledIf(ChangedValue(text));
+        // Only where passing says what a word is: a word of a path or a
+        // header's text passes whatever it was.
+        if (narrowKind(kind)) {
+            peeledIf(ChangedValue(text));
+        }
         peeledIf(WithoutPictures(text));
         peeledIf(WithoutQuotedPrintable(text));
         peeledIf(WithoutEncodedWords(text));
@@ -669,9 +686,7 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
     const PlaceKind kind = property.placement.kind;
     // Only where a value's kind is narrow enough that passing says what it
     // is: a word of a path or a header's text passes whatever it was.
-    const bool narrow = kind == PlaceKind::time || kind == PlaceKind::size || kind == PlaceKind::offset ||
-                        kind == PlaceKind::flag || kind == PlaceKind::boolean || kind == PlaceKind::hstsMaxAge;
-    if (!narrow) {
+    if (!narrowKind(kind)) {
         return glued;
     }
     const std::vector<std::string> keys = KeySpellings(property.name, directive);
