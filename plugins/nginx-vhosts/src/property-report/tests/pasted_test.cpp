@@ -1134,6 +1134,18 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value",
          "x-forwarded-for-value:\n  type: string\n  default: XForwardedForValue;=$remote_addr=", std::nullopt},
         {"proxy-read-timeout", "\r\n\r\nName=proxy-read-timeout\r\nValue=60s\r", "60s"},
+        // A record's labels and a frame's row index are no words of prose;
+        // a sentence is no command; a literal's prefix alone no value.
+        {"hsts-max-age",
+         "{'key': {0: 'hsts-max-age'}, 'value': {0: 'Please set Hsts-Max-Age to [31536000](https://example.com/d). "
+         "Thanks!'}}",
+         std::nullopt},
+        {"x-forwarded-for-value", "try x-forwarded-for-value=Please set x-forwarded-for-value to $remote_addr. Thanks!",
+         std::nullopt},
+        {"error-log-path", "Name  : error-log-path\nValue : \u201er#\"/var/log/nginx/error.log\"#\u201c", std::nullopt},
+        {"error-log-path",
+         "ErrorLog:\n  type: string\n  default: changed from 1 to [10:42] <ops> /var/log/nginx/error.log",
+         std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

@@ -173,6 +173,11 @@ bool markedAfter(std::string_view text, std::size_t end) {
     if (end == text.size()) {
         return false;
     }
+    // A label's ":" after it, then a blank or the end ("0: 'v'", a
+    // frame's row's index): a label, no value.
+    if (text[end] == ':' && (end + 1 == text.size() || isBlank(text[end + 1]))) {
+        return true;
+    }
     constexpr std::string_view marks = "-+~%^*";
     return marks.find(text[end]) != std::string_view::npos || beyondAscii(text[end]);
 }
@@ -274,6 +279,11 @@ std::vector<std::string_view> proseTokens(std::string_view text) {
         constexpr std::string_view closing = "*_`'\")]}>.,;:!?";
         if (isArrow(word)) {
             tokens.push_back(word);
+            continue;
+        }
+        // A label ("value:", "{0:") and an object's opening are a record's
+        // marks, no word of prose.
+        if (word.ends_with(':') || word.starts_with('{')) {
             continue;
         }
         while (word.size() > 1 && opening.find(word.front()) != std::string_view::npos) {

@@ -1176,10 +1176,21 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
         words.push_back(std::move(word));
     }
     // A command's name: a word of a name's characters, no option's or a
-    // list's "-" first, and no key.
+    // list's "-" first, and no key. Words that end a sentence ("Thanks!",
+    // "ok?") are prose's, no command's.
     if (words.size() < 2 || words[0].front() == '-' || !std::all_of(words[0].begin(), words[0].end(), isName) ||
-        std::find(keys.begin(), keys.end(), words[0]) != keys.end()) {
+        std::find(keys.begin(), keys.end(), words[0]) != keys.end() ||
+        std::any_of(words.begin(), words.end(), [](const std::string& each) {
+            return !each.empty() && (each.back() == '!' || each.back() == '?');
+        })) {
         return readings;
+    }
+    // A sentence's end before a capital ("$remote_addr. Thanks").
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].ends_with('.') && !words[i + 1].empty() && words[i + 1].front() >= 'A' &&
+            words[i + 1].front() <= 'Z') {
+            return readings;
+        }
     }
     // After the command's name: a line that starts with the key is a
     // setting's, whose value may hold blanks ("key=90 seconds").
