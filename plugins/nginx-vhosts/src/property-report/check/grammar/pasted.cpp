@@ -291,6 +291,16 @@ bool StillDressed(std::string_view text) {
     if (text.size() > 1 && text.back() == '=' && text.front() != '=' && !WithoutBase64(text)) {
         return true;
     }
+    // What is left of a tag around the value: its end alone ("v\">"), or
+    // its opening that never ends.
+    if (!text.empty()) {
+        const bool tagEnd = text.back() == '>' && text.find('<') == std::string_view::npos && text.size() > 1 &&
+                            (text[text.size() - 2] == '"' || text[text.size() - 2] == '\'');
+        const bool tagOpening = text.front() == '<' && text.find('>') == std::string_view::npos;
+        if (tagEnd || tagOpening) {
+            return true;
+        }
+    }
     // A literal's prefix alone ("r#", "u8", "rb"): its literal was cut away.
     for (const std::string_view prefix : {"r#", "r##", "u8", "rb", "br", "b", "r", "u", "f", "N", "E", "L", "R"}) {
         if (text == prefix) {

@@ -178,6 +178,10 @@ bool markedAfter(std::string_view text, std::size_t end) {
     if (text[end] == ':' && (end + 1 == text.size() || isBlank(text[end + 1]))) {
         return true;
     }
+    // An index's bracket before a label's ":" ("Out[3]: ", "a[0]:").
+    if ((text[end] == ']' || text[end] == ')') && end + 1 < text.size() && text[end + 1] == ':') {
+        return true;
+    }
     constexpr std::string_view marks = "-+~%^*";
     return marks.find(text[end]) != std::string_view::npos || beyondAscii(text[end]);
 }

@@ -858,7 +858,7 @@ namespace {
 
 // The length of an empty element's tag at the start of the text: "<br>",
 // "<br/>", "<br />", a name and nothing else.
-std::size_t emptyTagAt(std::string_view text) {
+std::size_t emptyTagAt(std::string_view text, bool anyName = false) {
     if (!text.starts_with('<')) {
         return 0;
     }
@@ -869,8 +869,13 @@ std::size_t emptyTagAt(std::string_view text) {
     if (end == 1) {
         return 0;
     }
+    // One that closes itself, or a line's break or a rule, which hold
+    // nothing by their kind: "<ops>" may be a chat's nick or a tag that
+    // opens an element.
+    const std::string name = LowerCase(text.substr(1, end - 1));
+    const bool holdsNothing = anyName || name == "br" || name == "hr" || name == "wbr";
     for (const std::string_view close : {">", "/>", " />"}) {
-        if (text.substr(end).starts_with(close)) {
+        if (text.substr(end).starts_with(close) && (holdsNothing || close != ">")) {
             return end + close.size();
         }
     }
@@ -895,7 +900,10 @@ std::optional<std::string> FromBooleanElement(std::string_view text) {
 std::optional<std::string> WithoutEmptyElement(std::string_view text) {
     // At the end: the last "<" starts the tag.
     const std::size_t last = text.rfind('<');
-    if (last != std::string_view::npos && last > 0 && emptyTagAt(text.substr(last)) == text.size() - last) {
+    // Glued to the value, any tag that opens nothing more ("60s<b>"); after
+    // a blank, a line's break or a rule only ("[10:42] <ops>" is a chat's).
+    if (last != std::string_view::npos && last > 0 &&
+        emptyTagAt(text.substr(last), !isBlank(text[last - 1])) == text.size() - last) {
         const std::string_view name = text.substr(last + 1, text.find_first_of(" />", last) - last - 1);
         if (text.find("</" + std::string(name)) == std::string_view::npos) {
             return std::string(text.substr(0, last));

@@ -1185,6 +1185,12 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
         })) {
         return readings;
     }
+    // A command that prints its words sets nothing with them.
+    for (const std::string_view printing : {"echo", "printf", "print", "puts"}) {
+        if (words[0] == printing) {
+            return readings;
+        }
+    }
     // A sentence's end before a capital ("$remote_addr. Thanks").
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         if (words[i].ends_with('.') && !words[i + 1].empty() && words[i + 1].front() >= 'A' &&
@@ -1197,7 +1203,10 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& each = words[i];
         const std::size_t equals = each.find('=');
-        if (equals == std::string::npos || equals + 1 == each.size()) {
+        // The "=" as quoted-printable's escape of it ("KEY=3Dv") is the
+        // encoding's.
+        if (equals == std::string::npos || equals + 1 == each.size() ||
+            std::string_view(each).substr(equals + 1).starts_with("3D")) {
             continue;
         }
         const std::string_view name = std::string_view(each).substr(0, equals);
