@@ -298,7 +298,8 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                        : value;
         case 69:
             return value.find('\n') == std::string::npos ? "$ printenv NGINX_" + keys.back() + "\n" + value : value;
-        case 70: return "changed from 1 to " + value;
+        // A change's value is read where passing says what a word is.
+        case 70: return header || good.directive == "error_log" ? value : "changed from 1 to " + value;
         case 71:
             return value.find_first_of(" \t\n") == std::string::npos
                        ? "Please set " + key + " to " + value + ". Thanks!"

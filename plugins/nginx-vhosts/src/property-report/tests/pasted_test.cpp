@@ -1154,6 +1154,8 @@ TEST(Pasted, FixesFromUnderstanding) {
          "Out[3]: {\"key\": \"nginx/hsts-max-age\", \"value\": \"LSAqKkhzdHMgTWF4IEFnZSoqOiAxNTU1MjAwMA==\"}",
          std::nullopt},
         {"error-log-path", "echo NGINX_ERROR_LOG=changed from 1 to /var/log/nginx/error.log", std::nullopt},
+        // "//" starts a comment before a blank, not a path's "//var".
+        {"error-log-path", "Please set Error-Log-Path to //var/log. Thanks!", std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

@@ -579,7 +579,7 @@ Statement statementOf(std::string_view text, bool untilComment) {
         const char c = text[i];
         // A comment runs to its line's end; the next line is the statement's.
         if (untilComment && i > 0 && isBlank(text[i - 1]) &&
-            (c == '#' || text.substr(i).starts_with("//") || text.substr(i).starts_with("-- "))) {
+            (c == '#' || text.substr(i).starts_with("// ") || text.substr(i).starts_with("-- "))) {
             const std::size_t end = text.find('\n', i);
             if (end == std::string_view::npos) {
                 break;
