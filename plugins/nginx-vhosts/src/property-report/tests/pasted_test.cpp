@@ -1156,6 +1156,8 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"error-log-path", "echo NGINX_ERROR_LOG=changed from 1 to /var/log/nginx/error.log", std::nullopt},
         // "//" starts a comment before a blank, not a path's "//var".
         {"error-log-path", "Please set Error-Log-Path to //var/log. Thanks!", std::nullopt},
+        // A dump's type and length are no value, nor glued words.
+        {"hsts-max-age", "string(14) \"try <31536000>\"", std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},
         {"proxy-read-timeout", "Name  : proxy-send-timeout\nValue : 60s", std::nullopt},

@@ -301,6 +301,13 @@ bool StillDressed(std::string_view text) {
             return true;
         }
     }
+    // A dump's type alone ("string(97)"): its value was cut away.
+    for (const std::string_view type : {"string(", "int(", "float(", "bool("}) {
+        if (text.starts_with(type) && text.ends_with(')') &&
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(type.size()), text.end() - 1, isDigit)) {
+            return true;
+        }
+    }
     // A literal's prefix alone ("r#", "u8", "rb"): its literal was cut away.
     for (const std::string_view prefix : {"r#", "r##", "u8", "rb", "br", "b", "r", "u", "f", "N", "E", "L", "R"}) {
         if (text == prefix) {
@@ -708,8 +715,9 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
         // A diff's lines hold what was beside what is: its words are no
         // value of one. A text whose characters are not yet plain is read
         // once they are.
+        // A dump's type and length are its layer's to read ("string(14)").
         if ((leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) || WithoutTerminal(leaf) ||
-            PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf)) {
+            PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf) || WithoutDumpType(leaf)) {
             continue;
         }
         // Prose that names the key: its words after the key.
