@@ -1156,6 +1156,10 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"error-log-path", "echo NGINX_ERROR_LOG=changed from 1 to /var/log/nginx/error.log", std::nullopt},
         // "//" starts a comment before a blank, not a path's "//var".
         {"error-log-path", "Please set Error-Log-Path to //var/log. Thanks!", std::nullopt},
+        // An option's value ends at the next option only after a blank.
+        {"x-forwarded-for-value",
+         "--x-forwarded-for-value: Please set x-forwarded-for-value to -x.forwarded.for.value=$remote_addr. Thanks!;",
+         std::nullopt},
         // A dump's type and length are no value, nor glued words.
         {"hsts-max-age", "string(14) \"try <31536000>\"", std::nullopt},
         // A glued option's letter is no prefix of another word.

@@ -867,9 +867,9 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                     readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings), std::string(*member));
                     ++settings;
                 }
-                // A command's option's value ends at the next option
-                // ("--key v --port 8080").
-                if (text[*start] == '-') {
+                // A command's option's value, after a blank, ends at the
+                // next option ("--key v --port 8080").
+                if (text[*start] == '-' && assignment == std::end(assignments)) {
                     for (std::size_t at = rest.find(" -"); at != std::string_view::npos; at = rest.find(" -", at + 1)) {
                         const std::size_t name = at + (at + 2 < rest.size() && rest[at + 2] == '-' ? 3 : 2);
                         if (name < rest.size() &&
