@@ -1160,6 +1160,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value",
          "--x-forwarded-for-value: Please set x-forwarded-for-value to -x.forwarded.for.value=$remote_addr. Thanks!;",
          std::nullopt},
+        // A citation's mark after the text is its layer's: no glued word.
+        {"hsts-max-age",
+         "{\"key\": \"nginx/hsts-max-age\", \"value\": \"LSAqKkhzdHMgTWF4IEFnZSoqOiAxNTU1MjAwMA==\"}[1]", std::nullopt},
         // A dump's type and length are no value, nor glued words.
         {"hsts-max-age", "string(14) \"try <31536000>\"", std::nullopt},
         // A glued option's letter is no prefix of another word.

@@ -633,6 +633,17 @@ std::vector<std::string> leavesOf(PlaceKind kind, const std::vector<std::string>
     return leaves;
 }
 
+// Whether a text ends in a citation's short mark ("[1]", "[^note]"), no
+// value in brackets ("Optional[31536000]").
+bool citedAtEnd(std::string_view text) {
+    const std::optional<std::string> without = WithoutNoteMark(text);
+    if (!without || without->size() >= text.size()) {
+        return false;
+    }
+    const std::string_view mark = text.substr(without->size());
+    return mark.starts_with("[^") || (mark.size() <= 5 && std::all_of(mark.begin() + 1, mark.end() - 1, isDigit));
+}
+
 // Whether a word is a setting's name, alone or after a prefix of its own
 // ("NGINX_PROXY_SEND_TIMEOUT", "app.proxySendTimeout", "nginxProxySendTimeout").
 bool namesAfterPrefix(std::string_view word, std::string_view name) {
@@ -715,9 +726,11 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
         // A diff's lines hold what was beside what is: its words are no
         // value of one. A text whose characters are not yet plain is read
         // once they are.
-        // A dump's type and length are its layer's to read ("string(14)").
+        // A dump's type and length, a note's mark, are their layers' to
+        // read ("string(14)", "[1]").
         if ((leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) || WithoutTerminal(leaf) ||
-            PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf) || WithoutDumpType(leaf)) {
+            PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf) || WithoutDumpType(leaf) ||
+            citedAtEnd(leaf)) {
             continue;
         }
         // Prose that names the key: its words after the key.
