@@ -1164,6 +1164,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"hsts-max-age",
          "{\"key\": \"nginx/hsts-max-age\", \"value\": \"LSAqKkhzdHMgTWF4IEFnZSoqOiAxNTU1MjAwMA==\"}[1]", std::nullopt},
         // A dump's type and length are no value, nor glued words.
+        {"hsts-max-age",
+         "\u201estring(79) \"| Setting | Value | Notes |\n|---|---|---|\n| Hsts Max Age | 31536000 | per app |\"\u201c",
+         std::nullopt},
         {"hsts-max-age", "string(14) \"try <31536000>\"", std::nullopt},
         // A glued option's letter is no prefix of another word.
         {"proxy-read-timeout", "x-PproxyReadTimeout=60s and more", std::nullopt},

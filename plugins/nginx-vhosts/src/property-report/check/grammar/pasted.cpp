@@ -730,7 +730,7 @@ GluedMeant Glued(const nginx_vhosts::Property& property, std::string_view direct
         // read ("string(14)", "[1]").
         if ((leaf.find("\n-") != std::string::npos && leaf.find("\n+") != std::string::npos) || WithoutTerminal(leaf) ||
             PlainCharacters(leaf) || FromWindows1252(leaf) || HoldsEncodingMarks(leaf) || WithoutDumpType(leaf) ||
-            citedAtEnd(leaf)) {
+            leaf.find("string(") != std::string::npos || citedAtEnd(leaf)) {
             continue;
         }
         // Prose that names the key: its words after the key.
