@@ -231,14 +231,15 @@ std::optional<std::string> WithoutDiff(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (line.starts_with("+++") || line.starts_with("---") || line.starts_with("diff ") ||
-            line.starts_with("index ") || (line.starts_with("@@") && line.find("@@", 2) != std::string_view::npos)) {
+        // Its headers and hunks, and the lines it removes, mark a diff.
+        const bool header = line.starts_with("+++") || line.starts_with("---") || line.starts_with("diff ") ||
+                            line.starts_with("index ") ||
+                            (line.starts_with("@@") && line.find("@@", 2) != std::string_view::npos);
+        if (header || line.starts_with('-')) {
             marked = true;
         } else if (line.starts_with('+')) {
             added.append(adds == 0 ? "" : "\n").append(line.substr(1));
             ++adds;
-        } else if (line.starts_with('-')) {
-            marked = true;
         } else if (!line.empty() && !line.starts_with(' ')) {
             return std::nullopt;  // a line of no diff
         }
