@@ -309,10 +309,10 @@ bool StillDressed(std::string_view text) {
         }
     }
     // A literal's prefix alone ("r#", "u8", "rb"): its literal was cut away.
-    for (const std::string_view prefix : {"r#", "r##", "u8", "rb", "br", "b", "r", "u", "f", "N", "E", "L", "R"}) {
-        if (text == prefix) {
-            return true;
-        }
+    constexpr std::array<std::string_view, 13> prefixes{"r#", "r##", "u8", "rb", "br", "b", "r",
+                                                        "u",  "f",   "N",  "E",  "L",  "R"};
+    if (std::find(prefixes.begin(), prefixes.end(), text) != prefixes.end()) {
+        return true;
     }
     // What is left of a cast after its literal ("::text").
     if (text.starts_with("::") && text.size() > 2 && isLetter(text[2])) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include "check/grammar/pasted_markup.h"
@@ -32,7 +33,6 @@ struct Field {
     std::string label;
     std::string_view content;
     std::size_t line;
-    std::size_t indent;
     std::size_t at;  // where its label starts on its line
     char mark;       // ":" or "="
 };
@@ -70,7 +70,6 @@ bool labelMayStart(std::string_view line, std::size_t at) {
 // the separator ":" or "=", the content a quoted literal or bare to the
 // next mark that ends a member (or, after a glued "=", to a blank).
 void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fields) {
-    const std::size_t indent = line.find_first_not_of(" \t");
     std::size_t i = 0;
     while (i < line.size()) {
         const std::size_t start = i;
@@ -116,7 +115,7 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
                 content.front() != content.back()) {
                 return;
             }
-            fields.push_back({std::string(label), content, number, indent, start, ' '});
+            fields.push_back({std::string(label), content, number, start, ' '});
             return;
         }
         // ":" or "=" alone: "::", "==", "=>" and ":=" are other marks.
@@ -129,7 +128,7 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
         while (from < line.size() && isBlank(line[from])) {
             ++from;
         }
-        std::size_t to = from;
+        std::size_t to = from;  // a nested object or list's: its members are fields of their own
         if (from < line.size() && (line[from] == '"' || line[from] == '\'')) {
             const std::optional<std::size_t> close = literalEnd(line, from);
             if (!close) {
@@ -142,7 +141,6 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             }
             to = *close;
         } else if (from < line.size() && (line[from] == '{' || line[from] == '[')) {
-            to = from;  // a nested object or list: its members are fields of their own
             // An object of one entry, as a column of a frame holds its one
             // row's cell ({0: 'v'}): the field's content is the cell.
             // Its cell a literal, read whole: its brackets are its text's.
@@ -157,8 +155,7 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
                 std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from) + 1,
                             line.begin() + static_cast<std::ptrdiff_t>(colon),
                             [](char c) { return isLabel(c) || isBlank(c); })) {
-                fields.push_back(
-                    {std::string(label), line.substr(cell, *cellEnd - cell), number, indent, start, line[mark]});
+                fields.push_back({std::string(label), line.substr(cell, *cellEnd - cell), number, start, line[mark]});
                 i = close + 1;
                 continue;
             }
@@ -174,7 +171,7 @@ void fieldsOf(std::string_view line, std::size_t number, std::vector<Field>& fie
             i = std::max(to, mark + 1);
             continue;
         }
-        fields.push_back({std::string(label), content, number, indent, start, line[mark]});
+        fields.push_back({std::string(label), content, number, start, line[mark]});
         i = std::max(to, mark + 1);
     }
 }
@@ -236,10 +233,10 @@ std::vector<const Field*> declaredFields(const std::vector<std::string_view>& li
             if (field.line != n || field.at <= *end || field.mark != '=' || !ValueLabel(field.label)) {
                 continue;
             }
-            int open = 0;
-            for (const char c : lines[n].substr(*end, field.at - *end)) {
-                open += c == '[' || c == '(' ? 1 : c == ']' || c == ')' ? -1 : 0;
-            }
+            const std::string_view between = lines[n].substr(*end, field.at - *end);
+            const int open = std::accumulate(between.begin(), between.end(), 0, [](int depth, char c) {
+                return depth + (c == '[' || c == '(' ? 1 : c == ']' || c == ')' ? -1 : 0);
+            });
             if (open > 0) {
                 values.push_back(&field);
             }
@@ -349,7 +346,7 @@ std::optional<std::string_view> insertedValue(std::string_view text, const std::
     while (at != std::string_view::npos && at < text.size() && text[at] == '(') {
         std::vector<std::string_view> cells;
         std::size_t cell = at + 1;
-        std::size_t i = at + 1;
+        std::size_t i = cell;
         for (; i < text.size() && text[i] != ')'; ++i) {
             if (text[i] == '\'' || text[i] == '"') {
                 const std::optional<std::size_t> end = literalEnd(text, i);

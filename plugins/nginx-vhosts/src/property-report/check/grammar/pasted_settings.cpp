@@ -870,12 +870,13 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 // A command's option's value, after a blank, ends at the
                 // next option ("--key v --port 8080").
                 if (text[*start] == '-' && assignment == std::end(assignments)) {
-                    for (std::size_t at = rest.find(" -"); at != std::string_view::npos; at = rest.find(" -", at + 1)) {
-                        const std::size_t name = at + (at + 2 < rest.size() && rest[at + 2] == '-' ? 3 : 2);
+                    for (std::size_t dash = rest.find(" -"); dash != std::string_view::npos;
+                         dash = rest.find(" -", dash + 1)) {
+                        const std::size_t name = dash + (dash + 2 < rest.size() && rest[dash + 2] == '-' ? 3 : 2);
                         if (name < rest.size() &&
                             ((rest[name] >= 'a' && rest[name] <= 'z') || (rest[name] >= 'A' && rest[name] <= 'Z'))) {
                             readings.insert(readings.begin() + static_cast<std::ptrdiff_t>(settings),
-                                            std::string(trimmed(rest.substr(0, at))));
+                                            std::string(trimmed(rest.substr(0, dash))));
                             ++settings;
                             break;
                         }
@@ -1186,10 +1187,9 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
         return readings;
     }
     // A command that prints its words sets nothing with them.
-    for (const std::string_view printing : {"echo", "printf", "print", "puts"}) {
-        if (words[0] == printing) {
-            return readings;
-        }
+    constexpr std::array<std::string_view, 4> printing{"echo", "printf", "print", "puts"};
+    if (std::find(printing.begin(), printing.end(), words[0]) != printing.end()) {
+        return readings;
     }
     // A sentence's end before a capital ("$remote_addr. Thanks").
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
