@@ -1160,6 +1160,9 @@ TEST(Pasted, FixesFromUnderstanding) {
         {"x-forwarded-for-value",
          "--x-forwarded-for-value: Please set x-forwarded-for-value to -x.forwarded.for.value=$remote_addr. Thanks!;",
          std::nullopt},
+        // A word of an assignment's mark alone is a file's, no command's.
+        {"error-log-path", "Error log path = error-log-path=Out[3]: /var/log/nginx/error.log, retries = 3",
+         std::nullopt},
         // A citation's mark after the text is its layer's: no glued word.
         {"hsts-max-age",
          "{\"key\": \"nginx/hsts-max-age\", \"value\": \"LSAqKkhzdHMgTWF4IEFnZSoqOiAxNTU1MjAwMA==\"}[1]", std::nullopt},

@@ -1186,6 +1186,11 @@ std::vector<std::string> CommandArguments(std::string_view text, const std::vect
         })) {
         return readings;
     }
+    // A word of an assignment's mark alone ("key = v") is a file's syntax,
+    // no command's.
+    if (std::any_of(words.begin(), words.end(), [](const std::string& each) { return each == "=" || each == ":"; })) {
+        return readings;
+    }
     // A command that prints its words sets nothing with them.
     constexpr std::array<std::string_view, 4> printing{"echo", "printf", "print", "puts"};
     if (std::find(printing.begin(), printing.end(), words[0]) != printing.end()) {
