@@ -93,6 +93,22 @@ std::string shellEscaped(std::string_view text) {
     return out;
 }
 
+std::string base64(std::string_view text) {
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        unsigned bits = 0;
+        const std::size_t count = std::min<std::size_t>(3, text.size() - i);
+        for (std::size_t j = 0; j < 3; ++j) {
+            bits = (bits << 8U) | (j < count ? static_cast<unsigned char>(text[i + j]) : 0U);
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            encoded.push_back(j <= count ? alphabet[(bits >> (18U - 6U * j)) & 0x3FU] : '=');
+        }
+    }
+    return encoded;
+}
+
 // One wrapping, put around text; nothing where it does not fit.
 std::string wrapped(std::string_view text, std::size_t how, const Good& good, Choices& choices, bool header) {
     const std::vector<std::string> keys = check::KeySpellings(good.property, good.directive);
@@ -215,7 +231,6 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 53: {
             // A mail's encoded-word, Q or B.
             constexpr std::string_view hex = "0123456789ABCDEF";
-            constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
             std::string encoded;
             if (choices.next(2) == 0) {
                 for (const char c : value) {
@@ -228,17 +243,7 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                 }
                 return "=?UTF-8?Q?" + encoded + "?=";
             }
-            for (std::size_t i = 0; i < value.size(); i += 3) {
-                unsigned bits = 0;
-                const std::size_t count = std::min<std::size_t>(3, value.size() - i);
-                for (std::size_t j = 0; j < 3; ++j) {
-                    bits = (bits << 8U) | (j < count ? static_cast<unsigned char>(value[i + j]) : 0U);
-                }
-                for (std::size_t j = 0; j < 4; ++j) {
-                    encoded.push_back(j <= count ? alphabet[(bits >> (18U - 6U * j)) & 0x3FU] : '=');
-                }
-            }
-            return "=?utf-8?B?" + encoded + "?=";
+            return "=?utf-8?B?" + base64(value) + "?=";
         }
         case 54:
             return value.find('\n') == std::string::npos && value.find_first_of("<>&") == std::string::npos
@@ -273,19 +278,7 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
                                                          : value;
         case 66: {
             // A store's export in base64.
-            constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-            std::string encoded;
-            for (std::size_t i = 0; i < value.size(); i += 3) {
-                unsigned bits = 0;
-                const std::size_t count = std::min<std::size_t>(3, value.size() - i);
-                for (std::size_t j = 0; j < 3; ++j) {
-                    bits = (bits << 8U) | (j < count ? static_cast<unsigned char>(value[i + j]) : 0U);
-                }
-                for (std::size_t j = 0; j < 4; ++j) {
-                    encoded.push_back(j <= count ? alphabet[(bits >> (18U - 6U * j)) & 0x3FU] : '=');
-                }
-            }
-            return "{\"key\": \"nginx/" + std::string(good.property) + "\", \"value\": \"" + encoded + "\"}";
+            return "{\"key\": \"nginx/" + std::string(good.property) + "\", \"value\": \"" + base64(value) + "\"}";
         }
         case 67:
             return value.find('"') == std::string::npos

@@ -412,6 +412,17 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
             peeled(*reading);
         }
     };
+    // What a syntax's quotes hold, or the text as it is where it is not
+    // quoted whole.
+    const auto peeledUnquoted = [&peeled](const std::string& quoted) {
+        std::vector<std::string> unquoted = Unquoted(quoted);
+        if (unquoted.empty()) {
+            peeled(quoted);
+        }
+        for (std::string& reading : unquoted) {
+            peeled(std::move(reading));
+        }
+    };
     std::vector<std::pair<std::string, bool>> keyLines;  // first lines, and whether each names the key
     for (current = 0; current < (valueOnly ? 1 : readings.size()); ++current) {
         const std::string text = readings[current];
@@ -466,23 +477,11 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         for (const std::string& keyed : KeyedReadings(text, keys)) {
             // Quotes after a setting's key are its file's syntax, also
             // around a header's value: the value is what they hold.
-            std::vector<std::string> unquoted = Unquoted(keyed);
-            if (unquoted.empty()) {
-                peeled(keyed);
-            }
-            for (std::string& reading : unquoted) {
-                peeled(std::move(reading));
-            }
+            peeledUnquoted(keyed);
         }
         // A record's value field is its file's syntax as a key's is.
         for (const std::string& field : RecordValues(text, keys)) {
-            std::vector<std::string> unquoted = Unquoted(field);
-            if (unquoted.empty()) {
-                peeled(field);
-            }
-            for (std::string& reading : unquoted) {
-                peeled(std::move(reading));
-            }
+            peeledUnquoted(field);
         }
         for (std::string& reading : StatementLiterals(text, keys)) {
             peeled(std::move(reading));
@@ -544,13 +543,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
         // A literal's quotes are its language's, also around a header's
         // value: the value is what they hold.
         if (const std::optional<std::string> literal = WithoutLiteralMarks(text)) {
-            std::vector<std::string> unquoted = Unquoted(*literal);
-            if (unquoted.empty()) {
-                peeled(*literal);
-            }
-            for (std::string& reading : unquoted) {
-                peeled(std::move(reading));
-            }
+            peeledUnquoted(*literal);
         }
         peeledIf(WithoutDumpType(text));
         peeledIf(VariableDefault(text));
@@ -589,12 +582,7 @@ Readings readingsOf(PlaceKind kind, const std::vector<std::string>& keys, std::s
 bool namesKeyAlone(PlaceKind kind, const std::vector<std::string>& keys, std::string_view line) {
     const std::vector<std::string> read = readingsOf(kind, keys, line, false).texts;
     return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
-        return SetsNothing(each, keys) || SetsNothing(variableNamed(each), keys) ||
-               (each.find_first_of(" \t") == std::string::npos &&
-                std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
-                    return each.size() > key.size() + 1 && each.ends_with(key) &&
-                           (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
-                }));
+        return SetsNothing(each, keys) || SetsNothing(variableNamed(each), keys) || PathToKey(each, keys);
     });
 }
 
@@ -620,13 +608,7 @@ std::vector<std::string> leavesOf(PlaceKind kind, const std::vector<std::string>
         // A name that ends in the key after a path's "/" or a domain's "."
         // is the key's name, no value of it ("nginx/x-forwarded-for-value").
         const std::string& each = readings[i];
-        const bool keyName =
-            each.find_first_of(" \t") == std::string::npos &&
-            std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
-                return each.size() > key.size() + 1 && each.ends_with(key) &&
-                       (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
-            });
-        if (!peels[i] && !SetsNothing(each, keys) && !marksAlone && !keyName) {
+        if (!peels[i] && !SetsNothing(each, keys) && !marksAlone && !PathToKey(each, keys)) {
             leaves.push_back(each);
         }
     }

@@ -189,14 +189,8 @@ bool namesKey(std::string_view content, const std::vector<std::string>& keys) {
             read.push_back(std::move(*decoded));
         }
     }
-    return std::any_of(read.begin(), read.end(), [&keys](const std::string& each) {
-        return SetsNothing(each, keys) ||
-               (each.find_first_of(" \t") == std::string::npos &&
-                std::any_of(keys.begin(), keys.end(), [&each](const std::string& key) {
-                    return each.size() > key.size() + 1 && each.ends_with(key) &&
-                           (each[each.size() - key.size() - 1] == '/' || each[each.size() - key.size() - 1] == '.');
-                }));
-    });
+    return std::any_of(read.begin(), read.end(),
+                       [&keys](const std::string& each) { return SetsNothing(each, keys) || PathToKey(each, keys); });
 }
 
 // Where a line declares one of the keys as a word of its own (a schema's

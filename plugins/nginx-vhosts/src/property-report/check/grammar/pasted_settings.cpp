@@ -703,6 +703,14 @@ std::optional<std::string_view> beforeNextMember(std::string_view rest) {
 
 }  // namespace
 
+bool PathToKey(std::string_view text, const std::vector<std::string>& keys) {
+    return text.find_first_of(" \t") == std::string_view::npos &&
+           std::any_of(keys.begin(), keys.end(), [text](const std::string& key) {
+               return text.size() > key.size() + 1 && text.ends_with(key) &&
+                      (text[text.size() - key.size() - 1] == '/' || text[text.size() - key.size() - 1] == '.');
+           });
+}
+
 bool NamesKey(std::string_view text, const std::vector<std::string>& keys) { return keyEnd(text, keys).has_value(); }
 
 std::optional<std::size_t> KeyEnd(std::string_view text, const std::vector<std::string>& keys) {

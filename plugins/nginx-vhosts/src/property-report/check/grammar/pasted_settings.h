@@ -40,6 +40,11 @@ bool TurnsValueAway(std::string_view word);
 // sets none of them.
 std::optional<std::string> WithoutKey(std::string_view text, const std::vector<std::string>& keys);
 
+// Whether the text is one name, no blank in it, that ends in one of the
+// keys after a path's "/" or a domain's "." ("nginx/key", "app.key"): the
+// key's name in a store or a scheme, no value of it.
+bool PathToKey(std::string_view text, const std::vector<std::string>& keys);
+
 // Whether the text names one of the keys as a name of its own, with or
 // without a prefix ("launchctl getenv NGINX_KEY").
 bool NamesKey(std::string_view text, const std::vector<std::string>& keys);
