@@ -231,8 +231,8 @@ std::string wrapped(std::string_view text, std::size_t how, const Good& good, Ch
         case 53: {
             // A mail's encoded-word, Q or B.
             constexpr std::string_view hex = "0123456789ABCDEF";
-            std::string encoded;
             if (choices.next(2) == 0) {
+                std::string encoded;
                 for (const char c : value) {
                     const auto byte = static_cast<unsigned char>(c);
                     if (byte >= 0x80U || c == '=' || c == '?' || c == '_' || c == ' ') {
