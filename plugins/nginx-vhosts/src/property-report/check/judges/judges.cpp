@@ -193,10 +193,6 @@ void locate(std::string_view value, Findings& findings) {
     }
 }
 
-// A value pasted with what was around it (a name, the ";", a comment,
-// quotes, lookalike characters): where the value plainly meant passes in
-// its place, it is the fix of the first error that has none; or its own
-// one fix, where that passes.
 // The directive whose name a pasted value's key may be: the template's
 // first word where a placeholder follows it ("access_log PATH FORMAT;");
 // none for a setting the platform reads itself ("read by the platform as
@@ -209,6 +205,10 @@ std::string_view keyDirective(const nginx_vhosts::Placement& placement) {
     return placeholder ? DirectiveOf(placement) : std::string_view();
 }
 
+// A value pasted with what was around it (a name, the ";", a comment,
+// quotes, lookalike characters): where the value plainly meant passes in
+// its place, it is the fix of the first error that has none; or its own
+// one fix, where that passes.
 void pastedDressing(const nginx_vhosts::Property& property, std::string_view value, const Context& context,
                     Findings& findings) {
     // Nobody pastes a value of pages: a large one is judged once, in the
