@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/grammar/blanks.h"
 #include "check/grammar/numbers.h"
 #include "check/grammar/pasted_glued.h"
 #include "check/grammar/pasted_markup.h"
@@ -26,19 +27,12 @@ constexpr std::size_t maxReadings = 512;
 
 using nginx_vhosts::PlaceKind;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr std::string_view blanks = " \t\r\n";
+bool isBlank(char c) { return blanks.find(c) != std::string_view::npos; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return WithoutBlanksAround(text, blanks); }
 
 // "&name;" or "&#N;" at the end of the text.
 bool endsReference(std::string_view text) {

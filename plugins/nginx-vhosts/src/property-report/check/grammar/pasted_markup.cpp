@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/grammar/blanks.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/pasted_text.h"
 #include "check/grammar/tokens.h"
@@ -25,17 +26,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A hex digit as quoted-printable writes it: capitals only.
 bool capitalHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr std::string_view blanks = " \t";
+bool isBlank(char c) { return blanks.find(c) != std::string_view::npos; }
 
-std::string_view trimmedBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view trimmedBlanks(std::string_view text) { return WithoutBlanksAround(text, blanks); }
 
 int hexValue(char c) {
     if (isDigit(c)) {
@@ -567,10 +561,7 @@ std::optional<std::string> WithoutRemark(std::string_view text) {
             return std::nullopt;
         }
     }
-    std::string_view before = text.substr(0, at);
-    while (!before.empty() && isBlank(before.back())) {
-        before.remove_suffix(1);
-    }
+    const std::string_view before = WithoutBlanksAtEnd(text.substr(0, at), blanks);
     // After a ",", the next of a list's groups: "(a, 1), (b, 2)".
     if (before.empty() || before.back() == ',') {
         return std::nullopt;
@@ -685,10 +676,7 @@ std::optional<std::string> WithoutSignature(std::string_view text) {
              signature.find(pairs[opener + 1], line.size()) != std::string_view::npos)) {
             continue;
         }
-        std::string_view before = text.substr(0, at);
-        while (!before.empty() && (isBlank(before.back()) || before.back() == '\n' || before.back() == '\r')) {
-            before.remove_suffix(1);
-        }
+        const std::string_view before = WithoutBlanksAtEnd(text.substr(0, at), " \t\r\n");
         if (before.empty()) {
             return std::nullopt;
         }

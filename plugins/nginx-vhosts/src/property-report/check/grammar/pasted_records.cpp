@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "check/grammar/blanks.h"
 #include "check/grammar/pasted_markup.h"
 #include "check/grammar/pasted_settings.h"
 #include "check/grammar/tokens.h"
@@ -12,21 +13,14 @@
 namespace check {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr std::string_view blanks = " \t\r";
+bool isBlank(char c) { return blanks.find(c) != std::string_view::npos; }
 bool isLabel(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '.';
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return WithoutBlanksAround(text, blanks); }
 
 // One field of a record: its label as read, its content as written.
 struct Field {
@@ -254,25 +248,13 @@ std::optional<std::string_view> mapDefault(std::string_view text, const std::vec
         std::find(keys.begin(), keys.end(), head.substr(variable + 1)) == keys.end()) {
         return std::nullopt;
     }
-    std::string_view body = text.substr(open + 1, text.size() - open - 2);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!body.empty() && blank(body.front())) {
-        body.remove_prefix(1);
-    }
-    while (!body.empty() && blank(body.back())) {
-        body.remove_suffix(1);
-    }
+    constexpr std::string_view lineEnds = " \t\r\n";
+    const std::string_view body = WithoutBlanksAround(text.substr(open + 1, text.size() - open - 2), lineEnds);
     if (!body.starts_with("default") || !body.ends_with(';') || body.find(';') != body.size() - 1 || body.size() < 9 ||
-        !blank(body[7])) {
+        lineEnds.find(body[7]) == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string_view value = body.substr(8, body.size() - 9);
-    while (!value.empty() && blank(value.front())) {
-        value.remove_prefix(1);
-    }
-    while (!value.empty() && blank(value.back())) {
-        value.remove_suffix(1);
-    }
+    const std::string_view value = WithoutBlanksAround(body.substr(8, body.size() - 9), lineEnds);
     if (value.empty()) {
         return std::nullopt;
     }

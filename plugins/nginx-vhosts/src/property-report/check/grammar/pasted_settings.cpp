@@ -5,23 +5,17 @@
 #include <iterator>
 #include <utility>
 
+#include "check/grammar/blanks.h"
 #include "check/grammar/tokens.h"
 #include "check/grammar/utf8.h"
 
 namespace check {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr std::string_view blanks = " \t";
+bool isBlank(char c) { return blanks.find(c) != std::string_view::npos; }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return WithoutBlanksAround(text, blanks); }
 
 void addOnce(std::vector<std::string>& all, std::string spelling) {
     if (!spelling.empty() && std::find(all.begin(), all.end(), spelling) == all.end()) {
@@ -244,9 +238,7 @@ bool isName(char c) {
 // turns it away ("NO_HSTS", "disableHsts") or names a bound or a past
 // value of it ("MAX_...", "oldProxyReadTimeout").
 bool turnsAway(std::string_view prefix) {
-    while (!prefix.empty() && std::string_view("_./-").find(prefix.back()) != std::string_view::npos) {
-        prefix.remove_suffix(1);
-    }
+    prefix = WithoutBlanksAtEnd(prefix, "_./-");
     std::size_t word = prefix.size();
     while (word > 0 && std::string_view("_./-").find(prefix[word - 1]) == std::string_view::npos &&
            !(word < prefix.size() && prefix[word] >= 'A' && prefix[word] <= 'Z' && prefix[word - 1] >= 'a' &&
@@ -837,12 +829,7 @@ std::vector<std::string> KeyedReadings(std::string_view text, const std::vector<
                 }
             }
             // A bracket closes on a line of its own too ("v\n  }\n}").
-            const auto closing = [](std::string_view part) {
-                while (!part.empty() && (isBlank(part.back()) || part.back() == '\n' || part.back() == '\r')) {
-                    part.remove_suffix(1);
-                }
-                return part;
-            };
+            const auto closing = [](std::string_view part) { return WithoutBlanksAtEnd(part, " \t\r\n"); };
             while (!opened.empty()) {
                 const char close = opened.back() == '{' ? '}' : opened.back() == '[' ? ']' : ')';
                 opened.pop_back();
